@@ -1,0 +1,80 @@
+#pragma once
+// The one record a job's worker and the interface share. Every access goes through one mutex,
+// held only for a field update or a copy: never across I/O, a wait or a draw.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace zv::job {
+
+// A failure with this exact message means the job was cancelled.
+inline constexpr std::string_view CANCEL_MARKER = "__CANCEL__";
+
+struct Success {
+    std::optional<std::filesystem::path> final_path;  // absent when yt-dlp named no file
+    bool operator==(const Success&) const = default;
+};
+
+struct Failure {
+    std::string message;  // a French message for the user, or CANCEL_MARKER
+    bool operator==(const Failure&) const = default;
+};
+
+using JobOutcome = std::variant<Success, Failure>;
+
+inline bool is_cancel(const JobOutcome& outcome) {
+    const auto* failure = std::get_if<Failure>(&outcome);
+    return failure != nullptr && failure->message == CANCEL_MARKER;
+}
+
+// The fields of the record. A copy of it is the interface's snapshot for one frame.
+struct JobState {
+    std::string stage;        // headline of the current step
+    std::string detail;       // second line under it
+    std::string video_title;  // from yt-dlp's title line; empty until then
+    std::optional<JobOutcome> outcome;   // written once, as the worker's last act
+    std::optional<std::uint32_t> child_pid;  // the running yt-dlp, while it runs
+    float progress = 0.0f;       // of the current step; may exceed 1 (shown clamped)
+    bool indeterminate = false;  // no measurable progress right now
+    bool cancel_requested = false;  // set by the interface, never reset within a job
+};
+
+class SharedJob {
+public:
+    // Runs `update` with the lock held. Keep it to field assignments: texts are built before
+    // and moved in whole.
+    template <class F>
+    decltype(auto) with_lock(F&& update) {
+        std::lock_guard lock(mutex_);
+        return update(state_);
+    }
+
+    // A copy of every field, for drawing without the lock.
+    JobState snapshot() const {
+        std::lock_guard lock(mutex_);
+        return state_;
+    }
+
+    // Moves the outcome out, leaving it absent.
+    std::optional<JobOutcome> take_published_outcome() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(state_.outcome, std::nullopt);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    JobState state_;
+};
+
+// The interface holds one handle at all times, a job's worker another for the job's lifetime.
+using SharedJobHandle = std::shared_ptr<SharedJob>;
+
+inline SharedJobHandle make_shared_job() { return std::make_shared<SharedJob>(); }
+
+}  // namespace zv::job

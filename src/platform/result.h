@@ -1,0 +1,36 @@
+#pragma once
+// A value or the text of what went wrong. Failures travel as values through every layer: the
+// platform fills the text with the operating system's words, the job with its French messages.
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace zv {
+
+struct Error {
+    std::string message;
+};
+
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<0>(state_); }
+    const T& value() const& { return std::get<0>(state_); }
+    T&& value() && { return std::get<0>(std::move(state_)); }
+    const std::string& error() const { return std::get<1>(state_).message; }
+
+private:
+    std::variant<T, Error> state_;
+};
+
+// For operations that only succeed or fail.
+struct Ok {};
+using Status = Result<Ok>;
+
+}  // namespace zv
