@@ -1,0 +1,15 @@
+#pragma once
+// The numbers of the progress lines as the panel shows them, with a decimal comma.
+#include <cstdint>
+#include <string>
+
+namespace zv::job {
+
+// "12,3 MO" below 1024 MiB, "1,00 GO" from there on; ties round to the even digit.
+std::string format_size(double bytes);
+// format_size of the bytes per second, then "/S".
+std::string format_speed(double bytes_per_second);
+// "0:42", "10:05", "1:02:05"; negative or not-a-number seconds count as 0.
+std::string format_eta(double seconds);
+
+}  // namespace zv::job

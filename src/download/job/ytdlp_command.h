@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+#include "download/job/output_format.h"
+#include "platform/command.h"
+
+namespace zv::job {
+
+// The yt-dlp run of one job: every argument in order, the link last after "--", and
+// PYTHONIOENCODING=utf-8 added to the environment. `link` is already trimmed.
+platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
+                                      const std::filesystem::path& ffmpeg_path,
+                                      const std::filesystem::path& output_folder,
+                                      const std::filesystem::path& temp_folder,
+                                      OutputFormat format, std::string_view link);
+
+}  // namespace zv::job
