@@ -45,17 +45,25 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     const bool finished = total > 0 && downloaded >= total;
 
     std::string detail;
-    const auto add_part = [&detail](std::string_view part) {
+    detail.reserve(64);
+    const auto separate = [&detail] {
         if (!detail.empty())
             detail += kDetailSeparator;
-        detail += part;
     };
-    if (total > 0)
-        add_part(format_size(downloaded) + " / " + format_size(total));
-    if (sample->speed)
-        add_part(format_speed(*sample->speed));
-    if (sample->eta)
-        add_part("RESTE " + format_eta(*sample->eta));
+    if (total > 0) {
+        append_size(detail, downloaded);
+        detail += " / ";
+        append_size(detail, total);
+    }
+    if (sample->speed) {
+        separate();
+        append_speed(detail, *sample->speed);
+    }
+    if (sample->eta) {
+        separate();
+        detail += "RESTE ";
+        append_eta(detail, *sample->eta);
+    }
 
     std::string stage(finished ? "FINALISATION" : headline);
     const auto progress = static_cast<float>(overall);
