@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "download/tools/tool_paths.h"
+#include "support/fake_tool.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using test::write_executable;
+
+class FindTool : public ::testing::Test {
+  protected:
+    FindTool() {
+        env_.set("XDG_DATA_HOME", (root_ / "data").string()).unset("TVD_FORCE_SETUP");
+        set_path({root_ / "a", root_ / "b"});
+    }
+    void set_path(const std::vector<fs::path>& folders) {
+        std::string value;
+        for (const fs::path& folder : folders)
+            value += (value.empty() ? "" : ":") + folder.string();
+        env_.set("PATH", value);
+    }
+    fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
+
+    test::TempDir root_;
+    test::ScopedEnv env_;
+};
+
+TEST_F(FindTool, TakesTheFirstToolInDataBinThenPathOrder) {
+    write_executable(bin() / "yt-dlp");
+    write_executable(root_ / "a/yt-dlp");
+    write_executable(root_ / "b/yt-dlp");
+    EXPECT_EQ(find_tool("yt-dlp"), bin() / "yt-dlp");
+
+    fs::remove(bin() / "yt-dlp");
+    EXPECT_EQ(find_tool("yt-dlp"), root_ / "a/yt-dlp");
+
+    fs::remove(root_ / "a/yt-dlp");
+    EXPECT_EQ(find_tool("yt-dlp"), root_ / "b/yt-dlp");
+
+    EXPECT_EQ(find_tool("ffmpeg"), std::nullopt);
+}
+
+TEST_F(FindTool, SkipsFoldersAndFilesNobodyMayRun) {
+    fs::create_directories(bin() / "ffmpeg");
+    test::write_file(root_ / "a/ffmpeg", "not executable");
+    write_executable(root_ / "b/ffmpeg");
+    write_executable(bin() / "ffmpeg.part");
+    write_executable(bin() / "ffmpeg.tar.xz");
+    EXPECT_EQ(find_tool("ffmpeg"), root_ / "b/ffmpeg");
+}
+
+TEST_F(FindTool, ForcedSetupIgnoresPathButNotInstalledTools) {
+    write_executable(root_ / "a/yt-dlp");
+    write_executable(root_ / "a/ffmpeg");
+    write_executable(bin() / "ffmpeg");
+    for (const char* value : {"", "0", "1"}) {
+        env_.set("TVD_FORCE_SETUP", value);
+        EXPECT_EQ(find_tool("yt-dlp"), std::nullopt) << "TVD_FORCE_SETUP=" << value;
+        EXPECT_EQ(find_tool("ffmpeg"), bin() / "ffmpeg") << "TVD_FORCE_SETUP=" << value;
+    }
+    env_.unset("TVD_FORCE_SETUP");
+    EXPECT_EQ(find_tool("yt-dlp"), root_ / "a/yt-dlp");
+}
+
+TEST_F(FindTool, KeepsPathEntriesAsWritten) {
+    write_executable(root_ / "real/yt-dlp");
+    fs::create_directory_symlink(root_ / "real", root_ / "link");
+    set_path({root_ / "link"});
+    EXPECT_EQ(find_tool("yt-dlp"), root_ / "link/yt-dlp") << "not made canonical";
+
+    const fs::path old_cwd = fs::current_path();
+    fs::current_path(root_.path());
+    env_.set("PATH", "nowhere:real");
+    EXPECT_EQ(find_tool("yt-dlp"), fs::path("real/yt-dlp")) << "a relative entry stays relative";
+    write_executable(root_ / "yt-dlp");
+    env_.set("PATH", "nowhere::real");
+    EXPECT_EQ(find_tool("yt-dlp"), fs::path("./yt-dlp")) << "an empty entry is the current folder";
+    fs::current_path(old_cwd);
+}
+
+TEST_F(FindTool, FindsNothingOnPathWhenPathIsUnset) {
+    write_executable(root_ / "a/yt-dlp");
+    env_.unset("PATH");
+    EXPECT_EQ(find_tool("yt-dlp"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zv::tools
