@@ -1,5 +1,6 @@
 #pragma once
-// The values of one progress marker line, as the worker reads them.
+// The values of one progress marker line, as the worker reads them. Pure functions, callable
+// from any thread.
 #include <optional>
 #include <string_view>
 
