@@ -1,0 +1,74 @@
+#include "app/settings.h"
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "download/job/utf8_text.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+
+namespace zv::app {
+namespace {
+
+constexpr std::string_view kDirKey = "dir=";
+constexpr std::string_view kFormatKey = "fmt=";
+
+// A saved folder counts only while it is an existing directory (links followed). A path with a
+// NUL byte names nothing: the system would silently read it only up to that byte.
+bool is_existing_directory(std::string_view text) {
+    if (text.empty() || text.find('\0') != std::string_view::npos)
+        return false;
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::path(text), error);
+}
+
+void apply_line(std::string_view line, Settings& settings) {
+    if (line.starts_with(kDirKey)) {
+        const std::string_view rest = line.substr(kDirKey.size());
+        if (is_existing_directory(rest))
+            settings.folder = std::filesystem::path(rest);
+    } else if (line.starts_with(kFormatKey)) {
+        if (auto format = job::format_from_word(line.substr(kFormatKey.size()))) {
+            settings.format = *format;
+        }
+    }
+}
+
+}  // namespace
+
+Settings load_settings() {
+    Settings settings{platform::default_download_dir(), job::OutputFormat::Mp4};
+    const Result<std::string> content = platform::read_whole_file(platform::config_path());
+    if (!content || !job::is_valid_utf8(content.value()))
+        return settings;
+
+    std::string_view text = content.value();
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            text.remove_prefix(end + 1);
+            // Windows line ends read the same; a lone carriage return at the very end stays.
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+        }
+        apply_line(line, settings);
+    }
+    return settings;
+}
+
+void save_settings(const std::filesystem::path& folder, job::OutputFormat format) {
+    std::error_code ignored;
+    std::filesystem::create_directories(platform::data_dir(), ignored);
+    // A folder name that is not UTF-8 is written with U+FFFD, so the file stays UTF-8 and its
+    // other line stays readable.
+    const std::string content = std::string(kDirKey) + job::decode_utf8_lossy(folder.string()) +
+                                "\n" + std::string(kFormatKey) +
+                                std::string(job::format_word(format)) + "\n";
+    (void)platform::write_whole_file(platform::config_path(), content);
+}
+
+}  // namespace zv::app

@@ -1,0 +1,75 @@
+#include "download/job/ytdlp_command.h"
+
+#include <string>
+
+namespace zv::job {
+namespace {
+
+// One marker line per progress update: downloaded, total, estimated total, speed and remaining
+// seconds, separated by '|'. yt-dlp prints "NA" for what it does not know.
+constexpr std::string_view kProgressTemplate =
+    "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
+    "%(progress.total_bytes_estimate)s|%(progress.speed)s|%(progress.eta)s";
+static_assert(kProgressTemplate.size() == 138);
+
+void append_format_tail(std::vector<std::string>& arguments, OutputFormat format) {
+    const std::string word(format_word(format));
+    switch (format) {
+        case OutputFormat::Mp4:
+            // The best video with the best audio, or the best single file; H.264 first, then
+            // resolution, then M4A audio, merged into MP4.
+            arguments.insert(arguments.end(), {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a",
+                                               "--merge-output-format", word});
+            break;
+        case OutputFormat::Mp3:
+            arguments.insert(arguments.end(), {"-f", "ba/b", "-x", "--audio-format", word,
+                                               "--audio-quality", "320K"});
+            break;
+        case OutputFormat::Wav:
+            arguments.insert(arguments.end(), {"-f", "ba/b", "-x", "--audio-format", word});
+            break;
+    }
+}
+
+}  // namespace
+
+platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
+                                      const std::filesystem::path& ffmpeg_path,
+                                      const std::filesystem::path& output_folder,
+                                      const std::filesystem::path& temp_folder, OutputFormat format,
+                                      std::string_view link) {
+    platform::Command command;
+    command.program = ytdlp_path;
+    command.arguments = {
+        "--newline",
+        "--no-playlist",
+        "--no-mtime",
+        "--encoding",
+        "utf-8",
+        // "--print" alone would only simulate and hide the progress.
+        "--no-simulate",
+        "--progress",
+        "--print",
+        "before_dl:__T__%(title)s",
+        "--print",
+        "after_move:__F__%(filepath)s",
+        "--progress-template",
+        std::string(kProgressTemplate),
+        "-o",
+        "%(title).150B.%(ext)s",
+        "-P",
+        output_folder.string(),
+        "-P",
+        "temp:" + temp_folder.string(),
+        "--ffmpeg-location",
+        ffmpeg_path.string(),
+    };
+    append_format_tail(command.arguments, format);
+    // After "--" a link that begins with "-" is still read as a link, never as an option.
+    command.arguments.emplace_back("--");
+    command.arguments.emplace_back(link);
+    command.environment = {{"PYTHONIOENCODING", "utf-8"}};
+    return command;
+}
+
+}  // namespace zv::job

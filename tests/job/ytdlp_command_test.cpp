@@ -1,0 +1,83 @@
+#include "download/job/ytdlp_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv::job {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+const Arguments kHead = {
+    "--newline",
+    "--no-playlist",
+    "--no-mtime",
+    "--encoding",
+    "utf-8",
+    "--no-simulate",
+    "--progress",
+    "--print",
+    "before_dl:__T__%(title)s",
+    "--print",
+    "after_move:__F__%(filepath)s",
+    "--progress-template",
+    "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
+    "%(progress.total_bytes_estimate)s|%(progress.speed)s|%(progress.eta)s",
+    "-o",
+    "%(title).150B.%(ext)s",
+    "-P",
+    "/home/léa/Mes vidéos",
+    "-P",
+    "temp:/home/léa/.local/share/ZovezaVorarovero/tmp",
+    "--ffmpeg-location",
+    "/opt/ff mpeg/ffmpeg",
+};
+
+platform::Command build(OutputFormat format, std::string_view link) {
+    return build_ytdlp_command("/opt/yt dlp/yt-dlp", "/opt/ff mpeg/ffmpeg", "/home/léa/Mes vidéos",
+                               "/home/léa/.local/share/ZovezaVorarovero/tmp", format, link);
+}
+
+TEST(YtdlpCommand, EveryArgumentInOrder) {
+    struct Case {
+        OutputFormat format;
+        Arguments tail;
+    };
+    const Case cases[] = {
+        {OutputFormat::Mp4,
+         {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a", "--merge-output-format", "mp4"}},
+        {OutputFormat::Mp3,
+         {"-f", "ba/b", "-x", "--audio-format", "mp3", "--audio-quality", "320K"}},
+        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav"}},
+    };
+    for (const Case& c : cases) {
+        const platform::Command command = build(c.format, "https://youtu.be/dQw4w9WgXcQ");
+        Arguments expected = kHead;
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        expected.insert(expected.end(), {"--", "https://youtu.be/dQw4w9WgXcQ"});
+        EXPECT_EQ(command.program, std::filesystem::path("/opt/yt dlp/yt-dlp"));
+        EXPECT_EQ(command.arguments, expected) << static_cast<int>(c.format);
+        ASSERT_EQ(command.environment.size(), 1u);
+        EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
+        EXPECT_EQ(command.environment[0].second, "utf-8");
+    }
+}
+
+TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {
+    const platform::Command command = build(OutputFormat::Mp4, "x");
+    EXPECT_EQ(command.arguments.at(12).size(), 138u);
+}
+
+TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {
+    for (std::string_view link : {"-o/etc/passwd", "--exec=rm -rf ~", "", "a b"}) {
+        const platform::Command command = build(OutputFormat::Wav, link);
+        ASSERT_GE(command.arguments.size(), 2u);
+        EXPECT_EQ(command.arguments.back(), link);
+        EXPECT_EQ(command.arguments[command.arguments.size() - 2], "--");
+    }
+}
+
+}  // namespace
+}  // namespace zv::job
