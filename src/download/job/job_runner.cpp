@@ -26,7 +26,8 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     Status out = launch([pipe = child.take_stdout(), ends = producer.clone()]() mutable {
         read_output_lines(std::move(pipe), false, std::move(ends));
     });
-    if (!out) return out;
+    if (!out)
+        return out;
     return launch([pipe = child.take_stderr(), ends = std::move(producer)]() mutable {
         read_output_lines(std::move(pipe), true, std::move(ends));
     });
@@ -37,13 +38,16 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
                              const std::filesystem::path& temp_folder) {
     SharedJob& job = *request.job;
     auto tools = tools::ensure_tools(job, options.tool_source);
-    if (!tools) return Failure{tools.error()};
+    if (!tools)
+        return Failure{tools.error()};
 
     std::error_code error;
     std::filesystem::create_directories(request.output_folder, error);
-    if (error) return Failure{error.message()};
+    if (error)
+        return Failure{error.message()};
     std::filesystem::create_directories(temp_folder, error);
-    if (error) return Failure{error.message()};
+    if (error)
+        return Failure{error.message()};
 
     job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
@@ -56,7 +60,8 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
                             request.output_folder, temp_folder, request.format, request.link);
     auto started = platform::ChildProcess::start(command);
-    if (!started) return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
+    if (!started)
+        return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
     platform::ChildProcess child = std::move(started).value();
     job.with_lock([pid = child.pid()](JobState& s) { s.child_pid = pid; });
 
@@ -74,11 +79,13 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     }
 
     auto code = child.wait();
-    if (!code) return Failure{code.error()};
+    if (!code)
+        return Failure{code.error()};
     const bool cancelled = job.with_lock([](JobState& s) { return s.cancel_requested; });
     // A cancel wins over whatever the child's exit says: a killed child exits non-zero, and one
     // that finished anyway still was not wanted.
-    if (cancelled) return Failure{std::string(CANCEL_MARKER)};
+    if (cancelled)
+        return Failure{std::string(CANCEL_MARKER)};
     if (code.value() != 0) {
         return Failure{classify_error(state.last_error_line.empty() ? state.last_stderr_line
                                                                     : state.last_error_line)};
@@ -111,7 +118,8 @@ StartResult start_job(std::string_view link_text, const std::filesystem::path& o
 void request_cancel(SharedJob& job, const JobOptions& options) {
     job.with_lock([&](JobState& s) {
         s.cancel_requested = true;
-        if (!s.child_pid) return;
+        if (!s.child_pid)
+            return;
         const std::uint32_t pid = *s.child_pid;
         if (!options.launch([pid] { kill_process_tree(pid); })) {
             // No thread to wait out the grace: force the group down now, which never blocks.
@@ -120,7 +128,9 @@ void request_cancel(SharedJob& job, const JobOptions& options) {
     });
 }
 
-void kill_process_tree(std::uint32_t pid) { platform::end_process_group(pid); }
+void kill_process_tree(std::uint32_t pid) {
+    platform::end_process_group(pid);
+}
 
 void run_job(JobRequest request, const JobOptions& options) {
     const std::filesystem::path temp_folder = platform::tmp_dir();
@@ -144,7 +154,8 @@ void stop_job_on_exit(SharedJob& job) {
         s.cancel_requested = true;
         return s.child_pid;
     });
-    if (pid) kill_process_tree(*pid);
+    if (pid)
+        kill_process_tree(*pid);
 }
 
 }  // namespace zv::job

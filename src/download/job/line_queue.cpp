@@ -30,30 +30,37 @@ LineProducer& LineProducer::operator=(LineProducer&& other) noexcept {
     return *this;
 }
 
-LineProducer::~LineProducer() { drop(); }
+LineProducer::~LineProducer() {
+    drop();
+}
 
 void LineProducer::drop() {
-    if (!state_) return;
+    if (!state_)
+        return;
     bool closed = false;
     {
         std::lock_guard lock(state_->mutex);
         closed = --state_->producers == 0;
     }
-    if (closed) state_->arrived.notify_all();
+    if (closed)
+        state_->arrived.notify_all();
     state_.reset();
 }
 
 bool LineProducer::send(OutputLine line) {
     {
         std::lock_guard lock(state_->mutex);
-        if (state_->consumer_gone) return false;
+        if (state_->consumer_gone)
+            return false;
         state_->lines.push_back(std::move(line));
     }
     state_->arrived.notify_one();
     return true;
 }
 
-LineProducer LineProducer::clone() const { return LineProducer(state_); }
+LineProducer LineProducer::clone() const {
+    return LineProducer(state_);
+}
 
 LineConsumer::LineConsumer(std::shared_ptr<detail::LineQueueState> state)
     : state_(std::move(state)) {}
@@ -67,10 +74,13 @@ LineConsumer& LineConsumer::operator=(LineConsumer&& other) noexcept {
     return *this;
 }
 
-LineConsumer::~LineConsumer() { drop(); }
+LineConsumer::~LineConsumer() {
+    drop();
+}
 
 void LineConsumer::drop() {
-    if (!state_) return;
+    if (!state_)
+        return;
     std::lock_guard lock(state_->mutex);
     state_->consumer_gone = true;
     state_->lines.clear();
@@ -79,10 +89,12 @@ void LineConsumer::drop() {
 std::optional<OutputLine> LineConsumer::receive() {
     if (batch_.empty()) {
         std::unique_lock lock(state_->mutex);
-        state_->arrived.wait(lock, [&] { return !state_->lines.empty() || state_->producers == 0; });
+        state_->arrived.wait(lock,
+                             [&] { return !state_->lines.empty() || state_->producers == 0; });
         batch_.swap(state_->lines);
     }
-    if (batch_.empty()) return std::nullopt;
+    if (batch_.empty())
+        return std::nullopt;
     OutputLine line = std::move(batch_.front());
     batch_.pop_front();
     return line;

@@ -16,7 +16,7 @@ struct LineQueueState;
 
 // One producer end. Move-only; clone() makes another end of the same queue.
 class LineProducer {
-public:
+  public:
     explicit LineProducer(std::shared_ptr<detail::LineQueueState> state);
     LineProducer(LineProducer&&) noexcept = default;
     LineProducer& operator=(LineProducer&& other) noexcept;
@@ -28,14 +28,14 @@ public:
     bool send(OutputLine line);
     LineProducer clone() const;
 
-private:
+  private:
     void drop();
     std::shared_ptr<detail::LineQueueState> state_;
 };
 
 // The one consumer end. Move-only; when it goes, producers' sends start failing.
 class LineConsumer {
-public:
+  public:
     explicit LineConsumer(std::shared_ptr<detail::LineQueueState> state);
     LineConsumer(LineConsumer&&) noexcept = default;
     LineConsumer& operator=(LineConsumer&& other) noexcept;
@@ -46,7 +46,7 @@ public:
     // Blocks until the next line in sending order; nothing once the queue has closed.
     std::optional<OutputLine> receive();
 
-private:
+  private:
     void drop();
     std::shared_ptr<detail::LineQueueState> state_;
     std::deque<OutputLine> batch_;  // lines taken from the queue in one locked step

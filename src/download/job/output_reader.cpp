@@ -20,16 +20,19 @@ void read_output_lines(platform::FileDescriptor pipe, bool from_stderr, LineProd
     };
     for (;;) {
         auto count = pipe.read_some(buffer);
-        if (!count) return;
+        if (!count)
+            return;
         if (count.value() == 0) {
-            if (!pending.empty()) deliver();
+            if (!pending.empty())
+                deliver();
             return;
         }
         std::string_view chunk(buffer.data(), count.value());
         for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
             pending.append(chunk.substr(0, end + 1));
             chunk.remove_prefix(end + 1);
-            if (!deliver()) return;
+            if (!deliver())
+                return;
         }
         pending.append(chunk);
     }

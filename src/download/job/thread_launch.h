@@ -11,13 +11,13 @@ namespace zv::job {
 
 // A move-only piece of work for a new thread (it may own pipes and queue ends).
 class ThreadBody {
-public:
+  public:
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, ThreadBody>)
-    ThreadBody(F work) : work_(std::make_unique<Work<F>>(std::move(work))) {}
+    requires(!std::is_same_v<std::decay_t<F>, ThreadBody>) ThreadBody(F work)
+        : work_(std::make_unique<Work<F>>(std::move(work))) {}
     void operator()() { work_->run(); }
 
-private:
+  private:
     struct Base {
         virtual ~Base() = default;
         virtual void run() = 0;
