@@ -33,14 +33,11 @@ constexpr std::string_view format_sublabel(OutputFormat format) {
 // The format whose word is exactly `word` (case-sensitive), searched in menu order.
 constexpr std::optional<OutputFormat> format_from_word(std::string_view word) {
     for (OutputFormat format : kAllFormats) {
-        if (format_word(format) == word)
-            return format;
+        if (format_word(format) == word) return format;
     }
     return std::nullopt;
 }
 
-constexpr bool is_audio(OutputFormat format) {
-    return format != OutputFormat::Mp4;
-}
+constexpr bool is_audio(OutputFormat format) { return format != OutputFormat::Mp4; }
 
 }  // namespace zv::job

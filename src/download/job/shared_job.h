@@ -35,18 +35,18 @@ inline bool is_cancel(const JobOutcome& outcome) {
 
 // The fields of the record. A copy of it is the interface's snapshot for one frame.
 struct JobState {
-    std::string stage;                       // headline of the current step
-    std::string detail;                      // second line under it
-    std::string video_title;                 // from yt-dlp's title line; empty until then
-    std::optional<JobOutcome> outcome;       // written once, as the worker's last act
+    std::string stage;        // headline of the current step
+    std::string detail;       // second line under it
+    std::string video_title;  // from yt-dlp's title line; empty until then
+    std::optional<JobOutcome> outcome;   // written once, as the worker's last act
     std::optional<std::uint32_t> child_pid;  // the running yt-dlp, while it runs
-    float progress = 0.0f;                   // of the current step; may exceed 1 (shown clamped)
-    bool indeterminate = false;              // no measurable progress right now
-    bool cancel_requested = false;           // set by the interface, never reset within a job
+    float progress = 0.0f;       // of the current step; may exceed 1 (shown clamped)
+    bool indeterminate = false;  // no measurable progress right now
+    bool cancel_requested = false;  // set by the interface, never reset within a job
 };
 
 class SharedJob {
-  public:
+public:
     // Runs `update` with the lock held. Keep it to field assignments: texts are built before
     // and moved in whole.
     template <class F>
@@ -67,7 +67,7 @@ class SharedJob {
         return std::exchange(state_.outcome, std::nullopt);
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     JobState state_;
 };
@@ -75,8 +75,6 @@ class SharedJob {
 // The interface holds one handle at all times, a job's worker another for the job's lifetime.
 using SharedJobHandle = std::shared_ptr<SharedJob>;
 
-inline SharedJobHandle make_shared_job() {
-    return std::make_shared<SharedJob>();
-}
+inline SharedJobHandle make_shared_job() { return std::make_shared<SharedJob>(); }
 
 }  // namespace zv::job

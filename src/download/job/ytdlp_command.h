@@ -12,7 +12,7 @@ namespace zv::job {
 platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& ffmpeg_path,
                                       const std::filesystem::path& output_folder,
-                                      const std::filesystem::path& temp_folder, OutputFormat format,
-                                      std::string_view link);
+                                      const std::filesystem::path& temp_folder,
+                                      OutputFormat format, std::string_view link);
 
 }  // namespace zv::job
