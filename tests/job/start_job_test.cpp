@@ -10,12 +10,17 @@ namespace {
 
 // A launcher that keeps the bodies it is given instead of running them, so the state right
 // after start_job can be looked at without a worker changing it.
+// The held bodies keep the launcher's options alive, so the launcher points back without owning.
 struct HeldThreads {
-    std::shared_ptr<std::vector<ThreadBody>> bodies = std::make_shared<std::vector<ThreadBody>>();
-    JobOptions options() const {
+    HeldThreads() = default;
+    HeldThreads(const HeldThreads&) = delete;
+    HeldThreads& operator=(const HeldThreads&) = delete;
+
+    std::vector<ThreadBody> bodies;
+    JobOptions options() {
         JobOptions options;
-        options.launch = [bodies = bodies](ThreadBody body) -> Status {
-            bodies->push_back(std::move(body));
+        options.launch = [this](ThreadBody body) -> Status {
+            bodies.push_back(std::move(body));
             return Ok{};
         };
         return options;
@@ -35,7 +40,7 @@ TEST(StartJob, BlankLinkOnlyShakesTheRow) {
         EXPECT_EQ(flash, 9.5);
         EXPECT_EQ(job.get(), before);
         EXPECT_TRUE(std::holds_alternative<Failed>(status));
-        EXPECT_TRUE(held.bodies->empty()) << "no thread for a blank link";
+        EXPECT_TRUE(held.bodies.empty()) << "no thread for a blank link";
     }
 }
 
@@ -58,7 +63,7 @@ TEST(StartJob, EveryJobGetsAFreshRecord) {
     EXPECT_NE(job, previous);
     EXPECT_TRUE(is_running(status));
     EXPECT_EQ(flash, -1.0);
-    EXPECT_EQ(held.bodies->size(), 1u) << "one worker";
+    EXPECT_EQ(held.bodies.size(), 1u) << "one worker";
     const JobState fresh = job->snapshot();
     EXPECT_TRUE(fresh.stage.empty());
     EXPECT_TRUE(fresh.detail.empty());
@@ -90,14 +95,14 @@ TEST(RequestCancel, SetsTheRequestAndStartsOneKillPerPressWhileAPidIsKnown) {
     SharedJob job;
     request_cancel(job, held.options());
     EXPECT_TRUE(job.snapshot().cancel_requested);
-    EXPECT_TRUE(held.bodies->empty()) << "no pid yet, nothing to kill";
+    EXPECT_TRUE(held.bodies.empty()) << "no pid yet, nothing to kill";
 
     job.with_lock([](JobState& s) { s.child_pid = 4194000; });
     request_cancel(job, held.options());
     request_cancel(job, held.options());
-    EXPECT_EQ(held.bodies->size(), 2u);
+    EXPECT_EQ(held.bodies.size(), 2u);
     // A run against a group that does not exist changes nothing.
-    for (ThreadBody& body : *held.bodies)
+    for (ThreadBody& body : held.bodies)
         body();
     EXPECT_TRUE(job.snapshot().cancel_requested);
 }
