@@ -12,9 +12,12 @@ namespace zv::test {
 
 HttpsServer::HttpsServer(std::filesystem::path root, std::string_view cert_host)
     : work_("zv-https") {
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        python_path(), std::string(ZV_TEST_SUPPORT_DIR) + "/https_server.py", "--dir",
-        work_.path().string(), "--root", root.string(), "--cert-host", std::string(cert_host)});
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{
+            python_path(), std::string(ZV_TEST_SUPPORT_DIR) + "/https_server.py", "--dir",
+            work_.path().string(), "--root", root.string(), "--cert-host", std::string(cert_host)},
+        // The script runs openssl; the test may have pointed PATH at its own folders.
+        std::vector<std::pair<std::string, std::string>>{{"PATH", "/usr/local/bin:/usr/bin:/bin"}});
     port_ = read_port(*process_, "https_server.py");
 }
 
@@ -51,6 +54,13 @@ int unused_port() {
     }
     close(fd);
     return ntohs(address.sin_port);
+}
+
+void clear_proxy_variables(ScopedEnv& env) {
+    for (const char* name : {"ALL_PROXY", "all_proxy", "HTTPS_PROXY", "https_proxy", "HTTP_PROXY",
+                             "http_proxy", "NO_PROXY", "no_proxy"}) {
+        env.unset(name);
+    }
 }
 
 std::vector<std::string> read_lines(const std::filesystem::path& path) {

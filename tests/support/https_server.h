@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
@@ -37,6 +38,9 @@ int read_port(ChildProcess& process, std::string_view what);
 
 // A TCP port on 127.0.0.1 that nothing listens on (taken from the system, then released).
 int unused_port();
+
+// Unsets every proxy variable, so that requests to the test servers go straight to them.
+void clear_proxy_variables(ScopedEnv& env);
 
 // The lines of a text file, without line feeds.
 std::vector<std::string> read_lines(const std::filesystem::path& path);

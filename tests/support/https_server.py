@@ -13,6 +13,9 @@ listens. Query parameters make a response misbehave on purpose:
   wait=<s>          wait <s> seconds before answering at all
   endless=1         a chunked body of 16 KiB pieces that never ends
 
+A file "<name>.query" beside a served file gives the parameters for requests of <name> that
+carry none, for clients whose URLs are fixed.
+
 Paths /redirect/<n>/<rest> answer 302 towards /redirect/<n-1>/<rest>, the last one towards
 /<rest>; /to-http/<rest> answers 302 towards plain http.
 """
@@ -58,6 +61,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(self.log_path, "a") as log:
             log.write(f"GET {self.path}\n")
         url = urllib.parse.urlsplit(self.path)
+        path = os.path.join(self.root, urllib.parse.unquote(url.path).lstrip("/"))
+        if not url.query and os.path.isfile(path + ".query"):
+            with open(path + ".query") as preset:
+                url = url._replace(query=preset.read().strip())
         query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
         parts = url.path.split("/")
         if len(parts) > 3 and parts[1] == "redirect":
@@ -72,7 +79,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(float(query["wait"]))
         if query.get("endless"):
             return self.send_endless()
-        path = os.path.join(self.root, urllib.parse.unquote(url.path).lstrip("/"))
         if not os.path.isfile(path):
             self.send_response(404)
             self.send_header("Content-Length", "0")

@@ -2,9 +2,7 @@
 #include "download/tools/https_client.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
-#include <random>
 #include <thread>
 
 #include "support/connect_proxy.h"
@@ -12,44 +10,19 @@
 #include "support/https_server.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_data.h"
 
 namespace zv::tools {
 namespace {
 
 namespace fs = std::filesystem;
 using test::read_file;
-
-std::string sha256_hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned int i = 0; i < size; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
-
-std::string some_bytes(size_t size, unsigned seed = 7) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random() % 7 == 0 ? random() : 'a');
-    return bytes;
-}
-
-void clear_proxy_variables(test::ScopedEnv& env) {
-    for (const char* name : {"ALL_PROXY", "all_proxy", "HTTPS_PROXY", "https_proxy", "HTTP_PROXY",
-                             "http_proxy", "NO_PROXY", "no_proxy"}) {
-        env.unset(name);
-    }
-}
+using test::sha256_hex;
+using test::some_bytes;
 
 class DownloadFile : public ::testing::Test {
   protected:
-    DownloadFile() : server_(files_.path()) { clear_proxy_variables(env_); }
+    DownloadFile() : server_(files_.path()) { test::clear_proxy_variables(env_); }
 
     // Serves `bytes` as /files/<name> and lists its SHA-256 in /SUMS.
     void publish(const std::string& name, std::string_view bytes) {
