@@ -88,6 +88,28 @@ TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
     }
 }
 
+TEST_F(FakeTool, FoldersThatCannotBeMadeGiveTheSystemText) {
+    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
+    test::write_file(out_ / "a file", "x");
+    test::JobRun run = test::run_job_to_end("x", out_ / "a file" / "inside", OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(run), "Not a directory");
+
+    // A file where the temporary folder belongs; the job's clean-up takes it away.
+    test::write_file(home_.tmp(), "x");
+    run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(run), "Not a directory");
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+TEST_F(FakeTool, LeftoverTemporaryFolderIsReusedThenRemoved) {
+    test::write_file(home_.tmp() / "old.part", "partial");
+    home_.use_fake_ytdlp(
+        "#!/bin/sh\n[ -f \"$(dirname \"$0\")/../tmp/old.part\" ] || exit 3\nexit 0\n");
+    test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp3);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
 // The descriptors open in a fake yt-dlp, written as "number target" lines to ZV_FD_REPORT.
 constexpr const char* kListDescriptors = R"(#!/bin/sh
 exec python3 -c '
