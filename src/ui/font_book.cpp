@@ -24,7 +24,7 @@ std::string font_name(Face face, int size) {
     return (face == Face::Title ? "title " : "mono ") + std::to_string(size);
 }
 
-FontBook::FontBook(const ImFontAtlas& atlas) {
+FontBook::FontBook(const ImFontAtlas& atlas) : atlas_(&atlas) {
     for (ImFont* font : atlas.Fonts) {
         if (font->ConfigData == nullptr)
             continue;
@@ -42,6 +42,19 @@ FontBook::FontBook(const ImFontAtlas& atlas) {
         if (kind == "mono" && body_index(size) >= 0)
             body_[body_index(size)] = font;
     }
+}
+
+std::vector<const ImFontConfig*> FontBook::family(Face face) const {
+    std::vector<const ImFontConfig*> sources;
+    const ImFont* first = font(face, face == Face::Title ? TITLE_MIN_SIZE : BODY_SIZES.front());
+    if (first == nullptr)
+        return sources;
+    // A source that added no glyph is not counted by the font itself, so the atlas is asked.
+    for (const ImFontConfig& config : atlas_->ConfigData) {
+        if (config.DstFont == first)
+            sources.push_back(&config);
+    }
+    return sources;
 }
 
 ImFont* FontBook::font(Face face, int size) const {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace zv::ui {
 
@@ -31,7 +32,12 @@ class FontBook {
     // The font baked for that face and size; null when that size was not baked.
     ImFont* font(Face face, int size) const;
 
+    // The font sources of the face's family, in the order in which they are tried (the first
+    // that has a character gives it): the registered configurations of its smallest size.
+    std::vector<const ImFontConfig*> family(Face face) const;
+
   private:
+    const ImFontAtlas* atlas_;
     static constexpr int TITLE_COUNT = (TITLE_MAX_SIZE - TITLE_MIN_SIZE) / TITLE_SIZE_STEP + 1;
     std::array<ImFont*, TITLE_COUNT> title_{};
     std::array<ImFont*, BODY_SIZES.size()> body_{};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/steps.h"
+
 namespace zv::ui {
 
 int title_size_for(double width, double sum100) {
@@ -21,7 +23,7 @@ double title_sum100(const TitleMeasure& measure) {
 }
 
 int shown_letters(double t) {
-    const double shown = std::floor((t - TYPING_START) / LETTER_INTERVAL);
+    const double shown = floor_steps((t - TYPING_START) / LETTER_INTERVAL);
     return static_cast<int>(std::clamp(shown, 0.0, static_cast<double>(TITLE_LETTERS)));
 }
 
@@ -39,7 +41,7 @@ bool shake_running(double t, double flash_at) {
 
 float reveal_at(double t) {
     const double r = std::clamp((t - REVEAL_START) / REVEAL_DURATION, 0.0, 1.0);
-    return static_cast<float>(std::floor(10.0 * r) / 10.0);
+    return static_cast<float>(floor_steps(10.0 * r) / 10.0);
 }
 
 ScreenLayout compute_layout(const Rect& screen, double t, double error_flash_at,

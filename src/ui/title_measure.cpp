@@ -3,11 +3,8 @@
 namespace zv::ui {
 
 TitleMeasure::TitleMeasure(const FontBook& fonts) {
-    const ImFont* font = fonts.font(Face::Title, TITLE_MIN_SIZE);
-    if (font == nullptr || font->ConfigData == nullptr)
-        return;
-    for (int i = 0; i < font->ConfigDataCount; ++i) {
-        const ImFontConfig& config = font->ConfigData[i];
+    for (const ImFontConfig* source_config : fonts.family(Face::Title)) {
+        const ImFontConfig& config = *source_config;
         const auto* data = static_cast<const unsigned char*>(config.FontData);
         Source source{};
         if (data == nullptr ||

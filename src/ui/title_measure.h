@@ -20,7 +20,7 @@ struct LetterBox {
 
 class TitleMeasure {
   public:
-    // Reads the sources of the title family (in their order) from the baked title font.
+    // Reads the sources of the title family, in their order, from the font atlas.
     explicit TitleMeasure(const FontBook& fonts);
 
     // The letter at em size `size`, taken from the first font of the family that has it.
