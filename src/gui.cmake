@@ -1,7 +1,7 @@
 # The window and the screen: Dear ImGui with its GLFW and OpenGL 3 backends (all inside Debian's
 # libimgui.a), GTK for the folder picker, the two fonts built into the executable, and the
 # desktop integration (launcher, icons, AppStream record).
-pkg_check_modules(ZV_GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gl gtk+-3.0)
+pkg_check_modules(ZV_GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gl gtk+-3.0 x11)
 find_package(PNG REQUIRED)
 
 # The fonts become byte arrays at build time; nothing is read from disk at run time.

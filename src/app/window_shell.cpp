@@ -160,6 +160,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // Shown once its limits, icon and first picture are ready.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, APP_NAME);
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "zovezavorarovero");
     const std::unique_ptr<GLFWwindow, WindowCloser> window(
@@ -197,6 +199,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     }
     const BackendGuard gl_backend(ImGui_ImplOpenGL3_Shutdown);
     upload_font_texture(io);
+
+    glfwShowWindow(window.get());
 
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh_interval());
