@@ -68,7 +68,13 @@ class PickFolder : public ::testing::Test {
                     return first_line(xdotool({"getwindowfocus"})) == window;
                 },
                 20s);
-            for (const auto& step : found ? steps : Steps{{"key", "Escape"}})
+            if (!found) {
+                // A dialog nobody can reach would block the test for good: without its display
+                // GTK ends the process, which fails the test at once.
+                display_.stop();
+                return;
+            }
+            for (const auto& step : steps)
                 (void)xdotool(step);
         });
         std::optional<fs::path> chosen = pick_folder(start);

@@ -30,6 +30,10 @@ XvfbDisplay::XvfbDisplay() : server_(start_server()) {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+    stop();
+}
+
+void XvfbDisplay::stop() {
     (void)server_.stop(std::chrono::seconds(5));
 }
 

@@ -18,6 +18,9 @@ class XvfbDisplay {
 
     // The value for DISPLAY, such as ":12".
     const std::string& name() const { return name_; }
+    // Ends the server now; its clients lose their connection (GTK ends the process). Later calls
+    // do nothing.
+    void stop();
 
   private:
     platform::ChildProcess server_;
