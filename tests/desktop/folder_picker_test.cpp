@@ -43,6 +43,7 @@ class PickFolder : public ::testing::Test {
         env_.set("DISPLAY", display_.name())
             .unset("WAYLAND_DISPLAY")
             .unset("DBUS_SESSION_BUS_ADDRESS")
+            .unset("DESKTOP_STARTUP_ID")
             .set("GTK_USE_PORTAL", "0")
             .set("NO_AT_BRIDGE", "1")
             .set("GSETTINGS_BACKEND", "memory")
