@@ -33,7 +33,7 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
-// Steps 1 to 11 of a job: everything up to the decided outcome. The first failing step ends it.
+// A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
                              const std::filesystem::path& temp_folder) {
     SharedJob& job = *request.job;

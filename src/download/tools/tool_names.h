@@ -9,4 +9,13 @@ inline constexpr std::string_view FFMPEG_NAME = "ffmpeg";
 inline constexpr std::string_view FFPROBE_NAME =
     "ffprobe";  // installed beside ffmpeg, never searched
 
+// The release files built for this machine: the yt-dlp executable and the ffmpeg archive.
+#if defined(__aarch64__)
+inline constexpr std::string_view YTDLP_ASSET = "yt-dlp_linux_aarch64";
+inline constexpr std::string_view FFMPEG_ASSET = "ffmpeg-master-latest-linuxarm64-gpl.tar.xz";
+#else
+inline constexpr std::string_view YTDLP_ASSET = "yt-dlp_linux";
+inline constexpr std::string_view FFMPEG_ASSET = "ffmpeg-master-latest-linux64-gpl.tar.xz";
+#endif
+
 }  // namespace zv::tools

@@ -1,0 +1,31 @@
+#include "support/connect_proxy.h"
+
+#include <thread>
+
+#include "support/https_server.h"
+
+namespace zv::test {
+
+ConnectProxy::ConnectProxy() : work_("zv-proxy") {
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        python_path(), std::string(ZV_TEST_SUPPORT_DIR) + "/connect_proxy.py", "--log",
+        (work_ / "tunnels.log").string()});
+    port_ = read_port(*process_, "connect_proxy.py");
+}
+
+std::string ConnectProxy::address() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::vector<std::string> ConnectProxy::tunnels(size_t count,
+                                               std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        auto lines = read_lines(work_ / "tunnels.log");
+        if (lines.size() >= count || std::chrono::steady_clock::now() >= deadline)
+            return lines;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace zv::test

@@ -1,0 +1,28 @@
+#pragma once
+// The counting CONNECT proxy (connect_proxy.py) on 127.0.0.1, for the proxy variables.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace zv::test {
+
+class ConnectProxy {
+  public:
+    ConnectProxy();
+
+    std::string address() const;  // "http://127.0.0.1:<port>", as a proxy variable holds it
+    // The lines of the closed tunnels ("CONNECT 127.0.0.1:443 up=517 down=1234"), waiting up
+    // to `timeout` for at least `count` of them: a tunnel is logged once both ends closed.
+    std::vector<std::string> tunnels(size_t count, std::chrono::milliseconds timeout) const;
+
+  private:
+    TempDir work_;
+    std::unique_ptr<ChildProcess> process_;
+    int port_ = 0;
+};
+
+}  // namespace zv::test
