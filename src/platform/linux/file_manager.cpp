@@ -42,9 +42,9 @@ std::string gvariant_string_array(std::string_view text) {
     return result;
 }
 
-// The ways of asking the file manager to select `uri`, in the order they are tried: gdbus where
-// GLib's tools are installed, else dbus-send. Both wait for the reply, so a service that is
-// missing or refuses shows as a non-zero exit.
+// The request that asks the file manager to select `uri`: through gdbus where GLib's tools are
+// installed, else through dbus-send. Both wait for the reply, so a service that is missing or
+// refuses shows as a non-zero exit.
 std::optional<Command> show_items_command(const std::string& uri) {
     if (auto gdbus = find_program_on_path("gdbus")) {
         return Command{

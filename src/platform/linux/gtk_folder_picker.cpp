@@ -32,9 +32,12 @@ bool usable_start(const fs::path& start) {
     return fs::is_directory(start, error);
 }
 
-// Lets GTK finish what closing the dialog started (unmapping its window), since no GTK main loop
-// runs between two dialogs.
+// No GTK main loop runs between two dialogs, so the requests that take the closed dialog off the
+// screen are sent and waited for here, and what they bring back is handled; otherwise its window
+// could stay in front of the program's own until the next dialog.
 void settle() {
+    if (GdkDisplay* display = gdk_display_get_default())
+        gdk_display_sync(display);
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);
 }
