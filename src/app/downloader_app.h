@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "download/job/job_runner.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
 #include "download/job/shared_job.h"
+#include "ui/confetti.h"
+#include "ui/download_button.h"
+#include "ui/linear_animation.h"
 #include "ui/particle.h"
 
 namespace zv::app {
@@ -24,6 +28,10 @@ class DownloaderApp {
     // for input.
     bool frame();
 
+    // The window is closing: a job still running has its child processes ended before this
+    // returns, so no yt-dlp or ffmpeg goes on unseen after the program.
+    void on_exit();
+
     std::string url;                      // the link as typed or pasted
     std::filesystem::path folder;         // output folder of the next job
     job::OutputFormat format;             // format of the next job
@@ -31,10 +39,17 @@ class DownloaderApp {
     job::JobStatus status = job::Idle{};
     job::SharedJobHandle job = job::make_shared_job();  // the record the panel reads
     bool format_menu_open = false;
-    double format_menu_toggled_at = 0.0;  // frame time of the last toggle
-    double error_flash_at = -10.0;        // frame time of the last shake; none at start-up
-    float shown_progress = 0.0f;          // the bar's smoothed fraction
-    bool celebrated = false;              // the done bar has burst into confetti
+    double format_menu_toggled_at = 0.0;          // frame time of the last toggle
+    double error_flash_at = -10.0;                // frame time of the last shake; none at start-up
+    float shown_progress = 0.0f;                  // the bar's smoothed fraction
+    bool celebrated = false;                      // the done bar has burst into confetti
+    ui::LinearAnimation lift{ui::LIFT_DURATION};  // the download button's "lift"
+    ui::ConfettiRandom random{std::random_device{}()};  // seeded once per program
+    job::JobOptions job_options;  // where jobs find their tools and threads; defaults in use
+
+  private:
+    void start_job(double t);
+    void pick_folder();
 };
 
 }  // namespace zv::app

@@ -237,6 +237,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         log.frame_shown();
         pacer.frame_drawn(glfwGetTime(), again);
     }
+    app->on_exit();
     log.flush();
     return Ok{};
 }

@@ -1,5 +1,7 @@
 #include "ui/screen_area.h"
 
+#include <imgui_internal.h>
+
 #include "ui/palette.h"
 
 namespace zv::ui {
@@ -10,10 +12,34 @@ constexpr ImGuiWindowFlags AREA_FLAGS =
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse |
     ImGuiWindowFlags_NoBringToFrontOnFocus;
 
-// Layers hold drawing only: the pointer passes through them to the content below.
-constexpr ImGuiWindowFlags LAYER_FLAGS =
-    AREA_FLAGS | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
-    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+// Layers hold drawing: the pointer passes through them to the content below, except where a
+// layer is given an input area.
+constexpr ImGuiWindowFlags INPUT_LAYER_FLAGS = AREA_FLAGS | ImGuiWindowFlags_NoBackground |
+                                               ImGuiWindowFlags_NoFocusOnAppearing |
+                                               ImGuiWindowFlags_NoNav;
+constexpr ImGuiWindowFlags LAYER_FLAGS = INPUT_LAYER_FLAGS | ImGuiWindowFlags_NoInputs;
+
+ImDrawList& begin_window(const char* name, const Rect& area, ImGuiWindowFlags flags) {
+    ImGui::SetNextWindowPos(area.min());
+    ImGui::SetNextWindowSize(ImVec2(area.width(), area.height()));
+    ImGui::Begin(name, nullptr, flags);
+    return *ImGui::GetWindowDrawList();
+}
+
+// A layer's window covers its input area when it has one, else the whole screen; its painter
+// draws anywhere in the screen either way. Every layer is begun in every frame, in the order
+// content, "menu", "fx", and put in front as it is begun, so they stay stacked in that order
+// whatever was clicked (the toolkit would insert windows that never come to the front on focus
+// below the others, and bring a clicked one above the rest).
+ImDrawList& layer(const char* name, const Rect& screen, const std::optional<Rect>& input) {
+    ImDrawList& list = input ? begin_window(name, *input, INPUT_LAYER_FLAGS)
+                             : begin_window(name, screen, LAYER_FLAGS);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    ImGui::End();
+    return list;
+}
+
+}  // namespace
 
 Rect display_rect() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -21,24 +47,7 @@ Rect display_rect() {
             viewport->Pos.y + viewport->Size.y};
 }
 
-// Every layer is begun in every frame, in this order, so the toolkit keeps them stacked
-// content, "menu", "fx" from the first frame on.
-ImDrawList& begin_window(const char* name, const Rect& screen, ImGuiWindowFlags flags) {
-    ImGui::SetNextWindowPos(screen.min());
-    ImGui::SetNextWindowSize(ImVec2(screen.width(), screen.height()));
-    ImGui::Begin(name, nullptr, flags);
-    return *ImGui::GetWindowDrawList();
-}
-
-ImDrawList& layer(const char* name, const Rect& screen) {
-    ImDrawList& list = begin_window(name, screen, LAYER_FLAGS);
-    ImGui::End();
-    return list;
-}
-
-}  // namespace
-
-ScreenArea::ScreenArea(const FontBook& fonts)
+ScreenArea::ScreenArea(const FontBook& fonts, std::optional<Rect> menu_input)
     : screen_(display_rect()),
       main_(
           [&]() -> ImDrawList& {
@@ -49,8 +58,8 @@ ScreenArea::ScreenArea(const FontBook& fonts)
               return begin_window("screen", screen_, AREA_FLAGS);
           }(),
           screen_, fonts),
-      menu_(layer("menu", screen_), screen_, fonts),
-      fx_(layer("fx", screen_), screen_, fonts) {}
+      menu_(layer("menu", screen_, menu_input), screen_, fonts),
+      fx_(layer("fx", screen_, std::nullopt), screen_, fonts) {}
 
 ScreenArea::~ScreenArea() {
     ImGui::End();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/fonts.h"
@@ -23,9 +24,10 @@ struct Quad {
     ui::Rect rect;
     ImU32 colour = 0;
     bool solid = false;
-    ImVec2 uv_min, uv_max;  // where a glyph lies in the font texture
-    ui::Rect clip;          // the command's clip rectangle
-    int list = 0;           // index of the draw list: 0 content, 1 "menu", 2 "fx"
+    ImVec2 uv_min, uv_max;   // where a glyph lies in the font texture
+    ui::Rect clip;           // the command's clip rectangle
+    int list = 0;            // index of the draw list, bottom first (empty lists are left out)
+    std::string_view layer;  // the window that drew it: "screen", "menu" or "fx"
 };
 
 class HeadlessScreen {
@@ -113,6 +115,7 @@ class HeadlessScreen {
                 for (unsigned i = 0; i < cmd.ElemCount; i += 6) {
                     Quad quad;
                     quad.list = l;
+                    quad.layer = list._OwnerName != nullptr ? list._OwnerName : "";
                     quad.clip = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w};
                     bool first = true;
                     for (unsigned k = 0; k < 6; ++k) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/headless_screen.h"
-#include "ui/input_row.h"
+#include "ui/format_button.h"
 #include "ui/palette.h"
 #include "ui/screen_area.h"
 

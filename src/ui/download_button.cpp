@@ -1,0 +1,36 @@
+#include <cmath>
+
+#include "ui/download_button.h"
+#include "ui/palette.h"
+#include "ui/pointer.h"
+
+namespace zv::ui {
+
+bool draw_download_button(const Painter& row, const ScreenLayout& layout, bool running,
+                          LinearAnimation& lift, double t) {
+    const Rect& rest = layout.download_button;
+    bool hovered = false;
+    bool held = false;
+    bool clicked = false;
+    if (layout.revealed) {
+        ImGui::SetCursorScreenPos(rest.min());
+        clicked = ImGui::InvisibleButton("btn", ImVec2(rest.width(), rest.height()));
+        hovered = ImGui::IsItemHovered();
+        held = ImGui::IsItemActive();
+        if (hovered)
+            request_pointer(Pointer::Hand);
+    }
+    const float target = hovered && !held ? LIFT_HEIGHT : 0.0f;
+    const float l = std::round(lift.animate(target, t));
+
+    if (l > 0.0f)
+        dither(row, rest);
+    const Rect button = rest.moved(-l, -l);
+    fill_rect(row, button, Ink);
+    draw_text(row, ImVec2((button.left + button.right) / 2.0f, row_middle(layout) - l),
+              Anchor::Centre, running ? "ANNULER" : "T\u00C9L\u00C9CHARGER", Face::Body,
+              ROW_LABEL_SIZE, Paper);
+    return clicked;
+}
+
+}  // namespace zv::ui

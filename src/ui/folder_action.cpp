@@ -1,0 +1,23 @@
+#include "ui/folder_action.h"
+
+#include "ui/bottom_line.h"
+#include "ui/palette.h"
+#include "ui/text_action.h"
+
+namespace zv::ui {
+
+bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,
+                        bool running) {
+    const ImVec2 size =
+        measure_text(painter.fonts(), CHANGE_FOLDER_TEXT, Face::Body, BOTTOM_LINE_SIZE);
+    const TextAction action{"chdir",
+                            ImVec2(label.right + 14.0f, layout.bottom_y - size.y / 2.0f),
+                            4.0f,
+                            CHANGE_FOLDER_TEXT,
+                            BOTTOM_LINE_SIZE,
+                            Ink,
+                            !running};
+    return draw_text_action(painter, action);
+}
+
+}  // namespace zv::ui

@@ -1,0 +1,40 @@
+#include <cmath>
+
+#include "ui/format_button.h"
+#include "ui/palette.h"
+#include "ui/pointer.h"
+
+namespace zv::ui {
+
+bool draw_format_button(const Painter& row, const ScreenLayout& layout, std::string_view label,
+                        bool menu_open, bool running) {
+    const Rect& button = layout.format_button;
+    bool hovered = false;
+    bool clicked = false;
+    if (layout.revealed && !running) {
+        ImGui::SetCursorScreenPos(button.min());
+        clicked = ImGui::InvisibleButton("fmt", ImVec2(button.width(), button.height()));
+        hovered = ImGui::IsItemHovered();
+        if (hovered)
+            request_pointer(Pointer::Hand);
+    }
+
+    fill_rect(row, button, menu_open ? Ink : Paper);
+    inset_frame(row, button, 1.0f);
+    const ImU32 colour = menu_open ? Paper : (running ? Muted : Ink);
+    const float m = row_middle(layout);
+    draw_text(row, ImVec2(button.left + 22.0f, m), Anchor::LeftCentre, label, Face::Body,
+              ROW_LABEL_SIZE, colour);
+    const float drop = !menu_open && hovered ? 2.0f : 0.0f;
+    pixel_glyph(
+        row, CHEVRON_ROWS,
+        [&](int r, int c) {
+            const int shown_row = menu_open ? 3 - r : r;  // pointing up while open
+            return ImVec2(std::round(button.right - 28.0f + (c - 3.5f) * 2.0f),
+                          std::round(m + drop + (shown_row - 2) * 2.0f));
+        },
+        colour);
+    return clicked;
+}
+
+}  // namespace zv::ui

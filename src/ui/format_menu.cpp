@@ -1,0 +1,78 @@
+#include "ui/format_menu.h"
+
+#include <algorithm>
+
+#include "ui/palette.h"
+#include "ui/pointer.h"
+#include "ui/steps.h"
+
+namespace zv::ui {
+
+Rect menu_rect(const ScreenLayout& layout) {
+    const float right = layout.format_button.right;
+    const float top = layout.row_bottom + 8.0f;
+    return {right - MENU_WIDTH, top, right, top + MENU_ITEM_HEIGHT * 3.0f};
+}
+
+int unfolded_items(double since_toggle) {
+    const double shown = floor_steps(since_toggle / MENU_UNFOLD_STEP) + 1.0;
+    return static_cast<int>(std::clamp(shown, 1.0, 3.0));
+}
+
+namespace {
+
+// Edges included, unlike Rect::contains.
+bool within(const Rect& r, ImVec2 p) {
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+}  // namespace
+
+MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
+                            job::OutputFormat current, double toggled_at, double t,
+                            bool toggled_now) {
+    MenuResult result;
+    const Rect full = menu_rect(layout);
+    const int k = unfolded_items(t - toggled_at);
+    result.unfolding = k < 3;
+    const Rect shown{full.left, full.top, full.right, full.top + MENU_ITEM_HEIGHT * k};
+
+    dither(menu, shown.moved(4.0f, 4.0f));
+    fill_rect(menu, shown, Paper);
+
+    const bool pointer_known = ImGui::IsMousePosValid();
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool click_now = ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !toggled_now;
+    for (int i = 0; i < k; ++i) {
+        const job::OutputFormat format = job::kAllFormats[i];
+        const Rect item{full.left, full.top + MENU_ITEM_HEIGHT * i, full.right,
+                        full.top + MENU_ITEM_HEIGHT * (i + 1)};
+        const float y = (item.top + item.bottom) / 2.0f;
+        const bool hovered = pointer_known && within(item, pointer);
+        const ImU32 colour = hovered ? Paper : Ink;
+        fill_rect(menu, item, hovered ? Ink : Paper);
+        if (hovered) {
+            request_pointer(Pointer::Hand);
+            if (click_now)
+                result.chosen = format;
+        }
+        if (format == current)
+            fill_rect(menu, {full.left + 17.0f, y - 3.0f, full.left + 23.0f, y + 3.0f}, colour);
+        draw_text(menu, ImVec2(full.left + 38.0f, y), Anchor::LeftCentre, job::format_label(format),
+                  Face::Body, 16, colour);
+        draw_text(menu, ImVec2(full.right - 16.0f, y), Anchor::RightCentre,
+                  job::format_sublabel(format), Face::Body, 12, hovered ? Paper : Muted);
+    }
+    inset_frame(menu, shown, 1.0f);
+
+    // The full height counts even while unfolding, so a click on an item not shown yet neither
+    // chooses it nor closes the menu.
+    if (!result.chosen && click_now && pointer_known) {
+        result.close = !within(full, pointer) && !within(layout.format_button, pointer);
+    }
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        result.close = true;
+    return result;
+}
+
+}  // namespace zv::ui

@@ -1,0 +1,139 @@
+#include "ui/job_panel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "download/job/utf8_text.h"
+#include "ui/block_bar.h"
+#include "ui/fade.h"
+#include "ui/palette.h"
+#include "ui/panel_geometry.h"
+#include "ui/text_action.h"
+#include "ui/text_cut.h"
+
+namespace zv::ui {
+
+std::string first_line_text(const job::JobState& snapshot) {
+    if (snapshot.video_title.empty())
+        return snapshot.stage;
+    return cut_text(snapshot.video_title, TITLE_CHARACTERS);
+}
+
+std::string percent_text(float shown_progress, bool indeterminate) {
+    if (indeterminate)
+        return "\u00B7\u00B7\u00B7";
+    const double percent = std::clamp(std::round(shown_progress * 100.0), 0.0, 100.0);
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d%%", static_cast<int>(percent));
+    return text;
+}
+
+std::string second_line_text(const job::JobState& snapshot) {
+    if (snapshot.detail.empty())
+        return snapshot.stage;
+    return snapshot.stage + " \u00B7 " + snapshot.detail;
+}
+
+std::string done_line_text(const job::Done& done, const job::JobState& snapshot) {
+    std::string name;
+    if (done.final_path && done.final_path->has_filename())
+        name = job::decode_utf8_lossy(done.final_path->filename().native());
+    else
+        name = snapshot.video_title;
+    return "TERMIN\u00C9  " + cut_text(name, DONE_NAME_CHARACTERS);
+}
+
+std::string error_line_text(const job::Failed& failed) {
+    return "ERREUR  " + failed.message;
+}
+
+namespace {
+
+struct PanelFrame {
+    const Painter& painter;
+    const ScreenLayout& layout;
+    PanelGeometry geometry;
+    double t;
+    float dt;
+};
+
+void draw_running(const PanelFrame& f, const job::JobState& snapshot, const PanelMemory& memory) {
+    const PanelGeometry& g = f.geometry;
+    float& shown = memory.shown_progress;
+    shown = smooth_progress(shown, snapshot.progress, f.dt);
+    draw_cells(f.painter, g, [&](int l) {
+        return running_cell_colour(l, g.cells, shown, snapshot.indeterminate, f.t);
+    });
+    draw_text(f.painter, ImVec2(g.bar_left, g.first_line_y), Anchor::LeftCentre,
+              first_line_text(snapshot), Face::Body, PANEL_LINE_SIZE, Ink);
+    draw_text(f.painter, ImVec2(g.bar_left + g.bar_width, g.first_line_y), Anchor::RightCentre,
+              percent_text(shown, snapshot.indeterminate), Face::Body, PANEL_LINE_SIZE, Ink);
+    draw_text(f.painter, ImVec2(g.bar_left, g.second_line_y), Anchor::LeftCentre,
+              second_line_text(snapshot), Face::Body, PANEL_DETAIL_SIZE, Muted);
+}
+
+void draw_notice(const PanelFrame& f, std::string_view text, float opacity) {
+    draw_text(f.painter, ImVec2(f.layout.row_mid, f.geometry.notice_y), Anchor::Centre, text,
+              Face::Body, PANEL_LINE_SIZE, faded_ink(opacity));
+}
+
+PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::JobState& snapshot,
+                      const PanelMemory& memory) {
+    PanelResult result;
+    const double d = f.t - done.since;
+    if (d < FLASH_DURATION) {
+        draw_cells(f.painter, f.geometry, [&](int) { return flash_colour(d); });
+        result.animating = true;
+        return result;
+    }
+    if (!memory.celebrated) {
+        memory.celebrated = true;
+        burst_into_confetti(f.geometry, memory.random, memory.particles);
+    }
+    const float opacity = stepped_fade(f.t, done.since + FLASH_DURATION, NOTICE_FADE);
+    result.animating = opacity < 1.0f;
+    if (opacity <= 0.0f)
+        return result;
+    draw_notice(f, done_line_text(done, snapshot), opacity);
+
+    const ImVec2 size = measure_text(f.painter.fonts(), OPEN_TEXT, Face::Body, OPEN_ACTION_SIZE);
+    const TextAction open{
+        "open",
+        ImVec2(f.layout.row_mid - size.x / 2.0f, f.geometry.open_y - size.y / 2.0f),
+        OPEN_ACTION_MARGIN,
+        OPEN_TEXT,
+        OPEN_ACTION_SIZE,
+        faded_ink(opacity),
+        true};
+    result.open_clicked = draw_text_action(f.painter, open);
+    return result;
+}
+
+}  // namespace
+
+PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
+                           job::JobStatus& status, const job::JobState& snapshot,
+                           const PanelMemory& memory) {
+    const PanelFrame f{painter, layout, panel_geometry(layout), t, dt};
+    PanelResult result;
+    if (job::is_running(status)) {
+        draw_running(f, snapshot, memory);
+    } else if (const auto* done = std::get_if<job::Done>(&status)) {
+        result = draw_done(f, *done, snapshot, memory);
+    } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
+        const float opacity = stepped_fade(t, failed->since, NOTICE_FADE);
+        draw_notice(f, error_line_text(*failed), opacity);
+        result.animating = opacity < 1.0f;
+    } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
+        if (t - cancelled->since >= CANCEL_NOTICE) {
+            status = job::Idle{};
+        } else {
+            const double fade_start = cancelled->since + CANCEL_NOTICE - 0.4;
+            draw_notice(f, CANCEL_TEXT, 1.0f - stepped_fade(t, fade_start, 0.4));
+            result.animating = true;
+        }
+    }
+    return result;
+}
+
+}  // namespace zv::ui

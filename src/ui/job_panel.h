@@ -1,0 +1,61 @@
+#pragma once
+// The job panel under the input row, drawn every frame from the interface's JobStatus and the
+// frame's snapshot of the job record only: the bar with the title or step above it and the
+// numbers below it while a job runs; the flash, the burst into confetti and the finished line
+// with its open-folder action; the error line; the short cancellation notice.
+#include <string>
+#include <vector>
+
+#include "download/job/job_status.h"
+#include "download/job/shared_job.h"
+#include "ui/confetti.h"
+#include "ui/painter.h"
+#include "ui/screen_layout.h"
+
+namespace zv::ui {
+
+inline constexpr int PANEL_LINE_SIZE = 14;
+inline constexpr int PANEL_DETAIL_SIZE = 13;
+inline constexpr int OPEN_ACTION_SIZE = 13;
+inline constexpr float OPEN_ACTION_MARGIN = 5.0f;
+inline constexpr std::size_t TITLE_CHARACTERS = 54;
+inline constexpr std::size_t DONE_NAME_CHARACTERS = 56;
+inline constexpr double NOTICE_FADE = 0.2;
+inline constexpr double CANCEL_NOTICE = 1.6;  // then the panel is empty again
+
+// The application's fields that the panel keeps from frame to frame.
+struct PanelMemory {
+    float& shown_progress;
+    bool& celebrated;
+    std::vector<Particle>& particles;
+    ConfettiRandom& random;
+};
+
+struct PanelResult {
+    bool animating = false;     // a flash, a fade or the cancellation notice is on screen
+    bool open_clicked = false;  // "[OUVRIR LE DOSSIER]" was clicked in this frame
+};
+
+// The line above the bar: the video's title cut to 54 characters, or the step before it is known.
+std::string first_line_text(const job::JobState& snapshot);
+// "···" while the progress cannot be measured, else the shown percentage with three digits:
+// "007%", "042%", "100%".
+std::string percent_text(float shown_progress, bool indeterminate);
+// The line below the bar: "{step} · {detail}", or the step alone without a detail.
+std::string second_line_text(const job::JobState& snapshot);
+// "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
+// characters.
+std::string done_line_text(const job::Done& done, const job::JobState& snapshot);
+// "ERREUR  " and the whole message.
+std::string error_line_text(const job::Failed& failed);
+inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
+inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
+
+// Interface thread, inside the screen's content area, with the main painter, after the outcome
+// was taken and the snapshot made. `dt` is the frame step, already capped. Leaves Cancelled for
+// Idle 1.6 s after it began, and appends the confetti of a finished job once.
+PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
+                           job::JobStatus& status, const job::JobState& snapshot,
+                           const PanelMemory& memory);
+
+}  // namespace zv::ui

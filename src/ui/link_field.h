@@ -1,0 +1,23 @@
+#pragma once
+// The link box ("url_bg") and the single-line link field ("url") inside it. Interface thread,
+// inside the screen's content area.
+#include <string>
+#include <string_view>
+
+#include "ui/input_row.h"
+#include "ui/painter.h"
+
+namespace zv::ui {
+
+inline constexpr std::string_view LINK_HINT = "COLLE UN LIEN YOUTUBE";
+
+// Where the field's text area lies inside the link box.
+Rect link_field_rect(const ScreenLayout& layout);
+
+// Draws the box (2 pixels wide while the field has the keyboard focus) and, once the row is
+// revealed, the field editing `url` in place, not editable while `running`. Returns true when
+// Enter made the field give up the focus in this frame (it had it in the previous one).
+bool draw_link_field(const Painter& row, const ScreenLayout& layout, std::string& url,
+                     bool running);
+
+}  // namespace zv::ui
