@@ -1,5 +1,6 @@
 #include "ui/job_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "ui/fade.h"
 #include "ui/palette.h"
 #include "ui/panel_geometry.h"
+#include "ui/steps.h"
 #include "ui/text_action.h"
 #include "ui/text_cut.h"
 
@@ -81,7 +83,7 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
                       const PanelMemory& memory) {
     PanelResult result;
     const double d = f.t - done.since;
-    if (d < FLASH_DURATION) {
+    if (!reached(d, FLASH_DURATION)) {
         draw_cells(f.painter, f.geometry, [&](int) { return flash_colour(d); });
         result.animating = true;
         return result;
@@ -125,7 +127,7 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
         draw_notice(f, error_line_text(*failed), opacity);
         result.animating = opacity < 1.0f;
     } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
-        if (t - cancelled->since >= CANCEL_NOTICE) {
+        if (reached(t - cancelled->since, CANCEL_NOTICE)) {
             status = job::Idle{};
         } else {
             const double fade_start = cancelled->since + CANCEL_NOTICE - 0.4;

@@ -1,6 +1,9 @@
 #include "ui/link_field.h"
 
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
+
+#include <cmath>
 
 #include "ui/palette.h"
 #include "ui/pointer.h"
@@ -17,6 +20,27 @@ namespace {
 bool enter_pressed() {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+}
+
+// The toolkit draws a 1-pixel text cursor; the column right of it makes it the 2-pixel bar of
+// the screen's style. Placed as the toolkit places its own: the field's text origin, plus the
+// text before the cursor, minus the field's horizontal scroll, rounded down.
+void widen_text_cursor(const Painter& row, const Rect& rect, const std::string& url,
+                       const ImFont& font) {
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID());
+    if (state == nullptr || state->Stb.cursor < 0 || state->Stb.cursor > state->TextW.Size)
+        return;
+    const int bytes =
+        ImTextCountUtf8BytesFromStr(state->TextW.Data, state->TextW.Data + state->Stb.cursor);
+    const std::string_view before(url.data(), std::min<std::size_t>(bytes, url.size()));
+    const float advance = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0.0f, before.data(),
+                                             before.data() + before.size())
+                              .x;
+    const float top = rect.top + (rect.height() - font.FontSize) / 2.0f;
+    const float x = std::floor(rect.left + advance - state->ScrollX) + 1.0f;
+    const float baseline = std::floor(top + font.FontSize);
+    fill_rect(row.clipped(rect.grown(2.0f)),
+              {x, std::floor(baseline - font.FontSize + 0.5f), x + 1.0f, baseline - 1.5f}, Ink);
 }
 
 struct FieldState {
@@ -46,6 +70,8 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
     FieldState state;
     state.focused = ImGui::IsItemActive();
     state.gave_up_focus_on_enter = ImGui::IsItemDeactivated() && enter_pressed();
+    if (state.focused)
+        widen_text_cursor(row, rect, url, *font);
 
     ImGui::PopClipRect();
     ImGui::PopStyleColor(3);

@@ -10,4 +10,9 @@ inline double floor_steps(double x) {
     return std::floor(x + 1e-9);
 }
 
+// Whether `elapsed` seconds have reached `moment`, with the same allowance as floor_steps.
+inline bool reached(double elapsed, double moment) {
+    return elapsed + 1e-9 >= moment;
+}
+
 }  // namespace zv::ui

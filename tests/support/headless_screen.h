@@ -4,10 +4,13 @@
 // sets, and the draw lists read back as quads. Only the window and interface tests use it (they
 // link the GUI library); it is header-only so the core tests never see the toolkit.
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,6 +40,9 @@ class HeadlessScreen {
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
         io.DisplaySize = display;
+        // Every key is its own index in the key state, as a backend would map its key codes.
+        for (int key = 0; key < ImGuiKey_COUNT; ++key)
+            io.KeyMap[key] = key;
         app::install_fonts(io);
         app::apply_style(ImGui::GetStyle());
         io.Fonts->GetTexDataAsAlpha8(&atlas_pixels_, &atlas_width_, &atlas_height_);
@@ -49,6 +55,12 @@ class HeadlessScreen {
     ui::FontBook fonts() const { return ui::FontBook(*ImGui::GetIO().Fonts); }
     void set_display(ImVec2 size) { io().DisplaySize = size; }
     void set_pointer(ImVec2 position) { io().MousePos = position; }
+    void forget_pointer() { io().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
+    // The primary pointer button, held down or not from the next frame on.
+    void set_button(bool down) { io().MouseDown[0] = down; }
+    void set_key(ImGuiKey key, bool down) { io().KeysDown[key] = down; }
+    // Characters typed before the next frame.
+    void type(const std::string& text) { io().AddInputCharactersUTF8(text.c_str()); }
 
     // Starts a frame whose frame time is `t`; frames must move forward in time.
     void begin_frame(double t) {
@@ -175,6 +187,60 @@ class HeadlessScreen {
         return found;
     }
 
+    // A line of text as one font drew it: the characters of glyph quads on one baseline, in
+    // order, with the blanks between them counted from the monospaced advance. Runs more than
+    // four blanks apart are separate texts.
+    struct DrawnText {
+        std::string text;  // UTF-8
+        ui::Rect box;      // of the inked glyphs
+        ImU32 colour = 0;
+        std::string_view layer;
+    };
+    static std::vector<DrawnText> drawn_texts(const std::vector<Quad>& quads, const ImFont& font) {
+        struct Placed {
+            const Quad* quad;
+            const ImFontGlyph* glyph;
+            float origin_x, origin_y;
+        };
+        std::vector<Placed> placed;
+        for (const Quad& q : quads) {
+            if (q.solid)
+                continue;
+            for (const ImFontGlyph& g : font.Glyphs) {
+                if (q.uv_min.x == g.U0 && q.uv_min.y == g.V0 && g.Visible) {
+                    placed.push_back({&q, &g, q.rect.left - g.X0, q.rect.top - g.Y0});
+                    break;
+                }
+            }
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.origin_y != b.origin_y ? a.origin_y < b.origin_y : a.origin_x < b.origin_x;
+        });
+        const ImFontGlyph* space = font.FindGlyphNoFallback(' ');
+        const float advance = space != nullptr ? space->AdvanceX : font.FontSize / 2.0f;
+        std::vector<DrawnText> texts;
+        const Placed* previous = nullptr;
+        for (const Placed& p : placed) {
+            const float gap = previous != nullptr && previous->origin_y == p.origin_y &&
+                                      previous->quad->colour == p.quad->colour
+                                  ? (p.origin_x - previous->origin_x) / advance - 1.0f
+                                  : 1e9f;
+            if (gap > 4.5f) {
+                texts.push_back({"", p.quad->rect, p.quad->colour, p.quad->layer});
+            } else {
+                texts.back().text.append(static_cast<std::size_t>(std::max(0.0f, gap + 0.5f)), ' ');
+            }
+            DrawnText& text = texts.back();
+            append_utf8(text.text, p.glyph->Codepoint);
+            text.box.left = std::min(text.box.left, p.quad->rect.left);
+            text.box.top = std::min(text.box.top, p.quad->rect.top);
+            text.box.right = std::max(text.box.right, p.quad->rect.right);
+            text.box.bottom = std::max(text.box.bottom, p.quad->rect.bottom);
+            previous = &p;
+        }
+        return texts;
+    }
+
     // Solid quads of exactly this rectangle and colour.
     static int count_fills(const std::vector<Quad>& quads, const ui::Rect& rect, ImU32 colour) {
         return static_cast<int>(std::count_if(quads.begin(), quads.end(), [&](const Quad& q) {
@@ -183,6 +249,12 @@ class HeadlessScreen {
     }
 
   private:
+    static void append_utf8(std::string& out, unsigned int c) {
+        char bytes[5] = {};
+        ImTextCharToUtf8(bytes, c);
+        out += bytes;
+    }
+
     ImGuiContext* context_;
     unsigned char* atlas_pixels_ = nullptr;
     int atlas_width_ = 0;

@@ -1,0 +1,380 @@
+// The job panel in each state, drawn by the application from its status and a prepared record.
+#include "ui/job_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/app_driver.h"
+#include "support/fake_tool.h"
+#include "support/poll.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "ui/palette.h"
+#include "ui/panel_geometry.h"
+
+namespace zv::app {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AppDriver;
+using test::Quad;
+using Text = test::HeadlessScreen::DrawnText;
+
+std::string repeated(std::string_view piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+class JobPanel : public ::testing::Test {
+  protected:
+    JobPanel() { driver_.open_the_row(); }
+
+    void set_record(const job::JobState& state) {
+        driver_.app.job->with_lock([&](job::JobState& s) { s = state; });
+    }
+    ui::PanelGeometry geometry() const { return ui::panel_geometry(driver_.layout()); }
+    // How many bar cells are filled with `colour` in these quads.
+    int cells_in(const std::vector<Quad>& quads, ImU32 colour) const {
+        const ui::PanelGeometry g = geometry();
+        int count = 0;
+        for (int l = 0; l < g.cells; ++l)
+            count += test::HeadlessScreen::count_fills(quads, g.cell(l), colour);
+        return count;
+    }
+    std::vector<Text> lines(const std::vector<Quad>& quads, int size) const {
+        return driver_.texts(quads, size);
+    }
+    // The texts of the panel's band, between the row and the folder line.
+    std::vector<std::string> panel_texts(const std::vector<Quad>& quads, int size) const {
+        const ui::ScreenLayout layout = driver_.layout();
+        std::vector<std::string> found;
+        for (const Text& text : lines(quads, size)) {
+            if (text.box.top > layout.row_bottom && text.box.bottom < layout.bottom_y - 10)
+                found.push_back(text.text);
+        }
+        return found;
+    }
+
+    AppDriver driver_{"/home/user/Mes vidéos"};
+};
+
+TEST_F(JobPanel, IdleDrawsNothing) {
+    const std::vector<Quad> quads = driver_.frame();
+    EXPECT_TRUE(panel_texts(quads, 14).empty());
+    EXPECT_TRUE(panel_texts(quads, 13).empty());
+    EXPECT_EQ(cells_in(quads, ui::Ink) + cells_in(quads, ui::Pale), 0);
+    EXPECT_FALSE(driver_.again);
+}
+
+TEST_F(JobPanel, RunningShowsTheTitleOrStepThePercentageAndTheDetail) {
+    struct Case {
+        std::string title, stage, detail;
+        float progress;
+        bool indeterminate;
+        std::string first, percent, second;
+    };
+    const std::string long_title = repeated("Vidéo ", 10);  // 60 characters
+    const std::string exact_title = repeated("x", 54);
+    const Case cases[] = {
+        {"", "ANALYSE DU LIEN", "", 0.0f, true, "ANALYSE DU LIEN", "\u00B7\u00B7\u00B7",
+         "ANALYSE DU LIEN"},
+        {long_title, "VIDÉO", "12,3 MO / 40,0 MO \u00B7 2,1 MO/S", 0.07f, false,
+         repeated("Vidéo ", 8) + "Vidéo\u2026", "007%",
+         "VIDÉO \u00B7 12,3 MO / 40,0 MO \u00B7 2,1 MO/S"},
+        {exact_title, "AUDIO", "", 0.42f, false, exact_title, "042%", "AUDIO"},
+        // Indeterminate wins over a progress value; progress past 1 shows as 100%.
+        {"Titre", "FINALISATION", "", 0.6f, true, "Titre", "\u00B7\u00B7\u00B7", "FINALISATION"},
+        {"Titre", "VIDÉO", "", 1.7f, false, "Titre", "100%", "VIDÉO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        driver_.app.status = job::Running{};
+        job::JobState state;
+        state.video_title = c.title;
+        state.stage = c.stage;
+        state.detail = c.detail;
+        state.progress = c.progress;
+        state.indeterminate = c.indeterminate;
+        set_record(state);
+        // Shown progress already at the target, so the percentage is the record's.
+        driver_.app.shown_progress = std::min(c.progress, 1.0f);
+        const std::vector<Quad> quads = driver_.frame();
+        const ui::PanelGeometry g = geometry();
+
+        const std::vector<Text> big = lines(quads, 14);
+        ASSERT_EQ(panel_texts(quads, 14), (std::vector<std::string>{c.first, c.percent}));
+        const auto& first =
+            *std::find_if(big.begin(), big.end(), [&](const Text& t) { return t.text == c.first; });
+        const auto& percent = *std::find_if(big.begin(), big.end(),
+                                            [&](const Text& t) { return t.text == c.percent; });
+        EXPECT_NEAR(first.box.left, g.bar_left, 2.0f);
+        EXPECT_NEAR((first.box.top + first.box.bottom) / 2.0f, g.first_line_y, 3.0f);
+        // Inked pixels: the glyphs' side bearings lie inside the laid-out box.
+        EXPECT_NEAR(percent.box.right, g.bar_left + g.bar_width, 4.0f);
+        EXPECT_EQ(first.colour, ui::Ink);
+        ASSERT_EQ(panel_texts(quads, 13), std::vector<std::string>{c.second});
+        const Text second = driver_.text_starting(quads, 13, c.second);
+        EXPECT_EQ(second.colour, ui::Muted);
+        EXPECT_NEAR(second.box.left, g.bar_left, 2.0f);
+        EXPECT_NEAR((second.box.top + second.box.bottom) / 2.0f, g.second_line_y, 3.0f);
+        EXPECT_EQ(cells_in(quads, ui::Ink) + cells_in(quads, ui::Pale), g.cells);
+        EXPECT_TRUE(driver_.again);
+    }
+}
+
+TEST_F(JobPanel, TheBarGlidesTowardsTheProgressAndFillsItsCells) {
+    driver_.app.status = job::Running{};
+    job::JobState state;
+    state.stage = "VIDÉO";
+    state.progress = 0.5f;
+    set_record(state);
+    // A long pause between frames counts as the capped step of 0.05 s.
+    driver_.frame(1.0);
+    EXPECT_NEAR(driver_.app.shown_progress, 0.5 * (1.0 - std::exp(-0.4)), 1e-5);
+    for (int i = 0; i < 200; ++i)
+        driver_.frame();
+    EXPECT_NEAR(driver_.app.shown_progress, 0.5f, 1e-4);
+
+    const ui::PanelGeometry g = geometry();
+    ASSERT_EQ(g.cells, 56);             // a 780-wide row
+    driver_.app.shown_progress = 0.5f;  // arrived (the glide only ever comes close)
+    // Frame times where the head cell is on, then off.
+    driver_.frame_at(std::floor(driver_.t * 3.0 + 1.0) / 3.0 + 0.01);
+    const std::vector<Quad> on = driver_.frame_at(driver_.t + 0.02);
+    EXPECT_EQ(cells_in(on, ui::Ink), 29);  // 28 filled and the head
+    const std::vector<Quad> off = driver_.frame_at(driver_.t + 1.0 / 6.0);
+    EXPECT_EQ(cells_in(off, ui::Ink), 28);
+    EXPECT_EQ(test::HeadlessScreen::count_fills(off, g.cell(28), ui::Pale), 1);
+    EXPECT_EQ(driver_.text_starting(off, 14, "050%").text, "050%");
+}
+
+TEST_F(JobPanel, DoneFlashesThenBurstsTwoParticlesPerCell) {
+    driver_.set_display({760, 560});
+    driver_.frame();
+    const double since = driver_.t + 0.5;
+    driver_.app.status = job::Done{fs::path("/out/clip.mp3"), since};
+    ASSERT_EQ(geometry().cells, 46);  // a 640-wide row
+    const ImU32 phases[] = {ui::Ink, ui::Pale, ui::Ink, ui::Pale, ui::Ink, ui::Pale};
+    for (int phase = 0; phase < 6; ++phase) {
+        const std::vector<Quad> quads = driver_.frame_at(since + phase * 0.07 + 0.035);
+        EXPECT_EQ(cells_in(quads, phases[phase]), 46) << phase;
+        EXPECT_TRUE(panel_texts(quads, 14).empty());
+        EXPECT_TRUE(driver_.app.particles.empty());
+        EXPECT_TRUE(driver_.again);
+    }
+    const std::vector<Quad> burst = driver_.frame_at(since + 0.425);
+    EXPECT_TRUE(driver_.app.celebrated);
+    ASSERT_EQ(driver_.app.particles.size(), 92u);
+    EXPECT_EQ(cells_in(burst, ui::Ink) + cells_in(burst, ui::Pale), 0);  // the bar is gone
+    int squares = 0;
+    for (const Quad& q : burst)
+        squares += q.layer == "fx" && q.solid && q.colour == ui::Ink;
+    EXPECT_EQ(squares, 92);
+    driver_.frame();
+    EXPECT_EQ(driver_.app.particles.size(), 92u);  // once per job
+}
+
+TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
+    struct Case {
+        std::optional<fs::path> path;
+        std::string title;
+        std::string line;
+    };
+    const std::string long_name = repeated("é", 60) + ".mp3";
+    const Case cases[] = {
+        {fs::path("/out/Mon clip d'été.mp3"), "ignored", "TERMINÉ  Mon clip d'été.mp3"},
+        {std::nullopt, "Le titre", "TERMINÉ  Le titre"},
+        {fs::path("/out/") / long_name, "", "TERMINÉ  " + repeated("é", 55) + "\u2026"},
+        // The font has no U+FFFD: the toolkit draws its fallback glyph.
+        {fs::path("/out/caf\xE9.wav"), "", "TERMINÉ  caf?.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        job::JobState state;
+        state.video_title = c.title;
+        set_record(state);
+        const double since = driver_.t + 0.1;
+        driver_.app.status = job::Done{c.path, since};
+        driver_.app.celebrated = false;
+        struct Step {
+            double d;
+            float opacity;
+        };
+        for (const Step step : {Step{0.43, 0.0f}, Step{0.48, 0.25f}, Step{0.53, 0.5f},
+                                Step{0.58, 0.75f}, Step{0.63, 1.0f}, Step{2.0, 1.0f}}) {
+            const std::vector<Quad> quads = driver_.frame_at(since + step.d);
+            if (step.opacity == 0.0f) {
+                EXPECT_TRUE(panel_texts(quads, 14).empty());
+                EXPECT_TRUE(panel_texts(quads, 13).empty());
+                continue;
+            }
+            ASSERT_EQ(panel_texts(quads, 14), std::vector<std::string>{c.line}) << step.d;
+            const Text line = driver_.text_starting(quads, 14, "TERMIN");
+            EXPECT_EQ(line.colour, ui::faded_ink(step.opacity)) << step.d;
+            EXPECT_NEAR((line.box.left + line.box.right) / 2.0f, driver_.layout().row_mid, 2.0f);
+            const Text open = driver_.text_starting(quads, 13, "[OUVRIR");
+            EXPECT_EQ(open.text, "[OUVRIR LE DOSSIER]");
+            EXPECT_EQ(open.colour, ui::faded_ink(step.opacity));
+        }
+        driver_.app.particles.clear();
+        driver_.frame();
+        EXPECT_FALSE(driver_.again);  // done and faded in, the confetti gone: nothing moves
+    }
+}
+
+TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {
+    driver_.app.status = job::Done{fs::path("/out/a.mp4"), driver_.t};
+    driver_.app.particles.clear();
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+    const Text open = driver_.text_starting(quads, 13, "[OUVRIR");
+    const ui::Rect box = open.box;
+    const std::vector<Quad> hovered = driver_.point_at(test::centre_of(box));
+    const Text inverted = driver_.text_starting(hovered, 13, "[OUVRIR");
+    EXPECT_EQ(inverted.colour, ui::Paper);
+    EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
+    // Its box: the text's laid-out box grown by 5, filled before the text.
+    const ImVec2 size = ui::measure_text(driver_.screen.fonts(), ui::OPEN_TEXT, ui::Face::Body, 13);
+    const ui::PanelGeometry g = geometry();
+    const ImVec2 corner(driver_.layout().row_mid - size.x / 2.0f, g.open_y - size.y / 2.0f);
+    const ui::Rect expected =
+        ui::Rect{corner.x, corner.y, corner.x + size.x, corner.y + size.y}.grown(5.0f);
+    EXPECT_EQ(test::HeadlessScreen::count_fills(hovered, expected, ui::Ink), 1);
+}
+
+TEST_F(JobPanel, FailedShowsTheWholeMessageEvenPastTheEdges) {
+    driver_.set_display({760, 560});
+    const std::string message = "ÉCHEC " + repeated("TRÈS LONG MESSAGE ", 8);
+    const std::string line = "ERREUR  " + message;
+    ASSERT_EQ(ui::error_line_text(job::Failed{message, 0.0}), line);
+    driver_.app.status = job::Running{};
+    driver_.app.job->with_lock([&](job::JobState& s) { s.outcome = job::Failure{message}; });
+    const std::vector<Quad> first = driver_.frame();
+    const double since = driver_.t;
+    ASSERT_TRUE(std::holds_alternative<job::Failed>(driver_.app.status));
+    EXPECT_TRUE(panel_texts(first, 14).empty());  // the fade starts at 0
+    EXPECT_TRUE(driver_.again);
+    driver_.frame_at(since + 0.11);
+    for (const auto& [d, opacity] : {std::pair{0.16, 0.75f}, std::pair{0.5, 1.0f}}) {
+        const std::vector<Quad> quads = driver_.frame_at(since + d);
+        // The toolkit leaves out the glyphs outside the window: what shows is a middle part
+        // of the whole line, from edge to edge.
+        const std::vector<Text> all = lines(quads, 14);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_NE(line.find(all[0].text), std::string::npos) << all[0].text;
+        EXPECT_GT(all[0].text.size(), 60u);
+        EXPECT_EQ(all[0].colour, ui::faded_ink(opacity));
+        EXPECT_LT(all[0].box.left, 10.0f);
+        EXPECT_GT(all[0].box.right, 750.0f);
+        EXPECT_EQ(cells_in(quads, ui::Ink) + cells_in(quads, ui::Pale), 0);
+    }
+    EXPECT_FALSE(driver_.again);
+}
+
+TEST_F(JobPanel, CancelledShowsItsNoticeFadesAndGoesBackToIdle) {
+    const double since = driver_.t + 0.1;
+    driver_.app.status = job::Cancelled{since};
+    struct Step {
+        double d;
+        float opacity;
+    };
+    for (const Step step : {Step{0.0, 1.0f}, Step{1.29, 1.0f}, Step{1.31, 0.75f}, Step{1.41, 0.5f},
+                            Step{1.51, 0.25f}, Step{1.59, 0.25f}}) {
+        const std::vector<Quad> quads = driver_.frame_at(since + step.d);
+        const Text notice = driver_.text_starting(quads, 14, "ANNUL");
+        EXPECT_EQ(notice.text, "ANNULÉ") << step.d;
+        EXPECT_EQ(notice.colour, ui::faded_ink(step.opacity)) << step.d;
+        EXPECT_TRUE(driver_.again);
+    }
+    const std::vector<Quad> after = driver_.frame_at(since + 1.6);
+    EXPECT_TRUE(std::holds_alternative<job::Idle>(driver_.app.status));
+    EXPECT_TRUE(panel_texts(after, 14).empty());
+    driver_.frame();
+    EXPECT_FALSE(driver_.again);
+}
+
+TEST_F(JobPanel, ConfettiFallsOutOfTheWindowAndThenTheScreenRests) {
+    driver_.app.particles = {{100.0f, 300.0f, 0.0f, -300.0f, 6.0f},
+                             {500.0f, 590.0f, 0.0f, 0.0f, 4.0f}};
+    driver_.frame(0.05);
+    ASSERT_EQ(driver_.app.particles.size(), 2u);
+    EXPECT_TRUE(driver_.again);
+    int frames = 0;
+    while (!driver_.app.particles.empty() && frames < 100) {
+        const std::vector<Quad> quads = driver_.frame(0.05);
+        ++frames;
+        for (const Quad& q : quads) {
+            if (q.layer != "fx")
+                continue;
+            EXPECT_EQ(std::fmod(q.rect.left, 2.0f), 0.0f);
+            EXPECT_EQ(std::fmod(q.rect.top, 2.0f), 0.0f);
+        }
+        for (const ui::Particle& p : driver_.app.particles)
+            EXPECT_LT(p.y, 620.0f + 20.0f);
+    }
+    ASSERT_TRUE(driver_.app.particles.empty());
+    EXPECT_TRUE(driver_.again);  // the frame that removed the last one asks for one more
+    const std::vector<Quad> quiet = driver_.frame(0.05);
+    EXPECT_FALSE(driver_.again);
+    EXPECT_TRUE(
+        std::none_of(quiet.begin(), quiet.end(), [](const Quad& q) { return q.layer == "fx"; }));
+}
+
+// Stand-ins for the desktop's helpers, alone on PATH, each recording its arguments.
+class OpenResult : public JobPanel {
+  protected:
+    OpenResult() {
+        env_.set("PATH", (root_ / "bin").string());
+        for (const char* helper : {"gdbus", "xdg-open"})
+            test::write_recording_fake(root_ / "bin" / helper,
+                                       root_ / (std::string(helper) + ".args"));
+        driver_.app.folder = root_ / "Mes vidéos";
+        fs::create_directories(driver_.app.folder);
+    }
+
+    // Clicks the open action of a Done job with this path; the helper's arguments.
+    std::optional<std::vector<std::string>> open(const std::optional<fs::path>& path,
+                                                 const char* helper) {
+        driver_.app.status = job::Done{path, driver_.t};
+        driver_.frame_at(driver_.t + 1.0);
+        const std::vector<Quad> quads = driver_.frame();
+        driver_.click(test::centre_of(driver_.text_starting(quads, 13, "[OUVRIR").box));
+        std::optional<std::vector<std::string>> arguments;
+        const fs::path record = root_ / (std::string(helper) + ".args");
+        test::eventually([&] { return (arguments = test::recorded_arguments(record)).has_value(); },
+                         std::chrono::seconds(20));
+        return arguments;
+    }
+
+    test::TempDir root_{"zv-open"};
+    test::ScopedEnv env_;
+};
+
+TEST_F(OpenResult, AnExistingFileIsShownSelectedAsOneEncodedUri) {
+    const fs::path file = driver_.app.folder / "été 2026 #1.mp3";
+    test::write_file(file, "ID3");
+    const auto arguments = open(file, "gdbus");
+    ASSERT_TRUE(arguments);
+    ASSERT_EQ(arguments->size(), 10u);
+    EXPECT_EQ((*arguments)[7], "org.freedesktop.FileManager1.ShowItems");
+    EXPECT_EQ((*arguments)[8], "['file://" + root_.path().string() +
+                                   "/Mes%20vid%C3%A9os/%C3%A9t%C3%A9%202026%20%231.mp3']");
+}
+
+TEST_F(OpenResult, WithoutAFileTheOutputFolderOpens) {
+    const fs::path gone = driver_.app.folder / "parti.mp3";
+    for (const std::optional<fs::path>& path : {std::optional<fs::path>(), std::optional(gone)}) {
+        fs::remove(root_ / "xdg-open.args");
+        const auto arguments = open(path, "xdg-open");
+        ASSERT_TRUE(arguments);
+        EXPECT_EQ(*arguments, std::vector<std::string>{driver_.app.folder.string()});
+        EXPECT_FALSE(fs::exists(root_ / "gdbus.args"));
+    }
+}
+
+}  // namespace
+}  // namespace zv::app

@@ -1,0 +1,76 @@
+#include "ui/block_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ui/palette.h"
+
+namespace zv::ui {
+namespace {
+
+// The bar as a row of letters, one per cell: '#' Ink, '.' Pale.
+std::string cells_of(int cells, float shown, bool indeterminate, double t) {
+    std::string row;
+    for (int l = 0; l < cells; ++l) {
+        const ImU32 c = running_cell_colour(l, cells, shown, indeterminate, t);
+        row += c == Ink ? '#' : (c == Pale ? '.' : '?');
+    }
+    return row;
+}
+
+TEST(BlockBar, SmoothingCoversAFixedShareOfTheDistancePerFrame) {
+    EXPECT_NEAR(smooth_progress(0.0f, 0.5f, 0.05f), 0.5 * (1.0 - std::exp(-0.4)), 1e-6);
+    EXPECT_NEAR(smooth_progress(0.0f, 0.5f, 0.05f), 0.165, 1e-3);
+    // Progress beyond the ends is shown clamped.
+    EXPECT_NEAR(smooth_progress(0.9f, 1.7f, 0.05f), 0.9 + 0.1 * (1.0 - std::exp(-0.4)), 1e-6);
+    EXPECT_NEAR(smooth_progress(0.2f, -1.0f, 0.05f), 0.2 * std::exp(-0.4), 1e-6);
+    EXPECT_EQ(smooth_progress(0.3f, 0.3f, 0.05f), 0.3f);
+}
+
+TEST(BlockBar, FillsBelowTheProgressAndBlinksTheHeadCell) {
+    struct Case {
+        float shown;
+        double t;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0, "#........."},   // the first cell blinks on ...
+        {0.0f, 0.2, ".........."},   // ... and off, a sixth of a second each
+        {0.35f, 0.1, "####......"},  // floor(3.5) = 3 filled, the fourth blinking on
+        {0.35f, 1.0 / 6.0, "###......."}, {0.99f, 0.4, "##########"},
+        {1.0f, 0.2, "##########"},  // all filled: no cell left to blink
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cells_of(10, c.shown, false, c.t), c.cells) << c.shown << " at " << c.t;
+}
+
+TEST(BlockBar, AnIndeterminateBarRunsAFourCellGapAcrossAtTwentyTwoCellsASecond) {
+    struct Case {
+        double t;
+        const char* cells;
+    };
+    // 10 cells: m = floor(22 t) mod 16, the gap covers m − 4 ≤ l < m.
+    const Case cases[] = {
+        {0.0, "##########"},                  // m = 0: the gap has not entered yet
+        {2.0 / 22.0, "..########"},           // m = 2
+        {6.0 / 22.0, "##....####"},           // m = 6
+        {13.0 / 22.0, "#########."},          // m = 13: leaving at the right
+        {14.0 / 22.0, "##########"},          // m = 14: gone
+        {(16.0 + 3.0) / 22.0, "...#######"},  // the next round
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cells_of(10, 0.8f, true, c.t), c.cells) << c.t;
+}
+
+TEST(BlockBar, TheDoneFlashAlternatesEverySeventyMilliseconds) {
+    const ImU32 phases[] = {Ink, Pale, Ink, Pale, Ink, Pale};
+    for (int phase = 0; phase < 6; ++phase) {
+        EXPECT_EQ(flash_colour(phase * 0.07), phases[phase]) << phase;
+        EXPECT_EQ(flash_colour(phase * 0.07 + 0.069), phases[phase]) << phase;
+    }
+}
+
+}  // namespace
+}  // namespace zv::ui

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/job_panel.h"
+
+namespace zv::ui {
+namespace {
+
+TEST(PanelText, PercentageHasThreeDigitsAndRoundsHalfAwayFromZero) {
+    struct Case {
+        float shown;
+        const char* text;
+    };
+    const Case cases[] = {{0.0f, "000%"},   {0.07f, "007%"}, {0.125f, "013%"}, {0.42f, "042%"},
+                          {0.994f, "099%"}, {1.0f, "100%"},  {1.0e-6f, "000%"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(percent_text(c.shown, false), c.text) << c.shown;
+    EXPECT_EQ(percent_text(0.5f, true), "\u00B7\u00B7\u00B7");
+}
+
+TEST(PanelText, SecondLineJoinsStepAndDetail) {
+    job::JobState state;
+    state.stage = "INSTALLATION FFMPEG";
+    EXPECT_EQ(second_line_text(state), "INSTALLATION FFMPEG");
+    state.detail = "12,0 MO / 80,0 MO";
+    EXPECT_EQ(second_line_text(state), "INSTALLATION FFMPEG \u00B7 12,0 MO / 80,0 MO");
+}
+
+TEST(PanelText, DoneLineNamesTheFileWithBrokenBytesReplaced) {
+    job::JobState state;
+    state.video_title = "Titre";
+    EXPECT_EQ(done_line_text(job::Done{std::filesystem::path("/a/b\xFF.mp3"), 0.0}, state),
+              "TERMIN\u00C9  b\uFFFD.mp3");
+    // A path without a final component names nothing: the title stands in.
+    EXPECT_EQ(done_line_text(job::Done{std::filesystem::path("/a/"), 0.0}, state),
+              "TERMIN\u00C9  Titre");
+}
+
+}  // namespace
+}  // namespace zv::ui
