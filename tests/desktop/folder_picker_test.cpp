@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/process.h"
-#include "support/child_output.h"
-#include "support/poll.h"
+#include "support/dialog_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_display.h"
@@ -18,75 +14,23 @@ namespace zv::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using Steps = std::vector<std::vector<std::string>>;
 
-// xdotool's standard output, empty when it could not run.
-std::string xdotool(std::vector<std::string> arguments) {
-    auto child = ChildProcess::start(Command{"/usr/bin/xdotool", std::move(arguments), {}});
-    if (!child)
-        return "";
-    std::string out = test::read_all(child.value().take_stdout());
-    (void)child.value().wait();
-    return out;
-}
+using Steps = test::DialogDriver::Steps;
 
-std::string first_line(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
-
-// A private X server with GTK kept to itself: no portal, no session bus, no accessibility bus,
-// settings in memory, and the user's recent files and bookmarks in a scratch folder.
 class PickFolder : public ::testing::Test {
   protected:
-    PickFolder() {
-        env_.set("DISPLAY", display_.name())
-            .unset("WAYLAND_DISPLAY")
-            .unset("DBUS_SESSION_BUS_ADDRESS")
-            .unset("DESKTOP_STARTUP_ID")
-            .set("GTK_USE_PORTAL", "0")
-            .set("NO_AT_BRIDGE", "1")
-            .set("GSETTINGS_BACKEND", "memory")
-            .set("HOME", (root_ / "home").string())
-            .set("XDG_DATA_HOME", (root_ / "home/data").string())
-            .set("XDG_CONFIG_HOME", (root_ / "home/config").string())
-            .set("XDG_CACHE_HOME", (root_ / "home/cache").string());
-        fs::create_directories(root_ / "home");
-    }
+    PickFolder() { test::use_private_desktop(env_, display_.name(), root_ / "home"); }
 
-    // Shows the picker and, from another thread, waits for its window, gives it the keyboard
-    // and sends the xdotool `steps` in order. The picker returns only when the dialog closes.
+    // Shows the picker while a driver waits for its window, gives it the keyboard and sends the
+    // xdotool `steps` in order. The picker returns only when the dialog closes; a dialog nobody
+    // can reach would block the test for good, so then the display goes, and GTK ends the
+    // process without it, which fails the test at once.
     std::optional<fs::path> pick_with(const fs::path& start, const Steps& steps) {
-        std::atomic<bool> found = false;
-        std::thread driver([&] {
-            std::string window;
-            found = test::eventually(
-                [&] {
-                    window = first_line(visible_windows());
-                    if (window.empty())
-                        return false;
-                    (void)xdotool({"windowfocus", window});
-                    return first_line(xdotool({"getwindowfocus"})) == window;
-                },
-                20s);
-            if (!found) {
-                // A dialog nobody can reach would block the test for good: without its display
-                // GTK ends the process, which fails the test at once.
-                display_.stop();
-                return;
-            }
-            for (const auto& step : steps)
-                (void)xdotool(step);
-        });
+        test::DialogDriver driver(steps, [this] { display_.stop(); });
         std::optional<fs::path> chosen = pick_folder(start);
-        driver.join();
-        EXPECT_TRUE(found) << "the dialog's window never took the focus";
-        EXPECT_EQ(visible_windows(), "") << "the closed dialog is still on the screen";
+        EXPECT_TRUE(driver.finish()) << "the dialog's window never took the focus";
+        EXPECT_EQ(test::visible_windows(), "") << "the closed dialog is still on the screen";
         return chosen;
-    }
-
-    static std::string visible_windows() {
-        return xdotool({"search", "--onlyvisible", "--class", "."});
     }
 
     test::XvfbDisplay display_;

@@ -1,0 +1,294 @@
+// Whole downloads through the real program under a virtual X server: the link typed and the
+// buttons clicked with xdotool, Debian's yt-dlp and ffmpeg fetching from a server on 127.0.0.1,
+// and what the window shows compared with the headless toolkit's drawing of the same state.
+// The screenshots of the four states are kept in the build folder, or in ZV_SCREENSHOT_DIR.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/downloader_app.h"
+#include "platform/process.h"
+#include "support/app_driver.h"
+#include "support/child_output.h"
+#include "support/gui/program_window.h"
+#include "support/job_harness.h"
+#include "support/media_server.h"
+#include "support/poll.h"
+#include "support/sample_media.h"
+#include "support/temp_dir.h"
+#include "support/virtual_display.h"
+#include "ui/format_menu.h"
+#include "ui/job_panel.h"
+#include "ui/link_field.h"
+#include "ui/panel_geometry.h"
+
+namespace zv::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path PROGRAM = fs::path(ZV_BINARY_DIR) / "src/zovezavorarovero";
+
+fs::path screenshot_dir() {
+    const char* dir = std::getenv("ZV_SCREENSHOT_DIR");
+    return dir != nullptr && *dir != '\0' ? fs::path(dir) : fs::path(ZV_BINARY_DIR) / "screenshots";
+}
+
+// The line of the panel that the headless toolkit draws in `status`, as a mask to find on the
+// real window. `record` fills the job record first.
+test::InkMask panel_line(const job::JobStatus& status, const std::string& title = "") {
+    test::AppDriver driver;
+    driver.open_the_row();
+    driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
+    driver.app.status = status;
+    driver.frame_at(3.0);
+    driver.app.particles.clear();
+    const std::vector<test::Quad> quads = driver.frame_at(3.05);
+    const ui::ScreenLayout layout = driver.layout();
+    std::vector<test::Quad> line;
+    for (const test::Quad& q :
+         test::HeadlessScreen::glyphs_in(quads, *driver.screen.fonts().font(ui::Face::Body, 14))) {
+        if (q.rect.top > layout.row_bottom && q.rect.bottom < layout.bottom_y - 10)
+            line.push_back(q);
+    }
+    const ui::Rect box = test::bounding_box(line);
+    return test::glyph_mask(driver.screen, line, box.grown(3.0f).intersected(layout.screen));
+}
+
+class RealProgram : public ::testing::Test {
+  protected:
+    RealProgram() {
+        test::make_sample_mp4(media_ / "sample.mp4");
+        fs::create_directories(out_);
+        // What the program loads: this folder and MP4.
+        std::ofstream(data_.bin().parent_path() / "config.txt")
+            << "dir=" << out_.string() << "\nfmt=mp4\n";
+        test::AppDriver driver;
+        driver.open_the_row();
+        layout_ = driver.layout();
+    }
+    ~RealProgram() override {
+        if (program_) {
+            if (window_)
+                test::close_window(display_.name(), window_->id);
+            (void)program_->wait();
+        }
+    }
+
+    // Starts the program and waits for its row to be open.
+    void start() {
+        auto child =
+            platform::ChildProcess::start({PROGRAM,
+                                           {},
+                                           {{"DISPLAY", display_.name()},
+                                            {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                            {"HOME", (home_ / "home").string()},
+                                            {"XDG_DATA_HOME", data_.root().string()},
+                                            {"XDG_CONFIG_HOME", (home_ / "config").string()}}});
+        ASSERT_TRUE(child) << child.error();
+        program_.emplace(std::move(child.value()));
+        ASSERT_TRUE(test::eventually(
+            [&] { return (window_ = test::find_window(display_)).has_value(); }, 60s))
+            << "no window";
+        const ui::Rect& button = layout_.download_button;
+        ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+            // The far corner of the download button shows only once the row is fully open.
+            return shot.value(static_cast<int>(button.right) - 3,
+                              static_cast<int>(button.top) + 3) < 24;
+        }));
+    }
+
+    // Polls screenshots until `condition` holds for one (true) or the limit passes (false).
+    template <class Condition>
+    bool shows(Condition condition, std::chrono::milliseconds limit = 120s) {
+        return test::eventually(
+            [&] {
+                last_ = test::grab(display_, *window_);
+                return last_.complete() && condition(last_);
+            },
+            limit);
+    }
+    // The same, until two screenshots in a row meet it and are alike: nothing moves any more.
+    template <class Condition>
+    bool settles(Condition condition, std::chrono::milliseconds limit = 120s) {
+        test::Screenshot previous;
+        return shows(
+            [&](const test::Screenshot& shot) {
+                const bool still = condition(shot) && shot.rgb == previous.rgb;
+                previous = shot;
+                return still;
+            },
+            limit);
+    }
+    auto matching(const test::InkMask& mask) {
+        return [&mask](const test::Screenshot& shot) { return test::mismatches(shot, mask) == 0; };
+    }
+    // A bar cell's colour in the window: 0 Ink, 232 Pale, 255 none.
+    int cell(const test::Screenshot& shot, int l) const {
+        const ui::Rect c = ui::panel_geometry(layout_).cell(l);
+        return shot.value(static_cast<int>(c.left) + 5, static_cast<int>(c.top) + 7);
+    }
+    bool bar_shown(const test::Screenshot& shot) const {
+        const int first = cell(shot, 0);
+        return first < 24 || (first > 220 && first < 240);
+    }
+
+    void xdotool(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        EXPECT_EQ(display_.run(argv).status, 0) << arguments.front();
+    }
+    void click(ImVec2 p) {
+        xdotool({"mousemove", std::to_string(window_->left + static_cast<int>(p.x)),
+                 std::to_string(window_->top + static_cast<int>(p.y)), "click", "1"});
+    }
+    void type_link(const std::string& link) {
+        xdotool({"windowfocus", std::to_string(window_->id)});
+        click(test::centre_of(ui::link_field_rect(layout_)));
+        xdotool({"type", "--delay", "5", link});
+    }
+    void press_download() { click(test::centre_of(layout_.download_button)); }
+    // Keeps the last screenshot, the one that met the condition waited for.
+    void save(const std::string& name) {
+        EXPECT_TRUE(test::save_png(last_, screenshot_dir() / (name + ".png")));
+    }
+    // The running program's children named `name`: /proc's parent links.
+    std::vector<int> children_named(const std::string& name) const {
+        std::vector<int> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line))
+                continue;
+            const auto open = line.find('('), close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(close + 2));
+            char state = 0;
+            int parent = 0;
+            rest >> state >> parent;
+            if (parent == static_cast<int>(program_->pid()) &&
+                line.substr(open + 1, close - open - 1) == name)
+                found.push_back(std::stoi(line.substr(0, open)));
+        }
+        return found;
+    }
+
+    test::TempDir home_{"zv-program"};
+    test::TestDataHome data_;
+    test::TempDir media_{"zv-media"};
+    const fs::path out_ = home_ / "Musique";
+    test::MediaServer server_{media_.path()};
+    test::VirtualDisplay display_{1280, 800};
+    ui::ScreenLayout layout_;
+    std::optional<platform::ChildProcess> program_;
+    std::optional<test::WindowInfo> window_;
+    test::Screenshot last_;
+};
+
+TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
+    start();
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(settles([](const test::Screenshot&) { return true; })) << "the intro never ended";
+    save("idle");
+    type_link(server_.url("sample.mp4"));
+
+    click(test::centre_of(layout_.format_button));
+    const ui::Rect menu = ui::menu_rect(layout_);
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        // The menu's last item, unfolded: its left frame column is Ink.
+        return shot.value(static_cast<int>(menu.left), static_cast<int>(menu.bottom) - 10) < 24;
+    })) << "the menu did not open";
+    click({(menu.left + menu.right) / 2.0f, menu.top + 44.0f + 22.0f});
+    const fs::path config = data_.bin().parent_path() / "config.txt";
+    ASSERT_TRUE(test::eventually([&] { return test::read_file(config).ends_with("fmt=mp3\n"); }))
+        << test::read_file(config);
+
+    press_download();
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    ASSERT_GT(done.inked(), 50);
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    save("done");
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
+    EXPECT_EQ(test::probe_format(out_ / "sample.mp3"), "mp3");
+}
+
+TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("slow/sample.mp4"));
+    press_download();
+    const int cells = ui::panel_geometry(layout_).cells;
+    // Measured progress past a quarter: a quarter of the cells filled, the last one light.
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        return cell(shot, cells / 4) < 24 && cell(shot, cells - 1) > 220;
+    })) << "no progress shown";
+    save("running");
+    ASSERT_FALSE(test::entries_of(data_.tmp()).empty()) << "yt-dlp is not downloading";
+
+    press_download();  // now the cancel button
+    const test::InkMask cancelled = panel_line(job::Cancelled{2.9});
+    ASSERT_GT(cancelled.inked(), 10);
+    EXPECT_TRUE(shows(matching(cancelled), 60s)) << test::mismatches(last_, cancelled) << " differ";
+    EXPECT_TRUE(test::entries_of(out_).empty());
+    EXPECT_TRUE(test::eventually([&] { return !fs::exists(data_.tmp()); }));
+    // Back to the empty panel after the notice.
+    EXPECT_TRUE(shows(
+        [&](const test::Screenshot& shot) {
+            return test::mismatches(shot, cancelled) > cancelled.inked() / 2 && !bar_shown(shot);
+        },
+        30s));
+}
+
+TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
+    // The message the job gives for this link, learnt from the same job run without a window.
+    const std::string link = server_.url("missing.mp4");
+    const test::JobRun run = test::run_job_to_end(link, out_, job::OutputFormat::Mp4);
+    ASSERT_TRUE(std::holds_alternative<job::Failed>(run.status));
+    const job::Failed failed = std::get<job::Failed>(run.status);
+
+    start();
+    ASSERT_TRUE(window_);
+    type_link(link);
+    press_download();
+    const test::InkMask error = panel_line(job::Failed{failed.message, 1.0});
+    ASSERT_GT(error.inked(), 50);
+    // Once the row has stopped shaking.
+    EXPECT_TRUE(settles(matching(error)))
+        << test::mismatches(last_, error) << " pixels differ for " << failed.message;
+    save("error");
+}
+
+TEST_F(RealProgram, ClosingTheWindowDuringAJobEndsYtDlpFirst) {
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("slow/sample.mp4"));
+    press_download();
+    std::vector<int> ytdlp;
+    ASSERT_TRUE(test::eventually([&] {
+        ytdlp = children_named("yt-dlp");
+        return ytdlp.size() == 1 && !test::entries_of(data_.tmp()).empty();
+    })) << "no download running";
+
+    ASSERT_TRUE(test::close_window(display_.name(), window_->id));
+    const auto status = program_->wait();
+    program_.reset();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status.value(), 0);
+    // Already ended when the program was gone: at most a zombie waiting for its new parent.
+    std::ifstream stat("/proc/" + std::to_string(ytdlp.front()) + "/stat");
+    std::string line;
+    if (std::getline(stat, line)) {
+        EXPECT_EQ(line.substr(line.rfind(')') + 2, 1), "Z") << line;
+    }
+    EXPECT_TRUE(test::entries_of(out_).empty());
+}
+
+}  // namespace
+}  // namespace zv::app
