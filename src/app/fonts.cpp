@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <cmath>
 #include <cstdio>
 #include <span>
 
@@ -50,13 +51,15 @@ ImFont* add_font(ImFontAtlas& atlas, std::span<const unsigned char> data, float 
                                       ranges);
 }
 
-void merge_default_font(ImFontAtlas& atlas, float pixel_size, const ImWchar* ranges) {
+// Merges the toolkit's default font, reusing the copy the toolkit unpacked for its own font
+// (the atlas keeps it) instead of unpacking it again for every size.
+void merge_default_font(ImFontAtlas& atlas, std::span<const unsigned char> data, float pixel_size,
+                        const ImWchar* ranges) {
     ImFontConfig config = pixel_font_config("default");
-    config.FontDataOwnedByAtlas = true;  // the toolkit decompresses its own copy
     config.MergeMode = true;
-    config.SizePixels = pixel_size;
-    config.GlyphRanges = ranges;
-    atlas.AddFontDefault(&config);
+    config.GlyphOffset.y = std::floor(pixel_size / 13.0f);  // as the toolkit places it
+    add_font(atlas, data, pixel_size, config,
+             ranges != nullptr ? ranges : atlas.GetGlyphRangesDefault());
 }
 
 }  // namespace
@@ -64,6 +67,10 @@ void merge_default_font(ImFontAtlas& atlas, float pixel_size, const ImWchar* ran
 void install_fonts(ImGuiIO& io) {
     ImFontAtlas& atlas = *io.Fonts;
     atlas.AddFontDefault();  // the toolkit's own font stays installed
+    const ImFontConfig& own = atlas.ConfigData.back();
+    const std::span<const unsigned char> default_font(
+        static_cast<const unsigned char*>(own.FontData),
+        static_cast<std::size_t>(own.FontDataSize));
 
     const std::span<const unsigned char> title = title_font_data();
     const std::span<const unsigned char> mono = mono_font_data();
@@ -75,7 +82,7 @@ void install_fonts(ImGuiIO& io) {
         ImFontConfig config = pixel_font_config(ui::font_name(ui::Face::Body, size).c_str());
         config.EllipsisChar = 0x2026;
         ImFont* font = add_font(atlas, mono, size * mono_height, config, BODY_GLYPH_RANGES);
-        merge_default_font(atlas, size * mono_height, nullptr);
+        merge_default_font(atlas, default_font, size * mono_height, nullptr);
         if (size == 16)
             default_body = font;
     }
@@ -87,7 +94,7 @@ void install_fonts(ImGuiIO& io) {
         ImFontConfig fallback = pixel_font_config("mono");
         fallback.MergeMode = true;
         add_font(atlas, mono, size * mono_height, fallback, title_ranges);
-        merge_default_font(atlas, size * title_height, title_ranges);
+        merge_default_font(atlas, default_font, size * title_height, title_ranges);
     }
     io.FontDefault = default_body;
 }

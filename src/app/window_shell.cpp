@@ -10,6 +10,7 @@
 
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
+#include "ui/screen_area.h"
 
 namespace zv::app {
 namespace {
@@ -230,7 +231,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         int fb_width = 0, fb_height = 0;
         glfwGetFramebufferSize(window.get(), &fb_width, &fb_height);
         glViewport(0, 0, fb_width, fb_height);
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
+        glClearColor(fill.x, fill.y, fill.z, fill.w);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glfwSwapBuffers(window.get());

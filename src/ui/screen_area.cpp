@@ -8,7 +8,7 @@ namespace {
 constexpr ImGuiWindowFlags AREA_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse |
-    ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground;
 
 // Layers hold drawing only: the pointer passes through them to the content below.
 constexpr ImGuiWindowFlags LAYER_FLAGS =
@@ -45,7 +45,6 @@ ScreenArea::ScreenArea(const FontBook& fonts)
               ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
               ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
               ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-              ImGui::PushStyleColor(ImGuiCol_WindowBg, Paper);
               return begin_window("screen", screen_, AREA_FLAGS);
           }(),
           screen_, fonts),
@@ -54,7 +53,6 @@ ScreenArea::ScreenArea(const FontBook& fonts)
 
 ScreenArea::~ScreenArea() {
     ImGui::End();
-    ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
 }
 
