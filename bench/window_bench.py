@@ -60,9 +60,10 @@ def cpu_between(samples, start, end):
     return None if a is None or b is None else b - a
 
 
-def measure(argv, env, duration, log_path):
+def measure(argv, env, duration, log_path, cpus):
     launch = time.monotonic()
-    child = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    child = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             preexec_fn=lambda: os.sched_setaffinity(0, cpus))
     samples, peak = [], 0
     while time.monotonic() - launch < duration and child.poll() is None:
         samples.append((time.monotonic(), cpu_seconds(child.pid)))
@@ -107,6 +108,8 @@ def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     program = os.path.join(build, "src", "zovezavorarovero")
     bare = os.path.join(build, "bench", "bare_window")
+    # Both run on the same few processors, so other work on the machine disturbs them alike.
+    cpus = sorted(os.sched_getaffinity(0))[:4]
     server, display = start_display()
     results = {"program": [], "bare": []}
     try:
@@ -116,8 +119,8 @@ def main():
                        XDG_DATA_HOME=os.path.join(home, "data"),
                        XDG_CONFIG_HOME=os.path.join(home, "config"))
             for _ in range(rounds):
-                results["program"].append(measure([program], env, IDLE[1] + 1.5, log))
-                results["bare"].append(measure([bare, "3"], env, 4.0, log))
+                results["program"].append(measure([program], env, IDLE[1] + 1.5, log, cpus))
+                results["bare"].append(measure([bare, "3"], env, 4.0, log, cpus))
     finally:
         server.terminate()
         server.wait()
@@ -137,7 +140,7 @@ def main():
     idle_cpu = median("program", lambda r: r["idle"][1]) * 100
     ours_rss = median("program", lambda r: r["peak_mib"])
     bare_rss = median("bare", lambda r: r["peak_mib"])
-    print(f"rounds: {rounds}, display {display}, Mesa software OpenGL")
+    print(f"rounds: {rounds}, display {display}, Mesa software OpenGL, processors {cpus}")
     print(f"first frame: program {ours_ttff:.0f} ms, bare window {bare_ttff:.0f} ms (target < 250 ms)")
     print(f"intro: program {ours_fps:.1f} frames/s at {ours_cpu:.1f} % of a core; "
           f"bare window {bare_fps:.1f} frames/s at {bare_cpu:.1f} %; "
