@@ -14,10 +14,11 @@ namespace zv::app {
 namespace {
 
 // Departure Mono's blocks: Latin, Greek and Cyrillic, Latin Extended Additional, punctuation to
-// dingbats (arrows, box drawing, blocks), supplemental punctuation, Latin Extended-D. The atlas
-// keeps only the characters the font really has.
-constexpr ImWchar BODY_GLYPH_RANGES[] = {0x0020, 0x052F, 0x0E3F, 0x0E3F, 0x1E00, 0x1EFF, 0x2000,
-                                         0x27FF, 0x2E00, 0x2E7F, 0xA720, 0xA7FF, 0};
+// dingbats (arrows, box drawing, blocks). The atlas keeps only the characters the font really
+// has. Its three glyphs beyond U+27FF are left out: the toolkit sizes each font's lookup tables
+// by the highest character, and they would quadruple them.
+constexpr ImWchar BODY_GLYPH_RANGES[] = {0x0020, 0x052F, 0x0E3F, 0x0E3F, 0x1E00,
+                                         0x1EFF, 0x2000, 0x27FF, 0};
 
 // The toolkit's size is the height from descender to ascender; the screen's sizes are em sizes.
 float height_per_em(std::span<const unsigned char> data) {
