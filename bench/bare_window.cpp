@@ -45,13 +45,13 @@ int main(int argc, char** argv) {
             continue;
         }
         glfwPollEvents();
+        last = glfwGetTime();  // paced start to start, as the program's window
         int width = 0, height = 0;
         glfwGetFramebufferSize(window, &width, &height);
         glViewport(0, 0, width, height);
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glfwSwapBuffers(window);
-        last = glfwGetTime();
         if (log != nullptr)
             std::fprintf(log, "%.6f\n", monotonic_now());
     }

@@ -242,6 +242,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         if (pacer.idle() || pacer.wait_before_next(glfwGetTime()) > 0.0)
             continue;
 
+        const double frame_start = glfwGetTime();  // frames are paced start to start
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
@@ -256,7 +257,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glfwSwapBuffers(window.get());
         log.frame_shown();
-        pacer.frame_drawn(glfwGetTime(), again);
+        pacer.frame_drawn(frame_start, again);
     }
     log.flush();
     return Ok{};
