@@ -114,17 +114,53 @@ double refresh_interval() {
     return 1.0 / rate;
 }
 
-// The font texture is sampled pixel for pixel, so on a scaled display the pixel fonts grow as
-// blocks instead of blurring. At scale 1 every glyph lies on whole pixels and nothing changes.
-void upload_font_texture(ImGuiIO& io) {
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    glBindTexture(GL_TEXTURE_2D,
-                  static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    io.Fonts->ClearTexData();  // the pixels now live in the texture
-}
+// The font atlas on the graphics side. Sampled pixel for pixel, so on a scaled display the pixel
+// fonts grow as blocks instead of blurring; at scale 1 every glyph lies on whole pixels and
+// nothing changes. Where the context can swizzle, it holds one channel of coverage read as white
+// with that alpha: a quarter of the toolkit's own four-channel copy, which a software renderer
+// keeps in main memory.
+class FontTexture {
+  public:
+    FontTexture(GLFWwindow* window, ImGuiIO& io) {
+        ImGui_ImplOpenGL3_CreateDeviceObjects();  // shaders, buffers and a four-channel texture
+        const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
+        const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
+        const bool swizzle = major > 3 || (major == 3 && minor >= 3) ||
+                             glfwExtensionSupported("GL_ARB_texture_swizzle");
+        if (swizzle) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            unsigned char* pixels = nullptr;
+            int width = 0, height = 0;
+            io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+            glGenTextures(1, &texture_);
+            glBindTexture(GL_TEXTURE_2D, texture_);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         pixels);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            const GLint white_with_coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_coverage);
+            io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
+        } else {
+            glBindTexture(GL_TEXTURE_2D,
+                          static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        io.Fonts->ClearTexData();  // the pixels now live in the texture
+    }
+    FontTexture(const FontTexture&) = delete;
+    FontTexture& operator=(const FontTexture&) = delete;
+    // With the context still current; the toolkit's backend no longer knows this texture.
+    ~FontTexture() {
+        if (texture_ != 0)
+            glDeleteTextures(1, &texture_);
+    }
+
+  private:
+    GLuint texture_ = 0;
+};
 
 // Logical display size, framebuffer scale and pointer position for this frame.
 void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
@@ -220,7 +256,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         return Error{"the toolkit's OpenGL 3 backend could not start"};
     }
     const BackendGuard gl_backend(ImGui_ImplOpenGL3_Shutdown);
-    upload_font_texture(io);
+    const FontTexture font_texture(window.get(), io);
 
     glfwShowWindow(window.get());
 
