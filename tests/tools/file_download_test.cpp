@@ -219,6 +219,28 @@ TEST_F(DownloadFile, ReplacesAnExistingDestination) {
     EXPECT_FALSE(fs::exists(part()));
 }
 
+TEST_F(DownloadFile, ReportsLocalFileErrorsInTheSystemsWords) {
+    publish("tool", some_bytes(400 * 1024));
+    DownloadRequest no_folder = request("/files/tool");
+    no_folder.destination = out_ / "missing/tool";
+    Status not_created = download_file(no_folder, job_);
+    ASSERT_FALSE(not_created.ok());
+    EXPECT_EQ(not_created.error(), "No such file or directory");
+
+    fs::create_symlink("/dev/full", part());  // every write to it fails
+    Status not_written = download_file(request("/files/tool"), job_);
+    ASSERT_FALSE(not_written.ok());
+    EXPECT_EQ(not_written.error(), "No space left on device");
+    EXPECT_FALSE(fs::exists(destination()));
+    fs::remove(part());
+
+    fs::create_directories(destination() / "in the way");
+    Status not_moved = download_file(request("/files/tool"), job_);
+    ASSERT_FALSE(not_moved.ok());
+    EXPECT_EQ(not_moved.error(), "Is a directory");
+    EXPECT_EQ(fs::file_size(part()), 400u * 1024) << "the complete file stays as .part";
+}
+
 TEST_F(DownloadFile, CancelsWhileDataFlows) {
     test::write_file(destination(), "old");
     publish("tool", "never complete");
