@@ -10,6 +10,7 @@
 #include "support/child_process.h"
 #include "support/eventually.h"
 #include "support/fake_tool.h"
+#include "support/folder_names.h"
 #include "support/https_server.h"
 #include "support/make_archive.h"
 #include "support/scoped_env.h"
@@ -20,6 +21,7 @@ namespace zv::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using test::names_in;
 using test::write_executable;
 
 // Found tools are used where they lie: no step shows, nothing is written to the record.
@@ -109,14 +111,6 @@ TEST_F(EnsureToolsFinding, PrefersToolsNextToTheProgram) {
     while (auto line = child.read_line(std::chrono::seconds(120)))
         std::cout << *line << "\n";
     EXPECT_EQ(child.wait(), 0) << "the copy's own checks failed; its output is above";
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 // A server laid out like the project's hosting site, with both releases and their lists.
