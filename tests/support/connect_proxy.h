@@ -15,6 +15,9 @@ class ConnectProxy {
     ConnectProxy();
 
     std::string address() const;  // "http://127.0.0.1:<port>", as a proxy variable holds it
+    // The tunnels opened so far ("127.0.0.1:443"): each is logged before the client hears
+    // back, so a request that went through the proxy is always here when it has ended.
+    std::vector<std::string> opened() const;
     // The lines of the closed tunnels ("CONNECT 127.0.0.1:443 up=517 down=1234"), waiting up
     // to `timeout` for at least `count` of them: a tunnel is logged once both ends closed.
     std::vector<std::string> tunnels(size_t count, std::chrono::milliseconds timeout) const;

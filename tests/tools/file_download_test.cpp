@@ -341,12 +341,15 @@ TEST_F(DownloadThroughProxy, TakesTheFirstUsableProxyVariable) {
     Status result = download_file(request("/files/tool"), job_);
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(read_file(destination()), body);
+    const std::string server = "127.0.0.1:" + std::to_string(server_.port());
+    EXPECT_EQ(proxy_.opened(), (std::vector<std::string>{server, server}));
     const auto tunnels = proxy_.tunnels(2, std::chrono::seconds(30));
     ASSERT_EQ(tunnels.size(), 2u) << "one tunnel for the list, one for the file";
-    const std::string target = "CONNECT 127.0.0.1:" + std::to_string(server_.port()) + " ";
-    EXPECT_TRUE(tunnels[0].starts_with(target)) << tunnels[0];
-    const size_t down = std::stoul(tunnels[1].substr(tunnels[1].find("down=") + 5));
-    EXPECT_GT(down, body.size()) << "the file came through the tunnel";
+    size_t most = 0;  // the file's tunnel carried the most
+    for (const std::string& line : tunnels) {
+        most = std::max<size_t>(most, std::stoul(line.substr(line.find("down=") + 5)));
+    }
+    EXPECT_GT(most, body.size()) << "the file came through the tunnel";
 }
 
 TEST_F(DownloadThroughProxy, GoesDirectToHostsInNoProxy) {
@@ -354,7 +357,7 @@ TEST_F(DownloadThroughProxy, GoesDirectToHostsInNoProxy) {
     env_.set("HTTPS_PROXY", proxy_.address()).set("NO_PROXY", "127.0.0.1");
     Status result = download_file(request("/files/tool"), job_);
     ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_TRUE(proxy_.tunnels(1, std::chrono::milliseconds(200)).empty());
+    EXPECT_TRUE(proxy_.opened().empty());
 }
 
 }  // namespace
