@@ -148,7 +148,8 @@ Result<std::string> fetch_checksum(const DownloadRequest& request, job::SharedJo
         case GetEnd::SinkStopped:
             return Error{with_reason("Sommes de contrôle introuvables", list_name)};
         case GetEnd::RequestFailed:
-            if (got.status >= 400) {
+            // A release without a list cannot be verified; other statuses are the server's.
+            if (got.status == 404 || got.status == 410) {
                 return Error{with_reason("Sommes de contrôle introuvables", list_name)};
             }
             return Error{with_reason("Connexion impossible", got.error)};
