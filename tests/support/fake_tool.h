@@ -1,11 +1,25 @@
 #pragma once
-// Files that stand in for installed tools where only their presence is looked at.
+// Files that stand in for installed tools: only present, or recording how they were started.
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv::test {
 
 // Writes `bytes` to `path` (creating parent folders) with mode 0755.
 void write_executable(const std::filesystem::path& path, std::string_view bytes = "#!/bin/sh\n");
+
+// Writes a shell script to `program` that stores its arguments in `record` (all at once, so a
+// reader never sees half of them), then runs the shell text `then` and exits with `exit_code`.
+void write_recording_fake(const std::filesystem::path& program, const std::filesystem::path& record,
+                          int exit_code = 0, std::string_view then = "");
+
+// The arguments a recording fake was given, each whole; nothing when it has not run (yet).
+std::optional<std::vector<std::string>> recorded_arguments(const std::filesystem::path& record);
+
+// `text` as one word of shell text, whatever characters it holds.
+std::string shell_quoted(std::string_view text);
 
 }  // namespace zv::test

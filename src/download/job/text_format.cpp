@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string_view>
 
 namespace zv::job {
 namespace {
@@ -11,39 +11,56 @@ namespace {
 // `value` with exactly `decimals` decimals and a decimal comma. std::to_chars rounds the exact
 // binary value to nearest with ties to even (as printf does) and, unlike printf, ignores the
 // locale the GUI toolkit may have set.
-std::string fixed_with_comma(double value, int decimals) {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+void append_fixed_with_comma(std::string& text, double value, int decimals) {
+    if (std::isnan(value)) {
+        text += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        text += value < 0 ? "-INF" : "INF";
+        return;
+    }
     // The largest double has 309 integer digits.
     char buffer[330];
-    auto [end, error] =
+    const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (error != std::errc())
-        return "?";
-    std::string text(buffer, end);
-    for (char& c : text) {
-        if (c == '.')
-            c = ',';
+        return;
+    for (char* c = buffer; c != end; ++c) {
+        if (*c == '.')
+            *c = ',';
     }
-    return text;
+    text.append(buffer, end);
+}
+
+void append_number(std::string& text, std::uint64_t value, int min_digits) {
+    char buffer[24];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;  // 20 digits always fit
+    for (auto digits = end - buffer; digits < min_digits; ++digits)
+        text += '0';
+    text.append(buffer, end);
 }
 
 }  // namespace
 
-std::string format_size(double bytes) {
+void append_size(std::string& text, double bytes) {
     const double mebibytes = bytes / 1048576.0;
-    if (mebibytes >= 1024.0)
-        return fixed_with_comma(mebibytes / 1024.0, 2) + " GO";
-    return fixed_with_comma(mebibytes, 1) + " MO";
+    if (mebibytes >= 1024.0) {
+        append_fixed_with_comma(text, mebibytes / 1024.0, 2);
+        text += " GO";
+    } else {
+        append_fixed_with_comma(text, mebibytes, 1);
+        text += " MO";
+    }
 }
 
-std::string format_speed(double bytes_per_second) {
-    return format_size(bytes_per_second) + "/S";
+void append_speed(std::string& text, double bytes_per_second) {
+    append_size(text, bytes_per_second);
+    text += "/S";
 }
 
-std::string format_eta(double seconds) {
+void append_eta(std::string& text, double seconds) {
     // 2^64 is exact as a double; anything at or above it saturates.
     constexpr double kTwoTo64 = 18446744073709551616.0;
     std::uint64_t s = 0;
@@ -52,15 +69,33 @@ std::string format_eta(double seconds) {
     } else if (seconds > 0) {
         s = static_cast<std::uint64_t>(seconds);
     }
-    char buffer[48];
-    const auto u = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
     if (s <= 3599) {
-        std::snprintf(buffer, sizeof buffer, "%llu:%02llu", u(s / 60), u(s % 60));
+        append_number(text, s / 60, 1);
     } else {
-        std::snprintf(buffer, sizeof buffer, "%llu:%02llu:%02llu", u(s / 3600), u(s / 60 % 60),
-                      u(s % 60));
+        append_number(text, s / 3600, 1);
+        text += ':';
+        append_number(text, s / 60 % 60, 2);
     }
-    return buffer;
+    text += ':';
+    append_number(text, s % 60, 2);
+}
+
+std::string format_size(double bytes) {
+    std::string text;
+    append_size(text, bytes);
+    return text;
+}
+
+std::string format_speed(double bytes_per_second) {
+    std::string text;
+    append_speed(text, bytes_per_second);
+    return text;
+}
+
+std::string format_eta(double seconds) {
+    std::string text;
+    append_eta(text, seconds);
+    return text;
 }
 
 }  // namespace zv::job

@@ -1,5 +1,6 @@
 #pragma once
-// The numbers of the progress lines as the panel shows them, with a decimal comma.
+// The numbers of the progress lines as the panel shows them, with a decimal comma. Pure
+// functions, callable from any thread.
 #include <cstdint>
 #include <string>
 
@@ -11,5 +12,10 @@ std::string format_size(double bytes);
 std::string format_speed(double bytes_per_second);
 // "0:42", "10:05", "1:02:05"; negative or not-a-number seconds count as 0.
 std::string format_eta(double seconds);
+
+// The same texts appended to `text`, so that a detail line is built without temporaries.
+void append_size(std::string& text, double bytes);
+void append_speed(std::string& text, double bytes_per_second);
+void append_eta(std::string& text, double seconds);
 
 }  // namespace zv::job

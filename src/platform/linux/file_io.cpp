@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace zv::platform {
@@ -31,7 +31,9 @@ class FileDescriptor {
 
 Error os_error(std::string_view what, const std::filesystem::path& path) {
     const int code = errno;
-    return Error{std::string(what) + " " + path.string() + ": " + std::strerror(code)};
+    // Unlike strerror, the category's message is safe on any thread.
+    return Error{std::string(what) + " " + path.string() + ": " +
+                 std::system_category().message(code)};
 }
 
 int open_retrying(const std::filesystem::path& path, int flags) {

@@ -1,0 +1,9 @@
+#include "app/window_options.h"
+
+namespace zv::app {
+
+WindowOptions window_options() {
+    return {APP_NAME, 980, 620, 760, 500, build_icon()};
+}
+
+}  // namespace zv::app

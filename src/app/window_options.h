@@ -1,0 +1,24 @@
+#pragma once
+// What the window shell is asked for: title, sizes and icon. Sizes are logical points, which the
+// shell multiplies by the monitor's content scale.
+#include <string>
+
+#include "app/window_icon.h"
+
+namespace zv::app {
+
+inline constexpr const char* APP_NAME = "ZovezaVorarovero";
+
+struct WindowOptions {
+    std::string title;
+    int width = 0;  // inner size at start
+    int height = 0;
+    int min_width = 0;  // no maximum
+    int min_height = 0;
+    IconPicture icon;
+};
+
+// The title "ZovezaVorarovero", 980 × 620 at start, at least 760 × 500, and the built icon.
+WindowOptions window_options();
+
+}  // namespace zv::app

@@ -1,0 +1,244 @@
+#include "app/window_shell.h"
+
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <string>
+
+#include "app/frame_log.h"
+#include "app/frame_pacer.h"
+
+namespace zv::app {
+namespace {
+
+// GLFW reports failures through a callback without user data, so the last description waits
+// here until the failing call returns.
+std::string last_glfw_error;
+
+void remember_glfw_error(int /*code*/, const char* description) noexcept {
+    try {
+        last_glfw_error = description != nullptr ? description : "unknown GLFW error";
+    } catch (...) {
+        // Out of memory while failing: the caller still reports a failure, without words.
+    }
+}
+
+Error glfw_failure(const char* fallback) {
+    return Error{last_glfw_error.empty() ? fallback : last_glfw_error};
+}
+
+// What the window's callbacks tell the loop.
+struct WindowEvents {
+    bool input = false;  // something that may change the picture arrived
+    const WindowOptions* options = nullptr;
+};
+
+WindowEvents& events_of(GLFWwindow* window) {
+    return *static_cast<WindowEvents*>(glfwGetWindowUserPointer(window));
+}
+
+// Window units per logical pixel. Where the system gives window sizes in device pixels (X11)
+// that is the content scale; where it already scales window sizes itself (its framebuffer is
+// larger than the window), only what remains of the content scale.
+float logical_factor(GLFWwindow* window) {
+    float scale_x = 1.0f, scale_y = 1.0f;
+    glfwGetWindowContentScale(window, &scale_x, &scale_y);
+    int width = 0, height = 0, fb_width = 0, fb_height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    glfwGetFramebufferSize(window, &fb_width, &fb_height);
+    const float fb_ratio = width > 0 && fb_width > 0 ? static_cast<float>(fb_width) / width : 1.0f;
+    const float factor = scale_x / fb_ratio;
+    return factor > 0.01f ? factor : 1.0f;
+}
+
+void apply_size_limits(GLFWwindow* window, const WindowOptions& options) {
+    const float factor = logical_factor(window);
+    glfwSetWindowSizeLimits(window, static_cast<int>(options.min_width * factor + 0.5f),
+                            static_cast<int>(options.min_height * factor + 0.5f), GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+}
+
+void install_event_callbacks(GLFWwindow* window) {
+    // Installed before the toolkit's own, which call these after theirs.
+    glfwSetCursorPosCallback(window,
+                             [](GLFWwindow* w, double, double) { events_of(w).input = true; });
+    glfwSetMouseButtonCallback(window,
+                               [](GLFWwindow* w, int, int, int) { events_of(w).input = true; });
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { events_of(w).input = true; });
+    glfwSetKeyCallback(window,
+                       [](GLFWwindow* w, int, int, int, int) { events_of(w).input = true; });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { events_of(w).input = true; });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { events_of(w).input = true; });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { events_of(w).input = true; });
+    glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { events_of(w).input = true; });
+    glfwSetFramebufferSizeCallback(window,
+                                   [](GLFWwindow* w, int, int) { events_of(w).input = true; });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { events_of(w).input = true; });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float, float) {
+        WindowEvents& events = events_of(w);
+        events.input = true;
+        apply_size_limits(w, *events.options);
+    });
+}
+
+// Seconds of one refresh of the primary display; 60 per second when it does not say.
+double refresh_interval() {
+    const GLFWvidmode* mode = nullptr;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
+        mode = glfwGetVideoMode(monitor);
+    const int rate = mode != nullptr && mode->refreshRate > 0 ? mode->refreshRate : 60;
+    return 1.0 / rate;
+}
+
+// The font texture is sampled pixel for pixel, so on a scaled display the pixel fonts grow as
+// blocks instead of blurring. At scale 1 every glyph lies on whole pixels and nothing changes.
+void upload_font_texture(ImGuiIO& io) {
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    glBindTexture(GL_TEXTURE_2D,
+                  static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    io.Fonts->ClearTexData();  // the pixels now live in the texture
+}
+
+// Logical display size, framebuffer scale and pointer position for this frame.
+void apply_logical_scale(GLFWwindow* window, ImGuiIO& io) {
+    const float factor = logical_factor(window);
+    if (factor == 1.0f)
+        return;
+    io.DisplaySize = ImVec2(io.DisplaySize.x / factor, io.DisplaySize.y / factor);
+    io.DisplayFramebufferScale =
+        ImVec2(io.DisplayFramebufferScale.x * factor, io.DisplayFramebufferScale.y * factor);
+    if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX) {
+        io.MousePos = ImVec2(io.MousePos.x / factor, io.MousePos.y / factor);
+    }
+}
+
+struct GlfwSession {
+    GlfwSession() = default;
+    GlfwSession(const GlfwSession&) = delete;
+    GlfwSession& operator=(const GlfwSession&) = delete;
+    ~GlfwSession() { glfwTerminate(); }
+};
+
+struct WindowCloser {
+    void operator()(GLFWwindow* window) const { glfwDestroyWindow(window); }
+};
+
+struct ContextCloser {
+    void operator()(ImGuiContext* context) const { ImGui::DestroyContext(context); }
+};
+
+// Shuts a toolkit backend down when the shell leaves, in the reverse order of their start.
+class BackendGuard {
+  public:
+    explicit BackendGuard(void (*shutdown)()) : shutdown_(shutdown) {}
+    BackendGuard(const BackendGuard&) = delete;
+    BackendGuard& operator=(const BackendGuard&) = delete;
+    ~BackendGuard() { shutdown_(); }
+
+  private:
+    void (*shutdown_)();
+};
+
+}  // namespace
+
+Status run_window_shell(const WindowOptions& options, const CreateFunction& create) {
+    last_glfw_error.clear();
+    glfwSetErrorCallback(remember_glfw_error);
+    if (!glfwInit())
+        return glfw_failure("GLFW could not start");
+    const GlfwSession session;
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // Shown once its limits, icon and first picture are ready.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, APP_NAME);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "zovezavorarovero");
+    const std::unique_ptr<GLFWwindow, WindowCloser> window(
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr));
+    if (!window)
+        return glfw_failure("the window could not be made");
+    glfwMakeContextCurrent(window.get());
+    if (glfwGetCurrentContext() != window.get()) {
+        return glfw_failure("the OpenGL context could not be made current");
+    }
+    glfwSwapInterval(1);
+
+    WindowEvents events{true, &options};
+    glfwSetWindowUserPointer(window.get(), &events);
+    apply_size_limits(window.get(), options);
+    GLFWimage icon{options.icon.width, options.icon.height,
+                   const_cast<unsigned char*>(options.icon.pixels.data())};
+    glfwSetWindowIcon(window.get(), 1, &icon);
+    install_event_callbacks(window.get());
+
+    const std::unique_ptr<ImGuiContext, ContextCloser> context(ImGui::CreateContext());
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no window memory is kept between runs
+    io.LogFilename = nullptr;
+    // A steady text cursor: a blinking one would keep an idle window drawing.
+    io.ConfigInputTextCursorBlink = false;
+    const std::unique_ptr<DownloaderApp> app = create(io);
+
+    if (!ImGui_ImplGlfw_InitForOpenGL(window.get(), true)) {
+        return Error{"the toolkit's GLFW backend could not start"};
+    }
+    const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
+    if (!ImGui_ImplOpenGL3_Init("#version 130")) {
+        return Error{"the toolkit's OpenGL 3 backend could not start"};
+    }
+    const BackendGuard gl_backend(ImGui_ImplOpenGL3_Shutdown);
+    upload_font_texture(io);
+
+    glfwShowWindow(window.get());
+
+    FrameLog log = FrameLog::from_environment();
+    FramePacer pacer(refresh_interval());
+    while (!glfwWindowShouldClose(window.get())) {
+        if (pacer.idle()) {
+            log.flush();
+            glfwWaitEvents();
+        } else if (const double wait = pacer.wait_before_next(glfwGetTime()); wait > 0.0) {
+            glfwWaitEventsTimeout(wait);
+        } else {
+            glfwPollEvents();
+        }
+        if (events.input) {
+            events.input = false;
+            pacer.input_arrived();
+        }
+        if (pacer.idle() || pacer.wait_before_next(glfwGetTime()) > 0.0)
+            continue;
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        apply_logical_scale(window.get(), io);
+        ImGui::NewFrame();
+        const bool again = app->frame();
+        ImGui::Render();
+
+        int fb_width = 0, fb_height = 0;
+        glfwGetFramebufferSize(window.get(), &fb_width, &fb_height);
+        glViewport(0, 0, fb_width, fb_height);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(window.get());
+        log.frame_shown();
+        pacer.frame_drawn(glfwGetTime(), again);
+    }
+    log.flush();
+    return Ok{};
+}
+
+}  // namespace zv::app

@@ -1,0 +1,66 @@
+#pragma once
+// A download job from the button press to its published outcome: starting it, its worker's fixed
+// sequence, and cancelling it. Nothing here depends on the window; the application passes in
+// the pieces of its state that a start changes.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "download/job/job_status.h"
+#include "download/job/output_format.h"
+#include "download/job/shared_job.h"
+#include "download/job/thread_launch.h"
+#include "download/tools/tool_paths.h"
+
+namespace zv::job {
+
+// What a job's worker is given, all by value, when the job starts.
+struct JobRequest {
+    std::string link;  // the link field's text without white space at either end; never empty
+    std::filesystem::path output_folder;
+    OutputFormat format = OutputFormat::Mp4;
+    SharedJobHandle job;
+};
+
+// Where a job gets its tools from and how it starts its threads. The program uses the defaults.
+struct JobOptions {
+    tools::ToolSource tool_source;
+    ThreadLauncher launch = start_detached_thread;
+};
+
+enum class StartResult {
+    Started,    // `job` is a fresh record, `status` is Running: reset the per-job display state
+    EmptyLink,  // nothing started; only `error_flash_at` changed
+};
+
+// Interface thread, on the download button or Enter while `status` is not Running. An empty
+// trimmed link only sets `error_flash_at` to `now`. Otherwise `job` is replaced by a fresh
+// record, `status` becomes Running and a detached worker runs run_job. When the worker thread
+// cannot be created, the fresh record already holds a Failure with the OS error text, which the
+// next take_outcome turns into Failed.
+StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
+                      OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
+                      double& error_flash_at, const JobOptions& options = {});
+
+// Interface thread, on the cancel button while the job runs. Sets `cancel_requested` and, when
+// the child's pid is known, starts a detached thread running kill_process_tree with it (under
+// the job's lock, so the pid is the current one). When that thread cannot be created, the child's
+// group is ended at once, without the grace.
+void request_cancel(SharedJob& job, const JobOptions& options = {});
+
+// Cancel thread. Ends the process group `pid` leads (yt-dlp and the ffmpeg it started):
+// SIGTERM, then SIGKILL after a short grace if anything is left. A group already gone is no error.
+void kill_process_tree(std::uint32_t pid);
+
+// Worker thread: tools, folders, "ANALYSE DU LIEN", yt-dlp with its two readers, the outcome,
+// the removal of the temporary folder, then the one locked publication of the outcome.
+void run_job(JobRequest request, const JobOptions& options = {});
+
+// Interface thread, when the window closes. Requests the cancel and, when a child runs, ends its
+// process group before returning (at most the grace of kill_process_tree), so that no yt-dlp or
+// ffmpeg goes on writing files after the program is gone. A job still in its tool setup is left
+// to end with the program; a child it starts later goes with the program too.
+void stop_job_on_exit(SharedJob& job);
+
+}  // namespace zv::job

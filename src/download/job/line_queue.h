@@ -1,0 +1,62 @@
+#pragma once
+// The unbounded first-in first-out queue between a job's two reader threads and its worker.
+// Producers never block; the consumer blocks until a line arrives or the queue has closed, which
+// happens once every producer end is gone and every line was received.
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "download/job/output_line.h"
+
+namespace zv::job {
+
+namespace detail {
+struct LineQueueState;
+}
+
+// One producer end. Move-only; clone() makes another end of the same queue.
+class LineProducer {
+  public:
+    explicit LineProducer(std::shared_ptr<detail::LineQueueState> state);
+    LineProducer(LineProducer&&) noexcept = default;
+    LineProducer& operator=(LineProducer&& other) noexcept;
+    LineProducer(const LineProducer&) = delete;
+    LineProducer& operator=(const LineProducer&) = delete;
+    ~LineProducer();
+
+    // Queues `line`; false (and the line dropped) when the consumer end is gone.
+    bool send(OutputLine line);
+    LineProducer clone() const;
+
+  private:
+    void drop();
+    std::shared_ptr<detail::LineQueueState> state_;
+};
+
+// The one consumer end. Move-only; when it goes, producers' sends start failing.
+class LineConsumer {
+  public:
+    explicit LineConsumer(std::shared_ptr<detail::LineQueueState> state);
+    LineConsumer(LineConsumer&&) noexcept = default;
+    LineConsumer& operator=(LineConsumer&& other) noexcept;
+    LineConsumer(const LineConsumer&) = delete;
+    LineConsumer& operator=(const LineConsumer&) = delete;
+    ~LineConsumer();
+
+    // Blocks until the next line in sending order; nothing once the queue has closed.
+    std::optional<OutputLine> receive();
+
+  private:
+    void drop();
+    std::shared_ptr<detail::LineQueueState> state_;
+    std::deque<OutputLine> batch_;  // lines taken from the queue in one locked step
+};
+
+struct LineQueue {
+    LineConsumer consumer;
+    LineProducer producer;
+};
+
+LineQueue make_line_queue();
+
+}  // namespace zv::job

@@ -1,0 +1,102 @@
+#include "download/job/output_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "download/job/progress_parser.h"
+#include "download/job/text_format.h"
+#include "download/job/utf8_text.h"
+
+namespace zv::job {
+namespace {
+
+constexpr std::string_view kTitleMarker = "__T__";
+constexpr std::string_view kFileMarker = "__F__";
+constexpr std::string_view kProgressMarker = "__P__";
+constexpr std::string_view kErrorPrefix = "ERROR:";
+constexpr std::string_view kDetailSeparator = " \xC2\xB7 ";  // space, middle dot, space
+
+// Share of the bar that an MP4 job's video stream fills; its audio stream fills the rest.
+constexpr double kVideoShare = 0.85;
+
+void handle_progress(std::string_view fields, OutputFormat format, LineState& state,
+                     SharedJob& job) {
+    const std::optional<ProgressSample> sample = parse_progress_sample(fields);
+    if (!sample)
+        return;
+    const double downloaded = sample->downloaded.value_or(0.0);
+    const double total = sample->total ? *sample->total : sample->total_estimate.value_or(0.0);
+    const double fraction = total > 0 ? std::clamp(downloaded / total, 0.0, 1.0) : 0.0;
+
+    // A stream that starts again from the bottom after nearly finishing is the next stream: for
+    // an MP4 job, the audio after the video.
+    if (state.previous_fraction > 0.9 && fraction < 0.2)
+        ++state.stream_restarts;
+    std::string_view headline = "AUDIO";
+    double overall = fraction;
+    if (!is_audio(format)) {
+        if (state.stream_restarts == 0) {
+            headline = "VIDÉO";
+            overall = fraction * kVideoShare;
+        } else {
+            overall = kVideoShare + (1.0 - kVideoShare) * std::min(fraction, 1.0);
+        }
+    }
+    const bool finished = total > 0 && downloaded >= total;
+
+    std::string detail;
+    detail.reserve(64);
+    const auto separate = [&detail] {
+        if (!detail.empty())
+            detail += kDetailSeparator;
+    };
+    if (total > 0) {
+        append_size(detail, downloaded);
+        detail += " / ";
+        append_size(detail, total);
+    }
+    if (sample->speed) {
+        separate();
+        append_speed(detail, *sample->speed);
+    }
+    if (sample->eta) {
+        separate();
+        detail += "RESTE ";
+        append_eta(detail, *sample->eta);
+    }
+
+    std::string stage(finished ? "FINALISATION" : headline);
+    const auto progress = static_cast<float>(overall);
+    // Swapping hands the old texts back, so they are freed after the lock is released.
+    job.with_lock([&](JobState& s) {
+        s.stage.swap(stage);
+        s.indeterminate = finished;
+        // Within the download the bar never moves back; not-a-number compares false.
+        if (progress > s.progress)
+            s.progress = progress;
+        s.detail.swap(detail);
+    });
+    state.previous_fraction = fraction;
+}
+
+}  // namespace
+
+void handle_output_line(const OutputLine& line, OutputFormat format, LineState& state,
+                        SharedJob& job) {
+    const std::string_view text = line.text;
+    if (text.starts_with(kTitleMarker)) {
+        std::string title(text.substr(kTitleMarker.size()));
+        job.with_lock([&](JobState& s) { s.video_title.swap(title); });
+    } else if (text.starts_with(kFileMarker)) {
+        state.final_path = std::filesystem::path(text.substr(kFileMarker.size()));
+    } else if (text.starts_with(kProgressMarker)) {
+        handle_progress(text.substr(kProgressMarker.size()), format, state, job);
+    } else if (line.from_stderr) {
+        if (text.starts_with(kErrorPrefix))
+            state.last_error_line = text;
+        if (!is_blank(text))
+            state.last_stderr_line = text;
+    }
+}
+
+}  // namespace zv::job

@@ -1,0 +1,22 @@
+#pragma once
+// Looking a program up as a shell does before it runs a command word. Every function reads the
+// environment afresh on each call; all of them may be called from any thread while nothing
+// changes the environment.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zv::platform {
+
+// True for a regular file (a link to one counts) that someone may execute.
+bool is_executable_file(const std::filesystem::path& path);
+
+// The folders of PATH in order, as written (never made canonical); an empty entry stands for the
+// current folder and comes back as ".". Empty when PATH is unset.
+std::vector<std::filesystem::path> path_folders();
+
+// The first executable file named `name` in the folders of PATH; nothing when none holds one.
+std::optional<std::filesystem::path> find_program_on_path(std::string_view name);
+
+}  // namespace zv::platform

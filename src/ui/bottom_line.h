@@ -1,0 +1,26 @@
+#pragma once
+// The bottom line: the output folder on the left, the footer on the right.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "ui/painter.h"
+#include "ui/screen_layout.h"
+
+namespace zv::ui {
+
+inline constexpr std::string_view FOOTER_TEXT = "TOVIRA \u00B7 V1.0";
+inline constexpr int BOTTOM_LINE_SIZE = 13;
+
+// "DOSSIER  " followed by the folder as the platform displays it; never shortened.
+std::string folder_label(const std::filesystem::path& folder);
+
+// Draws the folder label, left edge at the screen's left + 32, centred on bottom_y, and returns
+// its laid-out box (the folder's "[CHANGER]" action follows it).
+Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
+                       const std::filesystem::path& folder);
+
+// Draws the footer, right-centred at (right − 32, bottom_y).
+void draw_footer(const Painter& painter, const ScreenLayout& layout);
+
+}  // namespace zv::ui

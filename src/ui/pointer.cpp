@@ -1,0 +1,12 @@
+#include "ui/pointer.h"
+
+#include <imgui.h>
+
+namespace zv::ui {
+
+void request_pointer(Pointer pointer) {
+    ImGui::SetMouseCursor(pointer == Pointer::Hand ? ImGuiMouseCursor_Hand
+                                                   : ImGuiMouseCursor_TextInput);
+}
+
+}  // namespace zv::ui

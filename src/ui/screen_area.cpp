@@ -1,0 +1,61 @@
+#include "ui/screen_area.h"
+
+#include "ui/palette.h"
+
+namespace zv::ui {
+namespace {
+
+constexpr ImGuiWindowFlags AREA_FLAGS =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse |
+    ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+// Layers hold drawing only: the pointer passes through them to the content below.
+constexpr ImGuiWindowFlags LAYER_FLAGS =
+    AREA_FLAGS | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
+    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+
+Rect display_rect() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    return {viewport->Pos.x, viewport->Pos.y, viewport->Pos.x + viewport->Size.x,
+            viewport->Pos.y + viewport->Size.y};
+}
+
+// Every layer is begun in every frame, in this order, so the toolkit keeps them stacked
+// content, "menu", "fx" from the first frame on.
+ImDrawList& begin_window(const char* name, const Rect& screen, ImGuiWindowFlags flags) {
+    ImGui::SetNextWindowPos(screen.min());
+    ImGui::SetNextWindowSize(ImVec2(screen.width(), screen.height()));
+    ImGui::Begin(name, nullptr, flags);
+    return *ImGui::GetWindowDrawList();
+}
+
+ImDrawList& layer(const char* name, const Rect& screen) {
+    ImDrawList& list = begin_window(name, screen, LAYER_FLAGS);
+    ImGui::End();
+    return list;
+}
+
+}  // namespace
+
+ScreenArea::ScreenArea(const FontBook& fonts)
+    : screen_(display_rect()),
+      main_(
+          [&]() -> ImDrawList& {
+              ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+              ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+              ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+              ImGui::PushStyleColor(ImGuiCol_WindowBg, Paper);
+              return begin_window("screen", screen_, AREA_FLAGS);
+          }(),
+          screen_, fonts),
+      menu_(layer("menu", screen_), screen_, fonts),
+      fx_(layer("fx", screen_), screen_, fonts) {}
+
+ScreenArea::~ScreenArea() {
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(3);
+}
+
+}  // namespace zv::ui

@@ -1,0 +1,32 @@
+#pragma once
+// The screen's content area and the two layers above it, for one frame.
+#include "ui/font_book.h"
+#include "ui/painter.h"
+
+namespace zv::ui {
+
+// Opens, for as long as it lives, one content area covering the whole display: Paper fill, no
+// margin, border, rounding or shadow. Widgets made meanwhile belong to it. Above it lie the
+// layers "menu" and "fx", each with its own painter clipped only to the window; they take no
+// input of their own. Interface thread, between the toolkit's new frame and its render.
+class ScreenArea {
+  public:
+    explicit ScreenArea(const FontBook& fonts);
+    ~ScreenArea();
+    ScreenArea(const ScreenArea&) = delete;
+    ScreenArea& operator=(const ScreenArea&) = delete;
+
+    // The display rectangle: the whole client area of the window.
+    const Rect& screen() const { return screen_; }
+    const Painter& main() const { return main_; }
+    const Painter& menu() const { return menu_; }
+    const Painter& fx() const { return fx_; }
+
+  private:
+    Rect screen_;
+    Painter main_;
+    Painter menu_;
+    Painter fx_;
+};
+
+}  // namespace zv::ui

@@ -1,0 +1,13 @@
+#pragma once
+// Whole steps of an animation's progress.
+#include <cmath>
+
+namespace zv::ui {
+
+// floor(x), but a value a rounding error short of a whole number counts as that number, so a
+// step falls due exactly at its moment (1.2 − 1.0 is 0.19999999999999996 in binary).
+inline double floor_steps(double x) {
+    return std::floor(x + 1e-9);
+}
+
+}  // namespace zv::ui

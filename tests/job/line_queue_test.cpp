@@ -1,0 +1,62 @@
+#include "download/job/line_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zv::job {
+namespace {
+
+TEST(LineQueue, DeliversBothProducersInOrderAndClosesAfterTheLast) {
+    constexpr int kLines = 5000;
+    auto [consumer, producer] = make_line_queue();
+    auto produce = [](LineProducer ends, bool from_stderr) {
+        for (int i = 0; i < kLines; ++i)
+            ASSERT_TRUE(ends.send({from_stderr, std::to_string(i)}));
+    };
+    std::thread out(produce, producer.clone(), false);
+    std::thread err(produce, std::move(producer), true);
+
+    int next[2] = {0, 0};
+    while (auto line = consumer.receive()) {
+        int& expected = next[line->from_stderr ? 1 : 0];
+        ASSERT_EQ(line->text, std::to_string(expected));
+        ++expected;
+    }
+    out.join();
+    err.join();
+    EXPECT_EQ(next[0], kLines);
+    EXPECT_EQ(next[1], kLines);
+    EXPECT_FALSE(consumer.receive().has_value()) << "a closed queue stays closed";
+}
+
+TEST(LineQueue, StaysOpenWhileAnyProducerRemains) {
+    auto [consumer, producer] = make_line_queue();
+    LineProducer second = producer.clone();
+    { LineProducer dropped = std::move(producer); }
+    std::atomic<bool> received_end = false;
+    std::thread worker([&] {
+        auto first = consumer.receive();
+        EXPECT_TRUE(first.has_value());
+        EXPECT_FALSE(consumer.receive().has_value());
+        received_end = true;
+    });
+    ASSERT_TRUE(second.send({true, "late"}));
+    { LineProducer last = std::move(second); }
+    worker.join();
+    EXPECT_TRUE(received_end);
+}
+
+TEST(LineQueue, SendFailsOnceTheConsumerIsGone) {
+    auto queue = make_line_queue();
+    LineProducer producer = std::move(queue.producer);
+    EXPECT_TRUE(producer.send({false, "kept"}));
+    { LineConsumer gone = std::move(queue.consumer); }
+    EXPECT_FALSE(producer.send({false, "dropped"}));
+}
+
+}  // namespace
+}  // namespace zv::job

@@ -1,0 +1,203 @@
+#include "download/job/output_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv::job {
+namespace {
+
+OutputLine out(std::string text) {
+    return {false, std::move(text)};
+}
+OutputLine err(std::string text) {
+    return {true, std::move(text)};
+}
+
+// A fresh job fed the lines of one run of yt-dlp.
+struct YtdlpRun {
+    explicit YtdlpRun(OutputFormat format, float initial_progress = 0.0f) : format(format) {
+        job.with_lock([&](JobState& s) { s.progress = initial_progress; });
+    }
+    YtdlpRun& feed(std::initializer_list<OutputLine> lines) {
+        for (const OutputLine& line : lines)
+            handle_output_line(line, format, state, job);
+        return *this;
+    }
+    JobState shared() const { return job.snapshot(); }
+
+    OutputFormat format;
+    LineState state;
+    SharedJob job;
+};
+
+TEST(ProgressLine, AllWordsGiveAnEmptyDetailAndKeepTheProgress) {
+    for (OutputFormat format : kAllFormats) {
+        YtdlpRun run(format, 0.3f);
+        run.job.with_lock([](JobState& s) {
+            s.detail = "old";
+            s.indeterminate = true;
+        });
+        run.feed({out("__P__NA|NA|NA|NA|NA")});
+        const JobState s = run.shared();
+        EXPECT_EQ(s.stage, is_audio(format) ? "AUDIO" : "VIDÉO");
+        EXPECT_FALSE(s.indeterminate);
+        EXPECT_EQ(s.progress, 0.3f);
+        EXPECT_EQ(s.detail, "");
+        EXPECT_EQ(run.state.previous_fraction, 0.0);
+    }
+}
+
+TEST(ProgressLine, DetailJoinsSizesSpeedAndTimeLeft) {
+    struct Case {
+        std::string line;
+        std::string detail;
+        float progress;  // for an MP4 job
+    };
+    const Case cases[] = {
+        {"__P__1048576|NA|2097152|524288|3", "1,0 MO / 2,0 MO · 0,5 MO/S · RESTE 0:03", 0.425f},
+        // A known total wins over the estimate, even a total of zero.
+        {"__P__524288|1048576|9999999999|NA|NA", "0,5 MO / 1,0 MO", 0.425f},
+        {"__P__524288|0|1048576|NA|65", "RESTE 1:05", 0.0f},
+        {"__P__NA|NA|NA|1258291.2|NA", "1,2 MO/S", 0.0f},
+        {"__P__NA|3221225472|NA|NA|3725", "0,0 MO / 3,00 GO · RESTE 1:02:05", 0.0f},
+        {"__P__ 2097152 |\t4194304\t|NA|NA|NA", "2,0 MO / 4,0 MO", 0.425f},
+        {"__P__-5|100|NA|NA|NA", "-0,0 MO / 0,0 MO", 0.0f},
+        {"__P__1|2|3|4|5|extra|pieces", "0,0 MO / 0,0 MO · 0,0 MO/S · RESTE 0:05", 0.425f},
+    };
+    for (const Case& c : cases) {
+        YtdlpRun run(OutputFormat::Mp4);
+        run.feed({out(c.line)});
+        EXPECT_EQ(run.shared().detail, c.detail) << c.line;
+        EXPECT_FLOAT_EQ(run.shared().progress, c.progress) << c.line;
+    }
+}
+
+TEST(ProgressLine, FinishedStreamThenAudioStreamOfAnMp4Job) {
+    YtdlpRun run(OutputFormat::Mp4);
+    run.feed({out("__P__500|1000|NA|100|5")});
+    EXPECT_EQ(run.shared().stage, "VIDÉO");
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.425f);
+
+    run.feed({out("__P__1000|1000|NA|NA|0")});
+    EXPECT_EQ(run.shared().stage, "FINALISATION");
+    EXPECT_TRUE(run.shared().indeterminate);
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.85f);
+    EXPECT_EQ(run.state.stream_restarts, 0u);
+
+    run.feed({out("__P__100|1000|NA|NA|NA")});
+    EXPECT_EQ(run.state.stream_restarts, 1u);
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+    EXPECT_FALSE(run.shared().indeterminate);
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.865f);
+
+    run.feed({out("__P__1000|1000|NA|NA|NA")});
+    EXPECT_EQ(run.shared().stage, "FINALISATION");
+    EXPECT_FLOAT_EQ(run.shared().progress, 1.0f);
+
+    // A third stream counts too and stays in the audio phase.
+    run.feed({out("__P__0|1000|NA|NA|NA")});
+    EXPECT_EQ(run.state.stream_restarts, 2u);
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+    EXPECT_FLOAT_EQ(run.shared().progress, 1.0f) << "the bar never moves back";
+}
+
+TEST(ProgressLine, RestartsAreCountedForAudioFormatsToo) {
+    YtdlpRun run(OutputFormat::Mp3);
+    run.feed({out("__P__950|1000|NA|NA|NA"), out("__P__100|1000|NA|NA|NA")});
+    EXPECT_EQ(run.state.stream_restarts, 1u);
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.95f);
+}
+
+TEST(ProgressLine, RestartNeedsMoreThanNinetyPercentThenLessThanTwenty) {
+    struct Case {
+        std::string first, second;
+        unsigned restarts;
+    };
+    const Case cases[] = {
+        {"__P__901|1000|NA|NA|NA", "__P__199|1000|NA|NA|NA", 1},
+        {"__P__900|1000|NA|NA|NA", "__P__0|1000|NA|NA|NA", 0},
+        {"__P__950|1000|NA|NA|NA", "__P__200|1000|NA|NA|NA", 0},
+        {"__P__950|1000|NA|NA|NA", "__P__NA|NA|NA|NA|NA", 1},     // fraction 0 without a total
+        {"__P__5000|1000|NA|NA|NA", "__P__10|1000|NA|NA|NA", 1},  // clamped to 1 first
+        {"__P__nan|1000|NA|NA|NA", "__P__10|1000|NA|NA|NA", 0},
+    };
+    for (const Case& c : cases) {
+        YtdlpRun run(OutputFormat::Mp4);
+        run.feed({out(c.first), out(c.second)});
+        EXPECT_EQ(run.state.stream_restarts, c.restarts) << c.first << " then " << c.second;
+    }
+}
+
+TEST(ProgressLine, FewerThanFivePiecesChangeNothing) {
+    YtdlpRun run(OutputFormat::Mp4);
+    run.feed({out("__P__950|1000|NA|NA|NA")});
+    const JobState before = run.shared();
+    run.feed({out("__P__1|10|NA|NA"), out("__P__"), err("__P__1|2")});
+    const JobState after = run.shared();
+    EXPECT_EQ(after.stage, before.stage);
+    EXPECT_EQ(after.detail, before.detail);
+    EXPECT_EQ(after.progress, before.progress);
+    EXPECT_EQ(run.state.previous_fraction, 0.95) << "the ignored lines keep the fraction";
+    EXPECT_TRUE(run.state.last_stderr_line.empty()) << "a progress marker is no error text";
+
+    run.feed({out("__P__10|1000|NA|NA|NA")});
+    EXPECT_EQ(run.state.stream_restarts, 1u);
+}
+
+TEST(ProgressLine, ProgressThatIsNotANumberLeavesTheBar) {
+    YtdlpRun run(OutputFormat::Wav, 0.5f);
+    run.feed({out("__P__nan|1000|NA|NA|NA")});
+    EXPECT_EQ(run.shared().progress, 0.5f);
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+    run.feed({out("__P__inf|inf|NA|NA|NA")});
+    EXPECT_EQ(run.shared().progress, 0.5f);
+    run.feed({out("__P__700|1000|NA|NA|NA")});
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.7f);
+}
+
+TEST(MarkerLines, TitleAndFile) {
+    YtdlpRun run(OutputFormat::Mp4);
+    run.feed({out("__T__Ma vidéo · l'été"), err("__T__")});
+    EXPECT_EQ(run.shared().video_title, "") << "a stderr title line counts, even empty";
+
+    run.feed({out("__T__Ma vidéo · l'été")});
+    EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été");
+
+    run.feed({out("__F__/out/first.mp4"), out("__F__/out/Ma vidéo.mp4")});
+    EXPECT_EQ(run.state.final_path, std::filesystem::path("/out/Ma vidéo.mp4"));
+    EXPECT_EQ(run.shared().stage, "") << "file lines do not touch the shared record";
+
+    run.feed({out(" __T__not a title"), out("x__F__/nope"), out("_P__1|1|1|1|1")});
+    EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été");
+    EXPECT_EQ(run.state.final_path, std::filesystem::path("/out/Ma vidéo.mp4"));
+    EXPECT_EQ(run.shared().progress, 0.0f);
+}
+
+TEST(ErrorLines, RemembersTheLastErrorAndTheLastNonBlankLine) {
+    YtdlpRun run(OutputFormat::Mp4);
+    run.feed({out("ERROR: printed on stdout"), out("plain output")});
+    EXPECT_EQ(run.state.last_error_line, "");
+    EXPECT_EQ(run.state.last_stderr_line, "");
+
+    run.feed({err("ERROR: [youtube] abc: Video unavailable")});
+    EXPECT_EQ(run.state.last_error_line, "ERROR: [youtube] abc: Video unavailable");
+    EXPECT_EQ(run.state.last_stderr_line, "ERROR: [youtube] abc: Video unavailable");
+
+    run.feed({err("WARNING: something else"), err(""), err(" \t\xE2\x80\x83")});
+    EXPECT_EQ(run.state.last_error_line, "ERROR: [youtube] abc: Video unavailable");
+    EXPECT_EQ(run.state.last_stderr_line, "WARNING: something else");
+
+    run.feed({err(" ERROR: indented"), err("error: lower case")});
+    EXPECT_EQ(run.state.last_error_line, "ERROR: [youtube] abc: Video unavailable");
+    EXPECT_EQ(run.state.last_stderr_line, "error: lower case");
+
+    run.feed({err("ERROR:")});
+    EXPECT_EQ(run.state.last_error_line, "ERROR:");
+    EXPECT_EQ(run.shared().stage, "") << "error lines do not touch the shared record";
+}
+
+}  // namespace
+}  // namespace zv::job

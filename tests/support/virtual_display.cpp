@@ -1,0 +1,77 @@
+#include "support/virtual_display.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include "support/child_output.h"
+
+namespace zv::test {
+
+std::filesystem::path find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        const std::filesystem::path candidate =
+            std::filesystem::path(folder.empty() ? "." : std::string(folder)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return std::filesystem::absolute(candidate);
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    return {};
+}
+
+ToolRun run_tool(const std::vector<std::string>& argv, const std::string& display,
+                 const std::vector<std::pair<std::string, std::string>>& environment) {
+    platform::Command command{
+        find_program(argv.at(0)), {argv.begin() + 1, argv.end()}, {{"DISPLAY", display}}};
+    command.environment.insert(command.environment.end(), environment.begin(), environment.end());
+    auto child = platform::ChildProcess::start(command);
+    if (!child)
+        throw std::runtime_error(argv[0] + ": " + child.error());
+    ToolRun result;
+    platform::FileDescriptor out = child.value().take_stdout();
+    platform::FileDescriptor err = child.value().take_stderr();
+    result.out = read_all(out);
+    read_all(err);  // the X tools say little there; read after the output, it cannot fill up
+    auto status = child.value().wait();
+    result.status = status ? status.value() : -1;
+    return result;
+}
+
+namespace {
+
+platform::ChildProcess start_server(int width, int height) {
+    const std::filesystem::path xvfb = find_program("Xvfb");
+    if (xvfb.empty())
+        throw std::runtime_error("Xvfb is not installed");
+    // -displayfd 1: Xvfb picks a free display and writes its number to standard output once
+    // it is ready for clients.
+    auto server = platform::ChildProcess::start(
+        {xvfb,
+         {"-displayfd", "1", "-screen", "0",
+          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+          "-noreset"},
+         {}});
+    if (!server)
+        throw std::runtime_error("Xvfb: " + server.error());
+    return std::move(server.value());
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay(int width, int height) : server_(start_server(width, height)) {
+    platform::FileDescriptor out = server_.take_stdout();
+    const std::string number = read_line(out);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    name_ = ":" + number;
+}
+
+}  // namespace zv::test
