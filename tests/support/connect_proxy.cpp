@@ -6,15 +6,13 @@
 
 namespace zv::test {
 
-ConnectProxy::ConnectProxy() : work_("zv-proxy") {
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        python_path(), std::string(ZV_TEST_SUPPORT_DIR) + "/connect_proxy.py", "--log",
-        (work_ / "tunnels.log").string()});
-    port_ = read_port(*process_, "connect_proxy.py");
+ConnectProxy::ConnectProxy()
+    : work_("zv-proxy"),
+      proxy_(start_helper_script("connect_proxy.py", {"--log", (work_ / "tunnels.log").string()})) {
 }
 
 std::string ConnectProxy::address() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return "http://127.0.0.1:" + std::to_string(proxy_.port);
 }
 
 std::vector<std::string> ConnectProxy::opened() const {

@@ -1,11 +1,10 @@
 #pragma once
 // The counting CONNECT proxy (connect_proxy.py) on 127.0.0.1, for the proxy variables.
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/https_server.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
@@ -24,8 +23,7 @@ class ConnectProxy {
 
   private:
     TempDir work_;
-    std::unique_ptr<ChildProcess> process_;
-    int port_ = 0;
+    HelperScript proxy_;
 };
 
 }  // namespace zv::test
