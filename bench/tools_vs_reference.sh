@@ -107,7 +107,8 @@ member("doc/ffmpeg-all.html", 8)
 with open(os.path.join(top, "LICENSE.txt"), "w") as out:
     out.write("GPL\n" * 1000)
 PY
-  tar -C "$data/tree" -cf - "$top/LICENSE.txt" "$top/bin" "$top/doc" | xz -T0 -3 >"$archive"
+  bsdtar --options 'xz:compression-level=3,xz:threads=0' -C "$data/tree" -cJf "$archive" \
+    "$top/LICENSE.txt" "$top/bin" "$top/doc"
   rm -rf "$data/tree"
 fi
 echo "archive    $(du -m "$archive" | cut -f1) MiB"
