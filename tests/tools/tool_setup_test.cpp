@@ -7,11 +7,13 @@
 
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_paths.h"
-#include "support/child_process.h"
-#include "support/eventually.h"
+#include "platform/process.h"
+#include "support/child_output.h"
 #include "support/fake_tool.h"
+#include "support/folder_names.h"
 #include "support/https_server.h"
 #include "support/make_archive.h"
+#include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
@@ -20,6 +22,7 @@ namespace zv::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using test::names_in;
 using test::write_executable;
 
 // Found tools are used where they lie: no step shows, nothing is written to the record.
@@ -103,20 +106,17 @@ TEST_F(EnsureToolsFinding, PrefersToolsNextToTheProgram) {
     write_executable(folder / "yt-dlp");
     write_executable(folder / "ffmpeg");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    test::ChildProcess child({copy.string(), std::string("--gtest_filter=") +
-                                                 info->test_suite_name() + "." + info->name()},
-                             {{"ZV_TOOLS_BESIDE", folder.string()}});
-    while (auto line = child.read_line(std::chrono::seconds(120)))
-        std::cout << *line << "\n";
-    EXPECT_EQ(child.wait(), 0) << "the copy's own checks failed; its output is above";
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
+    auto child = platform::ChildProcess::start(
+        {copy,
+         {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
+         {{"ZV_TOOLS_BESIDE", folder.string()}}});
+    ASSERT_TRUE(child.ok()) << child.error();
+    const platform::FileDescriptor out = child.value().take_stdout();
+    const platform::FileDescriptor err = child.value().take_stderr();
+    std::cout << test::read_all(out) << test::read_all(err);
+    auto status = child.value().wait();
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_EQ(status.value(), 0) << "the copy's own checks failed; its output is above";
 }
 
 // A server laid out like the project's hosting site, with both releases and their lists.

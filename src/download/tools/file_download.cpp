@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "download/job/text_format.h"
+#include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
 #include "download/tools/https_client.h"
-#include "download/tools/sha256.h"
 #include "platform/open_file.h"
 
 namespace zv::tools {
@@ -62,7 +62,7 @@ class TextSink final : public ResponseSink {
     std::string text_;
 };
 
-// Streams the body into the temporary file, hashing it and reporting progress.
+// Streams the body into the temporary file through a BackgroundWriter, reporting progress.
 class FileSink final : public ResponseSink {
   public:
     FileSink(fs::path path, job::SharedJob& job) : path_(std::move(path)), job_(job) {}
@@ -72,9 +72,11 @@ class FileSink final : public ResponseSink {
     bool begin(std::optional<std::uint64_t> total) noexcept override {
         try {
             auto file = platform::OpenFile::create(path_);
-            if (!file)
-                return fail(file.error());
-            file_.emplace(std::move(file).value());
+            if (!file) {
+                error_ = file.error();
+                return false;
+            }
+            writer_.emplace(std::move(file).value());
             total_ = total;
             start_ = Clock::now();
             return true;
@@ -85,9 +87,8 @@ class FileSink final : public ResponseSink {
 
     bool write(std::string_view piece) noexcept override {
         try {
-            if (Status written = file_->write_all(piece); !written)
-                return fail(written.error());
-            digest_.update(piece);
+            if (!writer_->append(piece))
+                return false;
             done_ += piece.size();
             report_progress();
             return true;
@@ -96,24 +97,21 @@ class FileSink final : public ResponseSink {
         }
     }
 
-    // Closes the file when one was made; a failed close is a failed write.
-    Status close() {
-        if (!file_)
-            return Ok{};
-        Status closed = file_->close();
-        file_.reset();
-        return closed;
+    // Writes out everything that arrived and closes the file: the SHA-256 of its data, or why
+    // it could not be written. Nothing when no file was made.
+    std::optional<Result<std::string>> finish() {
+        if (!writer_)
+            return std::nullopt;
+        return writer_->finish();
     }
-
+    void abandon() {
+        if (writer_)
+            writer_->abandon();
+    }
+    // Why the file could not be made, when it could not.
     const std::string& error() const { return error_; }
-    std::string hex_digest() { return digest_.hex_digest(); }
 
   private:
-    bool fail(std::string error) {
-        error_ = std::move(error);
-        return false;
-    }
-
     void report_progress() {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
         const double speed = static_cast<double>(done_) / std::max(elapsed, 0.001);
@@ -130,8 +128,7 @@ class FileSink final : public ResponseSink {
 
     fs::path path_;
     job::SharedJob& job_;
-    std::optional<platform::OpenFile> file_;
-    Sha256 digest_;
+    std::optional<BackgroundWriter> writer_;
     std::optional<std::uint64_t> total_;
     std::uint64_t done_ = 0;
     Clock::time_point start_;
@@ -151,7 +148,8 @@ Result<std::string> fetch_checksum(const DownloadRequest& request, job::SharedJo
         case GetEnd::SinkStopped:
             return Error{with_reason("Sommes de contrôle introuvables", list_name)};
         case GetEnd::RequestFailed:
-            if (got.status >= 400) {
+            // A release without a list cannot be verified; other statuses are the server's.
+            if (got.status == 404 || got.status == 410) {
                 return Error{with_reason("Sommes de contrôle introuvables", list_name)};
             }
             return Error{with_reason("Connexion impossible", got.error)};
@@ -180,15 +178,21 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
     const fs::path part = fs::path(request.destination).replace_extension("part");
     FileSink sink(part, job);
     const GetResult got = https_get(request.url, request.ca_file, sink);
-    const Status closed = sink.close();
     std::error_code ignored;
+    if (got.end == GetEnd::Cancelled) {
+        sink.abandon();
+        fs::remove(part, ignored);
+        return Error{std::string(job::CANCEL_MARKER)};
+    }
+    // What arrived stays in the .part of a broken transfer.
+    const std::optional<Result<std::string>> written = sink.finish();
     switch (got.end) {
         case GetEnd::Complete:
-            break;
         case GetEnd::Cancelled:
-            fs::remove(part, ignored);
-            return Error{std::string(job::CANCEL_MARKER)};
+            break;
         case GetEnd::SinkStopped:
+            if (written && !written->ok())
+                return Error{written->error()};
             if (!sink.error().empty())
                 return Error{sink.error()};
             return Error{std::make_error_code(std::errc::not_enough_memory).message()};
@@ -197,10 +201,12 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
         case GetEnd::BodyBroken:
             return Error{with_reason("Téléchargement coupé", got.error)};
     }
-    if (!closed)
-        return closed;
+    if (!written)
+        return Error{sink.error()};
+    if (!written->ok())
+        return Error{written->error()};
     // Nothing unverified reaches the destination: a file that does not match is not kept.
-    if (sink.hex_digest() != expected.value()) {
+    if (written->value() != expected.value()) {
         fs::remove(part, ignored);
         return Error{with_reason("Somme de contrôle invalide", request.asset_name)};
     }
