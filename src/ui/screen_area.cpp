@@ -5,15 +5,20 @@
 namespace zv::ui {
 namespace {
 
-constexpr ImGuiWindowFlags AREA_FLAGS =
+constexpr ImGuiWindowFlags PLAIN_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse |
-    ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGuiWindowFlags_NoBackground;
 
-// Layers hold drawing only: the pointer passes through them to the content below.
-constexpr ImGuiWindowFlags LAYER_FLAGS =
-    AREA_FLAGS | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
-    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+// The toolkit puts a window that never comes to the front at the back of its stack when it is
+// made, so the content area stays under everything.
+constexpr ImGuiWindowFlags AREA_FLAGS = PLAIN_FLAGS | ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+// Layers hold drawing only: the pointer passes through them to the content below, and as they
+// never take the focus they keep the order in which they were made.
+constexpr ImGuiWindowFlags LAYER_FLAGS = PLAIN_FLAGS | ImGuiWindowFlags_NoInputs |
+                                         ImGuiWindowFlags_NoFocusOnAppearing |
+                                         ImGuiWindowFlags_NoNav;
 
 Rect display_rect() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -45,7 +50,6 @@ ScreenArea::ScreenArea(const FontBook& fonts)
               ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
               ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
               ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-              ImGui::PushStyleColor(ImGuiCol_WindowBg, Paper);
               return begin_window("screen", screen_, AREA_FLAGS);
           }(),
           screen_, fonts),
@@ -54,7 +58,6 @@ ScreenArea::ScreenArea(const FontBook& fonts)
 
 ScreenArea::~ScreenArea() {
     ImGui::End();
-    ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
 }
 

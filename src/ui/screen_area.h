@@ -2,12 +2,17 @@
 // The screen's content area and the two layers above it, for one frame.
 #include "ui/font_book.h"
 #include "ui/painter.h"
+#include "ui/palette.h"
 
 namespace zv::ui {
 
-// Opens, for as long as it lives, one content area covering the whole display: Paper fill, no
-// margin, border, rounding or shadow. Widgets made meanwhile belong to it. Above it lie the
-// layers "menu" and "fx", each with its own painter clipped only to the window; they take no
+inline constexpr ImU32 SCREEN_FILL = Paper;
+
+// Opens, for as long as it lives, one content area covering the whole display: no margin,
+// border, rounding or shadow. Its Paper fill is the framebuffer's clear colour (SCREEN_FILL),
+// which the shell lays under every frame: a window-sized blended quad would cost a software
+// renderer more than all the rest of the screen. Widgets made meanwhile belong to it. Above it lie
+// the layers "menu" and "fx", each with its own painter clipped only to the window; they take no
 // input of their own. Interface thread, between the toolkit's new frame and its render.
 class ScreenArea {
   public:
