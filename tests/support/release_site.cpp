@@ -1,7 +1,13 @@
 #include "support/release_site.h"
 
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
 #include "download/tools/tool_names.h"
 #include "support/make_archive.h"
+#include "support/poll.h"
 #include "support/test_data.h"
 
 namespace zv::test {
@@ -83,6 +89,29 @@ std::vector<std::string> ReleaseSite::requested() const {
     for (const std::string& line : server_.requests())
         paths.push_back(line.substr(4));
     return paths;
+}
+
+void isolate_tool_search(ScopedEnv& env, const fs::path& root, const std::string& path) {
+    env.set("XDG_DATA_HOME", (root / "data").string()).set("PATH", path).unset("TVD_FORCE_SETUP");
+    clear_proxy_variables(env);
+}
+
+Result<tools::ToolPaths> ensure_tools_cancelled_when(
+    job::SharedJob& job, const tools::ToolSource& source,
+    const std::function<bool(const job::JobState&)>& ready) {
+    std::optional<Result<tools::ToolPaths>> result;
+    std::thread worker([&] { result.emplace(tools::ensure_tools(job, source)); });
+    const bool came = eventually([&] { return ready(job.snapshot()); });
+    job.with_lock([](job::JobState& state) { state.cancel_requested = true; });
+    worker.join();
+    EXPECT_TRUE(came) << "the moment to cancel never came";
+    return std::move(*result);
+}
+
+std::function<bool(const job::JobState&)> download_flowing(std::string_view stage) {
+    return [stage = std::string(stage)](const job::JobState& state) {
+        return state.stage == stage && state.detail.starts_with("PREMIER LANCEMENT · ");
+    };
 }
 
 std::vector<std::string> ytdlp_requests() {

@@ -2,12 +2,14 @@
 // An HTTPS server laid out like the tools' hosting site: the latest yt-dlp, ffmpeg and Deno
 // releases, each with the checksum file it publishes, made by the test.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "download/tools/tool_paths.h"
 #include "support/https_server.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
@@ -45,6 +47,22 @@ class ReleaseSite {
     HttpsServer server_{root_.path()};
     std::string ytdlp_bytes_;
 };
+
+// The environment of a test that finds and installs tools below `root`: XDG_DATA_HOME is
+// root/data (so bin_dir() is root/data/ZovezaVorarovero/bin), PATH is `path`, and neither
+// TVD_FORCE_SETUP nor any proxy variable is set.
+void isolate_tool_search(ScopedEnv& env, const std::filesystem::path& root,
+                         const std::string& path);
+
+// Runs ensure_tools on a thread of its own, as a job's worker does, requests the cancel once
+// `ready` holds for the record (a bounded wait; a moment that never comes fails the test), and
+// returns what ensure_tools returned.
+Result<tools::ToolPaths> ensure_tools_cancelled_when(
+    job::SharedJob& job, const tools::ToolSource& source,
+    const std::function<bool(const job::JobState&)>& ready);
+
+// True once the download under `stage` has received data.
+std::function<bool(const job::JobState&)> download_flowing(std::string_view stage);
 
 // The requests one installation makes: the checksum file first, then the asset.
 std::vector<std::string> ytdlp_requests();

@@ -56,10 +56,7 @@ TEST(ExtractDeno, TakesOnlyTheDenoAtTheArchiveRoot) {
 class DenoSetup : public ::testing::Test {
   protected:
     DenoSetup() {
-        env_.set("XDG_DATA_HOME", (root_ / "data").string())
-            .set("PATH", (root_ / "path").string())
-            .unset("TVD_FORCE_SETUP");
-        test::clear_proxy_variables(env_);
+        test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
         test::write_executable(bin() / "yt-dlp");
         record_update_check(WallClock::now());
         test::write_executable(bin() / "ffmpeg");
@@ -120,18 +117,10 @@ TEST_F(DenoSetup, ACancelDuringItsDownloadEndsTheSetupCancelled) {
     site_.publish_deno({"deno=@" + (root_ / "big-deno").string()});
     site_.misbehave(site_.deno_asset(), "stall=20&after=4096");
     job::SharedJob job;
-    std::optional<Result<ToolPaths>> result;
-    std::thread worker([&] { result.emplace(ensure_tools(job, site_.source())); });
-    const bool flowing = test::eventually([&] {
-        const job::JobState state = job.snapshot();
-        return state.stage == "INSTALLATION DENO" &&
-               state.detail.starts_with("PREMIER LANCEMENT · ");
-    });
-    job.with_lock([](job::JobState& state) { state.cancel_requested = true; });
-    worker.join();
-    ASSERT_TRUE(flowing);
-    ASSERT_FALSE(result->ok());
-    EXPECT_EQ(result->error(), job::CANCEL_MARKER);
+    auto result = test::ensure_tools_cancelled_when(job, site_.source(),
+                                                    test::download_flowing("INSTALLATION DENO"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_EQ(names_in(bin()), (std::set<std::string>{"yt-dlp", "yt-dlp.checked", "ffmpeg"}));
 }
 

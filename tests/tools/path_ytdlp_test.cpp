@@ -22,10 +22,8 @@ using test::write_ytdlp_answering;
 class YtdlpOnPath : public ::testing::Test {
   protected:
     YtdlpOnPath() {
-        env_.set("XDG_DATA_HOME", (root_ / "data").string())
-            .set("PATH", (root_ / "a").string() + ":" + (root_ / "b").string())
-            .unset("TVD_FORCE_SETUP");
-        test::clear_proxy_variables(env_);
+        test::isolate_tool_search(env_, root_.path(),
+                                  (root_ / "a").string() + ":" + (root_ / "b").string());
         // Only yt-dlp is in question: the other tools are found on PATH.
         test::write_executable(root_ / "b/ffmpeg");
         test::write_executable(root_ / "b/deno");
@@ -125,14 +123,11 @@ TEST_F(YtdlpOnPath, NeverAsksTheInstalledCopy) {
 TEST_F(YtdlpOnPath, ACancelWhileACopyAnswersEndsTheSetup) {
     write_ytdlp_answering(root_ / "a/yt-dlp", test::ytdlp_version_days_ago(1), "/bin/sleep 60");
     job::SharedJob job;
-    std::optional<Result<ToolPaths>> result;
-    std::thread worker([&] { result.emplace(ensure_tools(job, site_.source())); });
-    const bool asked = test::eventually([&] { return test::times_asked(root_ / "a/yt-dlp") > 0; });
-    job.with_lock([](job::JobState& state) { state.cancel_requested = true; });
-    worker.join();
-    ASSERT_TRUE(asked);
-    ASSERT_FALSE(result->ok());
-    EXPECT_EQ(result->error(), job::CANCEL_MARKER);
+    auto result = test::ensure_tools_cancelled_when(job, site_.source(), [&](const job::JobState&) {
+        return test::times_asked(root_ / "a/yt-dlp") > 0;
+    });
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_TRUE(site_.requested().empty());
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }

@@ -35,9 +35,7 @@ void expect_untouched(const job::SharedJob& job) {
 class EnsureToolsFinding : public ::testing::Test {
   protected:
     EnsureToolsFinding() {
-        env_.set("XDG_DATA_HOME", (root_ / "data").string())
-            .set("PATH", (root_ / "path").string())
-            .unset("TVD_FORCE_SETUP");
+        test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
     }
     fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
 
@@ -135,8 +133,6 @@ std::set<std::string> names_in(const fs::path& folder) {
 // Installations from a server laid out like the tools' hosting site.
 class EnsureToolsSetup : public EnsureToolsFinding {
   protected:
-    EnsureToolsSetup() { test::clear_proxy_variables(env_); }
-
     std::vector<std::string> requested() const { return site_.requested(); }
     ToolSource source() const { return site_.source(); }
 
@@ -229,15 +225,10 @@ TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {
 
 TEST_F(EnsureToolsSetup, CancelDuringTheYtdlpDownloadLeavesFfmpegAlone) {
     site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
-    std::optional<Result<ToolPaths>> result;
-    std::thread worker([&] { result.emplace(ensure_tools(job_, source())); });
-    const bool flowing = test::eventually(
-        [&] { return job_.snapshot().detail.starts_with("PREMIER LANCEMENT · "); });
-    job_.with_lock([](job::JobState& state) { state.cancel_requested = true; });
-    worker.join();
-    ASSERT_TRUE(flowing);
-    ASSERT_FALSE(result->ok());
-    EXPECT_EQ(result->error(), job::CANCEL_MARKER);
+    auto result = test::ensure_tools_cancelled_when(job_, source(),
+                                                    test::download_flowing("INSTALLATION YT-DLP"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_TRUE(fs::is_empty(bin()));
     EXPECT_EQ(requested(), test::ytdlp_requests());
 

@@ -45,10 +45,7 @@ TEST(UpdateCheckDue, OnceADayAndWheneverTheRecordCannotBeTrusted) {
 class YtdlpFreshness : public ::testing::Test {
   protected:
     YtdlpFreshness() {
-        env_.set("XDG_DATA_HOME", (root_ / "data").string())
-            .set("PATH", (root_ / "path").string())
-            .unset("TVD_FORCE_SETUP");
-        test::clear_proxy_variables(env_);
+        test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
         test::write_executable(ytdlp(), kOld);
         test::write_executable(bin() / "ffmpeg");
         test::write_executable(bin() / "deno");
@@ -195,18 +192,10 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
 TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsNothing) {
     site_.publish_ytdlp("#!/bin/sh\necho new\n" + test::some_bytes(200 * 1024));
     site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
-    std::optional<Result<ToolPaths>> result;
-    std::thread worker([&] { result.emplace(ensure_tools(job_, site_.source())); });
-    const bool flowing = test::eventually([&] {
-        const job::JobState state = job_.snapshot();
-        return state.stage == "MISE À JOUR YT-DLP" &&
-               state.detail.starts_with("PREMIER LANCEMENT · ");
-    });
-    job_.with_lock([](job::JobState& state) { state.cancel_requested = true; });
-    worker.join();
-    ASSERT_TRUE(flowing);
-    ASSERT_FALSE(result->ok());
-    EXPECT_EQ(result->error(), job::CANCEL_MARKER);
+    auto result = test::ensure_tools_cancelled_when(job_, site_.source(),
+                                                    test::download_flowing("MISE À JOUR YT-DLP"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
     EXPECT_FALSE(fs::exists(bin() / "yt-dlp.part"));
     EXPECT_EQ(recorded(), std::nullopt) << "the next job checks again";
