@@ -26,8 +26,8 @@ Result<fs::path> make_bin_dir() {
     return bin;
 }
 
-// Downloads `request` into place, then unpacks it when `unpack` is given; the result is
-// bin_dir()/`tool`.
+// Downloads `request` into place and runs `unpack` on what arrived; the result is `tool` in the
+// destination's folder.
 template <class Unpack>
 Result<fs::path> install(job::SharedJob& job, const DownloadRequest& request, std::string_view tool,
                          Unpack unpack) {
@@ -100,20 +100,20 @@ Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
                    extract_ffmpeg);
 }
 
-// Nothing when Deno could not be installed; the error only for a cancel.
+// Nothing when Deno could not be installed: yt-dlp runs without it, as it did before it needed
+// one, and the next job tries again. The error is only ever a cancel.
 Result<std::optional<fs::path>> ensure_deno(job::SharedJob& job, const ToolSource& source) {
     if (std::optional<fs::path> deno = find_tool(DENO_NAME))
         return deno;
     auto bin = make_bin_dir();
-    Result<fs::path> installed =
-        bin ? install(job, deno_release(source, bin.value() / kDenoArchive), DENO_NAME,
-                      extract_deno)
-            : Result<fs::path>(Error{bin.error()});
+    if (!bin)
+        return std::optional<fs::path>();
+    auto installed =
+        install(job, deno_release(source, bin.value() / kDenoArchive), DENO_NAME, extract_deno);
     if (installed)
         return std::optional<fs::path>(std::move(installed).value());
     if (installed.error() == job::CANCEL_MARKER)
         return Error{installed.error()};
-    // yt-dlp runs without it, as it did before it needed one; the next job tries again.
     return std::optional<fs::path>();
 }
 

@@ -35,6 +35,11 @@ std::optional<WallClock::time_point> last_update_check() {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
+    // Beyond the clock's range the time cannot even be represented; before 1970 it is no record.
+    constexpr std::int64_t kLatest =
+        std::chrono::duration_cast<seconds>(WallClock::duration::max()).count();
+    if (count < 0 || count > kLatest)
+        return std::nullopt;
     return WallClock::time_point(seconds(count));
 }
 
