@@ -32,8 +32,9 @@ class DownloadFile : public ::testing::Test {
     }
 
     DownloadRequest request(std::string_view path, std::string asset = "tool") const {
-        return {server_.url(path), destination(),  "INSTALLATION YT-DLP", server_.url("/SUMS"),
-                std::move(asset),  FileKind::Data, server_.ca_file()};
+        return {server_.url(path),    destination(),      "INSTALLATION YT-DLP",
+                server_.url("/SUMS"), std::move(asset),   FileKind::Data,
+                server_.ca_file(),    ChecksumFile::List, std::nullopt};
     }
     fs::path destination() const { return out_ / "tool"; }
     fs::path part() const { return out_ / "tool.part"; }
@@ -326,6 +327,55 @@ TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
         EXPECT_EQ(result.error(), c.message);
         EXPECT_TRUE(fs::is_empty(out_.path()));
     }
+}
+
+TEST_F(DownloadFile, ReadsTheHashFromAFilePublishedBesideTheAsset) {
+    const std::string body = some_bytes(50 * 1024);
+    test::write_file(files_ / "files/tool.zip", body);
+    struct Case {
+        std::string sum;
+        std::optional<std::string> message;  // nothing: stored
+    };
+    const Case cases[] = {
+        {sha256_hex(body) + "  tool.zip\n", std::nullopt},
+        {sha256_hex("other bytes") + "  tool.zip\n", "Somme de contrôle invalide (tool.zip)"},
+        {"no hash here\n", "Somme de contrôle absente (tool.zip)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        test::write_file(files_ / "files/tool.zip.sha256sum", c.sum);
+        fs::remove(destination());
+        DownloadRequest what = request("/files/tool.zip", "tool.zip");
+        what.checksum_list_url = server_.url("/files/tool.zip.sha256sum");
+        what.checksum_file = ChecksumFile::SoleHash;
+        Status result = download_file(what, job_);
+        if (!c.message) {
+            ASSERT_TRUE(result.ok()) << result.error();
+            EXPECT_EQ(read_file(destination()), body);
+        } else {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error(), *c.message);
+            EXPECT_TRUE(fs::is_empty(out_.path()));
+        }
+    }
+}
+
+TEST_F(DownloadFile, AKnownHashFetchesNoListAndStillVerifies) {
+    const std::string body = some_bytes(20 * 1024);
+    publish("tool", body);
+    DownloadRequest what = request("/files/tool");
+    what.checksum_list_url = server_.url("/MISSING-SUMS");
+    what.expected_sha256 = sha256_hex("not the body");
+    Status refused = download_file(what, job_);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Somme de contrôle invalide (tool)");
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+
+    what.expected_sha256 = sha256_hex(body);
+    Status stored = download_file(what, job_);
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    EXPECT_EQ(read_file(destination()), body);
+    EXPECT_EQ(server_.requests(), (std::vector<std::string>{"GET /files/tool", "GET /files/tool"}));
 }
 
 class DownloadThroughProxy : public DownloadFile {

@@ -21,14 +21,6 @@ constexpr std::string_view kStartDetail = "PREMIER LANCEMENT, UNE SEULE FOIS";
 // A checksum list names a few dozen files; anything much longer is not one.
 constexpr size_t kMaxListBytes = 1 << 20;
 
-bool cancel_requested(job::SharedJob& job) noexcept {
-    try {
-        return job.with_lock([](const job::JobState& state) { return state.cancel_requested; });
-    } catch (...) {
-        return false;  // a lock that fails leaves the transfer as it is
-    }
-}
-
 std::string with_reason(std::string_view message, std::string_view reason) {
     return std::string(message) + " (" + std::string(reason) + ")";
 }
@@ -43,7 +35,7 @@ class TextSink final : public ResponseSink {
   public:
     explicit TextSink(job::SharedJob& job) : job_(job) {}
 
-    bool cancel_requested() noexcept override { return tools::cancel_requested(job_); }
+    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
     bool begin(std::optional<std::uint64_t>) noexcept override { return true; }
     bool write(std::string_view piece) noexcept override {
         if (text_.size() + piece.size() > kMaxListBytes)
@@ -67,7 +59,7 @@ class FileSink final : public ResponseSink {
   public:
     FileSink(fs::path path, job::SharedJob& job) : path_(std::move(path)), job_(job) {}
 
-    bool cancel_requested() noexcept override { return tools::cancel_requested(job_); }
+    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
 
     bool begin(std::optional<std::uint64_t> total) noexcept override {
         try {
@@ -135,8 +127,9 @@ class FileSink final : public ResponseSink {
     std::string error_;
 };
 
-// The expected SHA-256 of the asset, from the release's list.
-Result<std::string> fetch_checksum(const DownloadRequest& request, job::SharedJob& job) {
+}  // namespace
+
+Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
     TextSink sink(job);
     const GetResult got = https_get(request.checksum_list_url, request.ca_file, sink);
     const std::string list_name = last_segment(request.checksum_list_url);
@@ -156,13 +149,13 @@ Result<std::string> fetch_checksum(const DownloadRequest& request, job::SharedJo
         case GetEnd::BodyBroken:
             return Error{with_reason("Téléchargement coupé", got.error)};
     }
-    auto hash = find_checksum(sink.text(), request.asset_name);
+    auto hash = request.checksum_file == ChecksumFile::List
+                    ? find_checksum(sink.text(), request.asset_name)
+                    : find_sole_checksum(sink.text());
     if (!hash)
         return Error{with_reason("Somme de contrôle absente", request.asset_name)};
     return std::move(*hash);
 }
-
-}  // namespace
 
 Status download_file(const DownloadRequest& request, job::SharedJob& job) {
     job.with_lock([&](job::JobState& state) {
@@ -171,7 +164,8 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
         state.detail = std::string(kStartDetail);
         state.indeterminate = false;
     });
-    auto expected = fetch_checksum(request, job);
+    auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)
+                                            : fetch_expected_sha256(request, job);
     if (!expected)
         return Error{expected.error()};
 
