@@ -25,8 +25,6 @@ file(GLOB ZV_GUI_SOURCES CONFIGURE_DEPENDS app/*.cpp ui/*.cpp)
 list(FILTER ZV_GUI_SOURCES EXCLUDE REGEX "/app/settings[^/]*\\.cpp$")
 add_library(zv_gui STATIC ${ZV_GUI_SOURCES} ${ZV_EMBEDDED_SOURCES})
 target_link_libraries(zv_gui PUBLIC zv_core PkgConfig::ZV_GUI_DEPS)
-# The entry point runs the window only where the window is built.
-target_compile_definitions(zv_gui PUBLIC ZV_WITH_WINDOW)
 
 # Hicolor icons, drawn from the icon rows by a small program at build time.
 add_executable(zv_make_icons app/desktop/make_icons.cpp app/icon_images.cpp)

@@ -34,10 +34,8 @@ TEST(TakeOutcome, CancelMarkerOnlyWhenExact) {
         size_t expected_index;
     };
     const Case cases[] = {
-        {Failure{"__CANCEL__"}, 4},
-        {Failure{"x __CANCEL__"}, 3},
-        {Failure{"__CANCEL__ "}, 3},
-        {Success{}, 2},
+        {Failure{"__CANCEL__"}, 4},  {Failure{"x __CANCEL__"}, 3},
+        {Failure{"__CANCEL__ "}, 3}, {Success{}, 2},
         {Success{"/out/a.mp3"}, 2},
     };
     for (const Case& c : cases) {

@@ -1,14 +1,88 @@
 #include "support/fake_tool.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
 #include "support/temp_dir.h"
 
 namespace zv::test {
 
-void write_executable(const std::filesystem::path& path, std::string_view bytes) {
+namespace fs = std::filesystem;
+
+void write_executable(const fs::path& path, std::string_view bytes) {
     write_file(path, bytes);
-    namespace fs = std::filesystem;
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
+}
+
+std::string shell_quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+void write_recording_fake(const fs::path& program, const fs::path& record, int exit_code,
+                          std::string_view then) {
+    // Arguments end with a NUL each, the one byte no argument can hold.
+    const std::string part = shell_quoted(record.string() + ".part");
+    write_executable(program,
+                     "#!/bin/sh\n"
+                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > " +
+                         part + "\n/bin/mv " + part + " " + shell_quoted(record.string()) + "\n" +
+                         std::string(then) + "\nexit " + std::to_string(exit_code) + "\n");
+}
+
+std::optional<std::vector<std::string>> recorded_arguments(const fs::path& record) {
+    std::error_code error;
+    if (!fs::exists(record, error))
+        return std::nullopt;
+    std::vector<std::string> arguments;
+    const std::string bytes = read_file(record);
+    size_t start = 0;
+    for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+        arguments.push_back(bytes.substr(start, end - start));
+    return arguments;
+}
+
+}  // namespace zv::test
+
+namespace zv::test {
+
+void write_ytdlp_answering(const fs::path& program, std::string_view answer,
+                           std::string_view then) {
+    fs::path asked = program;
+    asked += ".asked";
+    write_executable(program,
+                     "#!/bin/sh\n"
+                     "if [ \"$1\" = --version ]; then\n"
+                     "  echo asked >> " +
+                         shell_quoted(asked.string()) + "\n  printf '%s\\n' " +
+                         shell_quoted(answer) + "\n  " + std::string(then) +
+                         "\n  exit 0\nfi\necho ran\n");
+}
+
+int times_asked(const fs::path& program) {
+    fs::path asked = program;
+    asked += ".asked";
+    const std::string lines = read_file(asked);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+}
+
+std::string ytdlp_version_days_ago(int days_ago) {
+    using namespace std::chrono;
+    const year_month_day date{floor<days>(system_clock::now()) - days(days_ago)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d.%02u.%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
 }
 
 }  // namespace zv::test

@@ -1,11 +1,36 @@
 #pragma once
-// Files that stand in for installed tools where only their presence is looked at.
+// Files that stand in for installed tools: only present, or recording how they were started.
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv::test {
 
 // Writes `bytes` to `path` (creating parent folders) with mode 0755.
 void write_executable(const std::filesystem::path& path, std::string_view bytes = "#!/bin/sh\n");
+
+// Writes a shell script to `program` that stores its arguments in `record` (all at once, so a
+// reader never sees half of them), then runs the shell text `then` and exits with `exit_code`.
+void write_recording_fake(const std::filesystem::path& program, const std::filesystem::path& record,
+                          int exit_code = 0, std::string_view then = "");
+
+// The arguments a recording fake was given, each whole; nothing when it has not run (yet).
+std::optional<std::vector<std::string>> recorded_arguments(const std::filesystem::path& record);
+
+// Writes a stand-in yt-dlp to `program` whose "--version" prints `answer` and then runs the
+// shell text `then`, noting each such question as a line in `program` + ".asked".
+void write_ytdlp_answering(const std::filesystem::path& program, std::string_view answer,
+                           std::string_view then = "");
+
+// How many times the stand-in at `program` was asked for its version.
+int times_asked(const std::filesystem::path& program);
+
+// A version as yt-dlp writes it ("YYYY.MM.DD"): the date in UTC `days_ago` days before today.
+std::string ytdlp_version_days_ago(int days_ago);
+
+// `text` as one word of shell text, whatever characters it holds.
+std::string shell_quoted(std::string_view text);
 
 }  // namespace zv::test

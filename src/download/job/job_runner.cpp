@@ -33,7 +33,7 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
-// Steps 1 to 11 of a job: everything up to the decided outcome. The first failing step ends it.
+// A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
                              const std::filesystem::path& temp_folder) {
     SharedJob& job = *request.job;
@@ -56,9 +56,9 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         s.indeterminate = true;
     });
 
-    platform::Command command =
-        build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
-                            request.output_folder, temp_folder, request.format, request.link);
+    platform::Command command = build_ytdlp_command(
+        tools.value().ytdlp_path, tools.value().ffmpeg_path, request.output_folder, temp_folder,
+        request.format, request.link, platform::bin_dir());
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};

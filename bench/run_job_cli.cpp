@@ -1,0 +1,77 @@
+// Runs one download job the way the program's worker does, from the command line, and reports
+// the CPU time of this process's own threads (the job's worker and readers, without yt-dlp and
+// ffmpeg) against the wall time.
+//
+//   run_job_cli LINK FOLDER FORMAT            run the job; exit 0 when it ends Done
+//   run_job_cli --command LINK FOLDER FORMAT  print the yt-dlp command line it would run, one
+//                                             argument per line, program first
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "download/job/job_runner.h"
+#include "download/job/ytdlp_command.h"
+#include "download/tools/tool_paths.h"
+#include "platform/folders.h"
+
+namespace {
+
+// CPU time of every thread of this process, its children not included.
+double own_cpu_ms() {
+    return 1e3 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: run_job_cli [--command] LINK FOLDER mp4|mp3|wav\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zv;
+    const auto started = std::chrono::steady_clock::now();
+    int first = 1;
+    const bool print_command = argc > 1 && std::string_view(argv[1]) == "--command";
+    if (print_command)
+        ++first;
+    if (argc - first != 3)
+        return usage();
+    const auto format = job::format_from_word(argv[first + 2]);
+    if (!format)
+        return usage();
+
+    if (print_command) {
+        job::SharedJob record;
+        auto tools = tools::ensure_tools(record);
+        if (!tools) {
+            std::fprintf(stderr, "%s\n", tools.error().c_str());
+            return 1;
+        }
+        auto command = job::build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
+                                                argv[first + 1], platform::tmp_dir(), *format,
+                                                argv[first], platform::bin_dir());
+        std::printf("%s\n", command.program.c_str());
+        for (const std::string& argument : command.arguments)
+            std::printf("%s\n", argument.c_str());
+        return 0;
+    }
+
+    job::JobRequest request{argv[first], argv[first + 1], *format, job::make_shared_job()};
+    job::SharedJobHandle record = request.job;
+    job::run_job(std::move(request));
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    const double own = own_cpu_ms();
+    std::fprintf(stderr, "own_cpu_ms=%.1f wall_ms=%.1f own_percent=%.2f\n", own, wall,
+                 100.0 * own / wall);
+    const auto outcome = record->snapshot().outcome;
+    if (outcome && std::holds_alternative<job::Success>(*outcome))
+        return 0;
+    if (outcome)
+        std::fprintf(stderr, "%s\n", std::get<job::Failure>(*outcome).message.c_str());
+    return 1;
+}

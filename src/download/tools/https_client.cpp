@@ -1,0 +1,169 @@
+#include "download/tools/https_client.h"
+
+#include <curl/curl.h>
+
+#include <climits>
+#include <memory>
+#include <mutex>
+
+#include "download/tools/proxy_environment.h"
+
+namespace zv::tools {
+namespace {
+
+// libcurl reads at most this much per receive call; it allocates the buffer once per handle.
+constexpr long kReceiveBuffer = 256 * 1024;
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+// What the callbacks share during one transfer.
+struct Transfer {
+    CURL* curl;
+    ResponseSink& sink;
+    bool begun = false;
+    bool cancelled = false;
+    bool sink_stopped = false;
+
+    // Called once, when the final response starts: after its headers, or with its first piece.
+    bool begin() noexcept {
+        if (begun)
+            return true;
+        begun = true;
+        std::optional<std::uint64_t> total;
+        curl_header* header = nullptr;
+        if (curl_easy_header(curl, "Content-Length", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
+            total = parse_content_length(header->value);
+        }
+        if (!sink.begin(total))
+            sink_stopped = true;
+        return !sink_stopped;
+    }
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    // A blank line ends the headers of one response; redirects and interim answers have
+    // their own, so only a 2xx one is the response whose body is wanted.
+    if (line == "\r\n" || line == "\n") {
+        long status = 0;
+        curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 && status < 300 && !transfer.begin())
+            return 0;
+    }
+    return size * count;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) noexcept {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (transfer.sink.cancel_requested()) {
+        transfer.cancelled = true;
+        return 0;
+    }
+    if (!transfer.begin())
+        return 0;
+    if (!transfer.sink.write(std::string_view(data, size * count))) {
+        transfer.sink_stopped = true;
+        return 0;
+    }
+    return size * count;
+}
+
+// libcurl calls this often while data flows and about once a second while it waits.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (!transfer.sink.cancel_requested())
+        return 0;
+    transfer.cancelled = true;
+    return 1;
+}
+
+void init_curl_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
+                    ResponseSink& sink) {
+    init_curl_once();
+    // Declared before the handle, which points at it until the handle is gone.
+    char error[CURL_ERROR_SIZE] = {};
+    CurlHandle handle(curl_easy_init());
+    if (!handle)
+        return {GetEnd::RequestFailed, curl_easy_strerror(CURLE_OUT_OF_MEMORY), 0};
+    CURL* curl = handle.get();
+    Transfer transfer{curl, sink};
+    const ProxySettings proxy = proxy_from_environment();
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // https only, also after a redirect: a hop to plain http would drop the certificate check.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);  // libcurl's own default has no limit
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca_file.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file.c_str());
+    // Set even when empty, so that libcurl's own reading of the proxy variables, which has
+    // another order and skips http_proxy for https, never applies.
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy.no_proxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // libcurl cannot switch its connect timeout off; this is its largest value, about 24 days.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(INT_MAX));
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(curl);
+    GetResult result;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    if (code == CURLE_OK) {
+        // An empty body calls no write callback, and a 3xx answer without a place to go is
+        // the final response too.
+        if (!transfer.begin())
+            return {GetEnd::SinkStopped, {}, result.status};
+        return result;
+    }
+    if (transfer.cancelled)
+        return {GetEnd::Cancelled, {}, result.status};
+    if (transfer.sink_stopped)
+        return {GetEnd::SinkStopped, {}, result.status};
+    result.end = transfer.begun ? GetEnd::BodyBroken : GetEnd::RequestFailed;
+    result.error = error[0] != '\0' ? error : curl_easy_strerror(code);
+    return result;
+}
+
+std::optional<std::uint64_t> parse_content_length(std::string_view text) {
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+}  // namespace zv::tools

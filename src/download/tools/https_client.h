@@ -1,0 +1,51 @@
+#pragma once
+// One HTTPS GET through libcurl, configured the same way for every file the setup fetches:
+// redirects followed (at most 10, https only), a status of 400 or more a failure of the request,
+// gzip decoded, the proxy from the environment, the certificate chain and host name always
+// verified, no time limits, and a body handed over piece by piece as it arrives.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv::tools {
+
+// What one GET does with its response. The client calls these on the calling thread, from
+// inside libcurl's callbacks, so none of them may throw.
+class ResponseSink {
+  public:
+    virtual ~ResponseSink() = default;
+    // Asked before each piece of the body, and about once a second while the transfer waits
+    // (connecting, or a stalled connection), so that a cancel never waits for data.
+    virtual bool cancel_requested() noexcept = 0;
+    // The final response's headers arrived with a status below 400. `total` is its
+    // content-length when that is valid. Returning false ends the transfer (SinkStopped).
+    virtual bool begin(std::optional<std::uint64_t> total) noexcept = 0;
+    // The next piece of the decoded body. Returning false ends the transfer (SinkStopped).
+    virtual bool write(std::string_view piece) noexcept = 0;
+};
+
+enum class GetEnd {
+    Complete,       // the whole body went to the sink
+    Cancelled,      // cancel_requested() said so
+    SinkStopped,    // begin() or write() returned false; the sink knows why
+    RequestFailed,  // no usable response: connection, name, proxy, TLS, status, redirects
+    BodyBroken,     // the response began but its body could not be read to the end
+};
+
+struct GetResult {
+    GetEnd end = GetEnd::Complete;
+    std::string error;  // the client's error text, for RequestFailed and BodyBroken
+    long status = 0;    // the last HTTP status seen, 0 when none arrived
+};
+
+// Blocks until the transfer ends. `ca_file` empty: the system's certificate bundle.
+GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
+                    ResponseSink& sink);
+
+// A content-length value as a byte count: decimal digits with an optional leading "+", nothing
+// else around them, within 64 bits. Anything else gives no total size.
+std::optional<std::uint64_t> parse_content_length(std::string_view text);
+
+}  // namespace zv::tools

@@ -1,0 +1,149 @@
+// Cancelling a job, and stopping it when the window closes.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "download/job/job_runner.h"
+#include "platform/process.h"
+#include "support/job_harness.h"
+#include "support/media_server.h"
+#include "support/poll.h"
+#include "support/sample_media.h"
+
+namespace zv::job {
+namespace {
+
+using test::entries_of;
+
+class CancelJob : public ::testing::Test {
+  protected:
+    CancelJob() { test::make_sample_mp4(media_ / "sample.mp4"); }
+
+    // A hook that asks once for a cancel as soon as yt-dlp reports progress, remembering the
+    // child's process group.
+    test::FrameHook cancel_when_downloading() {
+        return [this](const JobState& frame, SharedJob& job) {
+            if (!group_ && frame.child_pid && frame.stage == "VIDÉO" && !frame.detail.empty()) {
+                group_ = frame.child_pid;
+                request_cancel(job);
+            }
+        };
+    }
+
+    void expect_cancelled_and_clean(const test::JobRun& run) {
+        EXPECT_TRUE(run.finished);
+        EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+        EXPECT_TRUE(entries_of(out_.path()).empty())
+            << ::testing::PrintToString(entries_of(out_.path()));
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+        ASSERT_TRUE(group_.has_value());
+        // The whole group, not only yt-dlp itself, is gone.
+        EXPECT_TRUE(test::eventually([&] { return !platform::process_group_exists(*group_); }));
+    }
+
+    test::TestDataHome home_;
+    test::TempDir media_{"zv-media"};
+    test::TempDir out_{"zv-out"};
+    test::MediaServer server_{media_.path()};
+    std::optional<std::uint32_t> group_;
+};
+
+TEST_F(CancelJob, WhileYtDlpDownloadsFromASlowServer) {
+    test::JobRun run = test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(),
+                                            OutputFormat::Mp4, cancel_when_downloading());
+    expect_cancelled_and_clean(run);
+}
+
+TEST_F(CancelJob, EndsAGrandchildThatIgnoresTerm) {
+    // Cases the real tool cannot show: a process of the tree that ignores SIGTERM, holding the
+    // pipes open or letting them go.
+    const char* scripts[] = {
+        "#!/bin/sh\n(trap '' TERM; exec sleep 120) &\n"
+        "while :; do echo '__P__10|100|NA|1000|9'; sleep 0.05; done\n",
+        "#!/bin/sh\n(trap '' TERM; exec sleep 120 >/dev/null 2>&1) &\n"
+        "while :; do echo '__P__10|100|NA|1000|9'; sleep 0.05; done\n",
+    };
+    for (const char* script : scripts) {
+        group_.reset();
+        home_.use_fake_ytdlp(script);
+        test::JobRun run = test::run_job_to_end(server_.url("sample.mp4"), out_.path(),
+                                                OutputFormat::Mp4, cancel_when_downloading());
+        expect_cancelled_and_clean(run);
+    }
+}
+
+TEST_F(CancelJob, BeforeTheChildExistsStillEndsCancelled) {
+    std::optional<bool> pid_known_at_cancel;
+    test::JobRun run =
+        test::run_job_to_end(server_.url("sample.mp4"), out_.path(), OutputFormat::Mp3,
+                             [&](const JobState& frame, SharedJob& job) {
+                                 if (pid_known_at_cancel)
+                                     return;
+                                 pid_known_at_cancel = frame.child_pid.has_value();
+                                 request_cancel(job);
+                             });
+    ASSERT_EQ(pid_known_at_cancel, false);
+    EXPECT_TRUE(run.finished);
+    // Nothing was there to kill, so yt-dlp ran to its end, and the job still counts as cancelled.
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+TEST_F(CancelJob, RepeatedPressesEachEndTheTreeOrFindNothing) {
+    int presses = 0;
+    test::JobRun run =
+        test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(), OutputFormat::Mp4,
+                             [&](const JobState& frame, SharedJob& job) {
+                                 if (frame.child_pid && frame.stage == "VIDÉO" && presses < 3) {
+                                     group_ = frame.child_pid;
+                                     ++presses;
+                                     request_cancel(job);
+                                 }
+                             });
+    expect_cancelled_and_clean(run);
+}
+
+TEST_F(CancelJob, ThatCannotStartItsThreadForcesTheTreeDownAtOnce) {
+    JobOptions refusing;
+    refusing.launch = [](ThreadBody body) -> Status {
+        (void)body;
+        return Error{"Resource temporarily unavailable"};
+    };
+    test::JobRun run =
+        test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(), OutputFormat::Mp4,
+                             [&](const JobState& frame, SharedJob& job) {
+                                 if (!group_ && frame.child_pid && frame.stage == "VIDÉO") {
+                                     group_ = frame.child_pid;
+                                     request_cancel(job, refusing);
+                                 }
+                             });
+    expect_cancelled_and_clean(run);
+}
+
+TEST_F(CancelJob, StopOnExitEndsTheRunningChildBeforeReturning) {
+    bool stopped = false;
+    test::JobRun run =
+        test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(), OutputFormat::Mp4,
+                             [&](const JobState& frame, SharedJob& job) {
+                                 if (!stopped && frame.child_pid && frame.stage == "VIDÉO") {
+                                     group_ = frame.child_pid;
+                                     stop_job_on_exit(job);
+                                     stopped = true;
+                                     // Every member got its signal before the return; only the
+                                     // reaping is left.
+                                     EXPECT_TRUE(job.snapshot().cancel_requested);
+                                 }
+                             });
+    EXPECT_TRUE(stopped);
+    expect_cancelled_and_clean(run);
+}
+
+TEST(StopJobOnExit, WithoutAChildOnlyRequestsTheCancel) {
+    SharedJob job;
+    stop_job_on_exit(job);
+    EXPECT_TRUE(job.snapshot().cancel_requested);
+    EXPECT_FALSE(job.snapshot().outcome.has_value());
+}
+
+}  // namespace
+}  // namespace zv::job

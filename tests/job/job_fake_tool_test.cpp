@@ -1,0 +1,275 @@
+// Jobs whose yt-dlp is a script, for faults and conditions the real tool cannot show.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "download/job/job_runner.h"
+#include "platform/process.h"
+#include "support/fake_tool.h"
+#include "support/job_harness.h"
+#include "support/media_server.h"
+#include "support/poll.h"
+#include "support/sample_media.h"
+
+namespace zv::job {
+namespace {
+
+std::string failure_of(const test::JobRun& run) {
+    EXPECT_TRUE(run.finished);
+    const auto* failed = std::get_if<Failed>(&run.status);
+    return failed ? failed->message : "(status " + std::to_string(run.status.index()) + ")";
+}
+
+class FakeTool : public ::testing::Test {
+  protected:
+    test::TestDataHome home_;
+    test::TempDir out_{"zv-out"};
+};
+
+TEST_F(FakeTool, SilentFailureAndUndecodableOutput) {
+    struct Case {
+        const char* script;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\nexit 1\n", "", "ÉCHEC DU TÉLÉCHARGEMENT"},
+        // Invalid UTF-8 on both streams, and a last error line without a line feed.
+        {"#!/bin/sh\nprintf '__T__Caf\\351 \\377ok\\r\\n'\nprintf 'ERROR: cass\\351 \\342\\202' "
+         ">&2\n"
+         "exit 2\n",
+         "Caf\xEF\xBF\xBD \xEF\xBF\xBDok", "cass\xEF\xBF\xBD \xEF\xBF\xBD"},
+        {"#!/bin/sh\necho 'ERROR: first' >&2\necho 'later words' >&2\nexit 1\n", "", "first"},
+        {"#!/bin/sh\necho 'something' >&2\necho '   ' >&2\nexit 1\n", "", "something"},
+    };
+    for (const Case& c : cases) {
+        home_.use_fake_ytdlp(c.script);
+        test::JobRun run =
+            test::run_job_to_end("https://example.invalid/v", out_.path(), OutputFormat::Mp3);
+        EXPECT_EQ(failure_of(run), c.message) << c.script;
+        EXPECT_EQ(run.frames.back().video_title, c.title) << c.script;
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+    }
+}
+
+TEST_F(FakeTool, SuccessWithoutAFileLineIsDoneWithoutAPath) {
+    home_.use_fake_ytdlp("#!/bin/sh\necho '__F__/elsewhere/old.mp4'\necho '__F__'\"$0\"\nexit 0\n");
+    test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Wav);
+    ASSERT_TRUE(std::holds_alternative<Done>(run.status));
+    EXPECT_EQ(std::get<Done>(run.status).final_path, home_.bin() / "yt-dlp") << "the last wins";
+
+    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
+    run = test::run_job_to_end("x", out_.path(), OutputFormat::Wav);
+    ASSERT_TRUE(std::holds_alternative<Done>(run.status));
+    EXPECT_FALSE(std::get<Done>(run.status).final_path.has_value());
+}
+
+TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
+    // find_tool takes any regular file with an execute bit; these have one, yet the system
+    // cannot execute them.
+    struct Case {
+        const char* content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\x7f"
+         "ELF garbage that no loader accepts\n",
+         "Impossible de lancer yt-dlp (Exec format error)"},
+        {"#!/nonexistent/interpreter\n", "Impossible de lancer yt-dlp (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        home_.use_fake_ytdlp(c.content);
+        test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
+        EXPECT_EQ(failure_of(run), c.message);
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+    }
+}
+
+TEST_F(FakeTool, FoldersThatCannotBeMadeGiveTheSystemText) {
+    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
+    test::write_file(out_ / "a file", "x");
+    test::JobRun run = test::run_job_to_end("x", out_ / "a file" / "inside", OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(run), "Not a directory");
+
+    // A file where the temporary folder belongs; the job's clean-up takes it away.
+    test::write_file(home_.tmp(), "x");
+    run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(run), "Not a directory");
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// Whichever yt-dlp runs, it finds the JavaScript runtime installed beside the other tools.
+TEST_F(FakeTool, ChildSearchesTheToolsFolderFirst) {
+    const auto record = out_ / "path-seen";
+    home_.use_fake_ytdlp("#!/bin/sh\nprintf '%s' \"$PATH\" > " +
+                         test::shell_quoted(record.string()) + "\nexit 0\n");
+    test::ScopedEnv env;
+    for (const char* path : {"/usr/local/bin:/usr/bin:/bin", ""}) {
+        env.set("PATH", path);
+        test::JobRun run = test::run_job_to_end("x", out_ / "files", OutputFormat::Mp4);
+        EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+        EXPECT_EQ(test::read_file(record), home_.bin().string() + ":" + path);
+    }
+    env.unset("PATH");
+    test::JobRun run = test::run_job_to_end("x", out_ / "files", OutputFormat::Mp4);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+    EXPECT_EQ(test::read_file(record), home_.bin().string() + ":/bin:/usr/bin");
+}
+
+TEST_F(FakeTool, LeftoverTemporaryFolderIsReusedThenRemoved) {
+    test::write_file(home_.tmp() / "old.part", "partial");
+    home_.use_fake_ytdlp(
+        "#!/bin/sh\n[ -f \"$(dirname \"$0\")/../tmp/old.part\" ] || exit 3\nexit 0\n");
+    test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp3);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// The descriptors open in a fake yt-dlp, written as "number target" lines to ZV_FD_REPORT.
+constexpr const char* kListDescriptors = R"(#!/bin/sh
+exec python3 -c '
+import os
+entries = []
+for name in os.listdir("/proc/self/fd"):
+    try:
+        entries.append(name + " " + os.readlink("/proc/self/fd/" + name))
+    except OSError:
+        pass  # the descriptor of the listing itself, already closed
+with open(os.environ["ZV_FD_REPORT"], "w") as report:
+    report.write("\n".join(sorted(entries)) + "\n")
+'
+)";
+
+TEST_F(FakeTool, ChildHoldsOnlyItsOwnThreeDescriptorsWhileAnotherJobRuns) {
+    test::TempDir media("zv-media");
+    test::make_sample_mp4(media / "sample.mp4");
+    test::MediaServer server(media.path());
+    test::TempDir report_dir("zv-report");
+    const auto report = report_dir / "fds";
+    test::ScopedEnv env;
+    env.set("ZV_FD_REPORT", report.string());
+
+    // A real download stays busy in this process, its pipes and its connection open, while the
+    // second job's child starts.
+    SharedJobHandle busy;
+    JobStatus busy_status;
+    double flash = 0;
+    ASSERT_EQ(start_job(server.url("slow/sample.mp4"), out_ / "busy", OutputFormat::Mp4, busy,
+                        busy_status, 0.0, flash),
+              StartResult::Started);
+    ASSERT_TRUE(test::eventually([&] {
+        JobState s = busy->snapshot();
+        return s.child_pid.has_value() && s.stage == "VIDÉO";
+    }));
+
+    home_.use_fake_ytdlp(kListDescriptors);
+    test::JobRun run = test::run_job_to_end("x", out_ / "second", OutputFormat::Mp4);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+
+    std::ifstream in(report);
+    std::set<std::string> numbers;
+    std::string all;
+    for (std::string line; std::getline(in, line);) {
+        numbers.insert(line.substr(0, line.find(' ')));
+        all += line + "\n";
+    }
+    EXPECT_EQ(numbers, (std::set<std::string>{"0", "1", "2"})) << all;
+    EXPECT_NE(all.find("0 /dev/null"), std::string::npos) << all;
+
+    request_cancel(*busy);
+    EXPECT_TRUE(test::eventually([&] {
+        take_outcome(*busy, busy_status, 1.0, flash);
+        return std::holds_alternative<Cancelled>(busy_status);
+    }));
+}
+
+// Counts of this process's resources, from /proc.
+std::size_t count_entries(const char* folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:"))
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+TEST_F(FakeTool, TwoHundredJobsLeaveNoDescriptorThreadOrMemoryBehind) {
+    home_.use_fake_ytdlp(
+        "#!/bin/sh\necho '__T__titre'\necho '__P__5|10|NA|100|1'\necho '__P__10|10|NA|100|0'\n"
+        "echo 'WARNING: a note' >&2\necho '__F__/out/titre.mp4'\n");
+    auto run_one = [&] {
+        test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
+        ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+    };
+    // The first jobs warm up what is made once (the allocator's arenas, thread stacks).
+    for (int i = 0; i < 10; ++i)
+        run_one();
+    const std::size_t threads = count_entries("/proc/self/task");
+    const std::size_t descriptors = count_entries("/proc/self/fd");
+    const long memory = resident_kib();
+
+    for (int i = 0; i < 200; ++i)
+        run_one();
+
+    // The detached threads end right after the outcome is published.
+    EXPECT_TRUE(test::eventually([&] { return count_entries("/proc/self/task") == threads; }))
+        << count_entries("/proc/self/task") << " threads, " << threads << " before";
+    EXPECT_EQ(count_entries("/proc/self/fd"), descriptors);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Sanitizers hold freed memory back on purpose; without them the process stays flat.
+    EXPECT_LT(resident_kib() - memory, 4096) << memory << " KiB before";
+#else
+    (void)memory;
+#endif
+}
+
+// A launcher that refuses the nth thread a job asks for and starts the others.
+JobOptions refusing_thread(int nth) {
+    JobOptions options = test::offline_job_options();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    options.launch = [calls, nth](ThreadBody body) -> Status {
+        if (++*calls == nth)
+            return Error{"Resource temporarily unavailable"};
+        return start_detached_thread(std::move(body));
+    };
+    return options;
+}
+
+// How many processes run with `argument` among their arguments.
+int processes_with_argument(const std::string& argument) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string arguments = test::read_file(entry.path() / "cmdline");
+        std::string wanted = std::string(1, '\0') + argument + std::string(1, '\0');
+        if (("\0" + arguments).find(wanted) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(FakeTool, ThreadThatCannotBeCreatedEndsTheJobWithTheSystemText) {
+    // The child and its own child would run for ten minutes if nobody ended them.
+    home_.use_fake_ytdlp("#!/bin/sh\nsleep 600.25 &\nexec sleep 600.25\n");
+    // 1: the worker; 2 and 3: the readers of standard output and standard error.
+    for (int nth : {1, 2, 3}) {
+        test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4, {},
+                                                std::chrono::seconds(120), refusing_thread(nth));
+        EXPECT_EQ(failure_of(run), "Resource temporarily unavailable") << nth;
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp())) << nth;
+        EXPECT_TRUE(test::eventually([] { return processes_with_argument("600.25") == 0; })) << nth;
+    }
+}
+
+}  // namespace
+}  // namespace zv::job

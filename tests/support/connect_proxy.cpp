@@ -1,0 +1,42 @@
+#include "support/connect_proxy.h"
+
+#include <thread>
+
+#include "support/https_server.h"
+
+namespace zv::test {
+
+ConnectProxy::ConnectProxy()
+    : work_("zv-proxy"),
+      proxy_(start_helper_script("connect_proxy.py", {"--log", (work_ / "tunnels.log").string()})) {
+}
+
+std::string ConnectProxy::address() const {
+    return "http://127.0.0.1:" + std::to_string(proxy_.port);
+}
+
+std::vector<std::string> ConnectProxy::opened() const {
+    std::vector<std::string> targets;
+    for (const std::string& line : read_lines(work_ / "tunnels.log")) {
+        if (line.starts_with("OPEN "))
+            targets.push_back(line.substr(5));
+    }
+    return targets;
+}
+
+std::vector<std::string> ConnectProxy::tunnels(size_t count,
+                                               std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        std::vector<std::string> lines;
+        for (std::string& line : read_lines(work_ / "tunnels.log")) {
+            if (line.starts_with("CONNECT "))
+                lines.push_back(std::move(line));
+        }
+        if (lines.size() >= count || std::chrono::steady_clock::now() >= deadline)
+            return lines;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace zv::test

@@ -1,0 +1,72 @@
+#!/ usr / bin / env python3
+"""CONNECT proxy on 127.0.0.1 that counts what it carries.
+
+Prints "PORT <n>" once it listens. Each tunnel appends "OPEN <host:port>" to --log before it
+answers the client, and "CONNECT <host:port> up=<bytes to the server> down=<bytes from the
+server>" when it closes.
+Tunnels lead only to 127.0.0.1.
+"""
+import argparse
+import select
+import socket
+import socketserver
+import sys
+
+
+class Tunnel(socketserver.StreamRequestHandler):
+    log_path = None
+    rbufsize = 0  # unbuffered, so no byte meant for the tunnel stays behind in a buffer
+
+    def handle(self):
+        request = self.rfile.readline().decode("latin-1").split()
+        while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+            pass
+        if len(request) < 2 or request[0] != "CONNECT" or not request[1].startswith("127.0.0.1:"):
+            self.wfile.write(b"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
+            return
+        host, port = request[1].rsplit(":", 1)
+        try:
+            upstream = socket.create_connection((host, int(port)))
+        except OSError:
+            self.wfile.write(b"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n")
+            return
+        with open(self.log_path, "a") as log:
+            log.write(f"OPEN {request[1]}\n")
+        self.wfile.write(b"HTTP/1.1 200 Connection established\r\n\r\n")
+        self.wfile.flush()
+        counts = {self.connection: 0, upstream: 0}
+        peer = {self.connection: upstream, upstream: self.connection}
+        open_ends = [self.connection, upstream]
+        while open_ends:
+            ready, _, _ = select.select(open_ends, [], [])
+            for end in ready:
+                data = end.recv(1 << 16)
+                if not data:
+                    open_ends = []
+                    break
+                peer[end].sendall(data)
+                counts[end] += len(data)
+        upstream.close()
+        with open(self.log_path, "a") as log:
+            log.write(f"CONNECT {request[1]} up={counts[self.connection]} "
+                      f"down={counts[upstream]}\n")
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--log", required=True)
+    args = parser.parse_args()
+    Tunnel.log_path = args.log
+    open(args.log, "w").close()
+    server = Server(("127.0.0.1", 0), Tunnel)
+    print(f"PORT {server.server_address[1]}", flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

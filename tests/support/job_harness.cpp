@@ -1,0 +1,98 @@
+#include "support/job_harness.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "download/tools/ytdlp_update.h"
+#include "platform/folders.h"
+#include "support/fake_tool.h"
+
+namespace zv::test {
+
+TestDataHome::TestDataHome() {
+    env_.set("XDG_DATA_HOME", dir_.path().string());
+    std::filesystem::create_directories(bin());
+    for (const char* tool : {"yt-dlp", "ffmpeg", "ffprobe"}) {
+        std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / tool, bin() / tool);
+    }
+    write_executable(bin() / "deno", "#!/bin/sh\nexit 0\n");
+    tools::record_update_check(tools::WallClock::now());
+}
+
+std::filesystem::path TestDataHome::bin() const {
+    return platform::bin_dir();
+}
+std::filesystem::path TestDataHome::tmp() const {
+    return platform::tmp_dir();
+}
+
+void TestDataHome::use_fake_ytdlp(std::string_view script) {
+    const std::filesystem::path fake = bin() / "yt-dlp.new";
+    write_executable(fake, script);
+    // Renamed into place, so a job starting at this moment sees the old file or the new one.
+    std::filesystem::rename(fake, bin() / "yt-dlp");
+}
+
+job::JobOptions offline_job_options() {
+    job::JobOptions options;
+    options.tool_source.base_url = "https://127.0.0.1:1";
+    return options;
+}
+
+JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder,
+                      job::OutputFormat format, const FrameHook& hook, std::chrono::seconds limit,
+                      const job::JobOptions& options) {
+    JobRun run;
+    job::SharedJobHandle shared = job::make_shared_job();
+    double flash = -1.0;
+    run.status = job::Idle{};
+    const auto start = std::chrono::steady_clock::now();
+    auto now = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    if (job::start_job(link, folder, format, shared, run.status, now(), flash, options) !=
+        job::StartResult::Started) {
+        return run;
+    }
+    while (std::chrono::steady_clock::now() - start < limit) {
+        job::take_outcome(*shared, run.status, now(), flash);
+        job::JobState frame = shared->snapshot();
+        if (run.frames.empty() || frame.stage != run.frames.back().stage ||
+            frame.detail != run.frames.back().detail ||
+            frame.progress != run.frames.back().progress ||
+            frame.indeterminate != run.frames.back().indeterminate ||
+            frame.child_pid != run.frames.back().child_pid ||
+            frame.video_title != run.frames.back().video_title) {
+            run.frames.push_back(frame);
+        }
+        if (!job::is_running(run.status)) {
+            run.finished = true;
+            return run;
+        }
+        if (hook)
+            hook(frame, *shared);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return run;
+}
+
+std::vector<std::string> stages_of(const JobRun& run) {
+    std::vector<std::string> stages;
+    for (const job::JobState& frame : run.frames) {
+        if (stages.empty() || stages.back() != frame.stage)
+            stages.push_back(frame.stage);
+    }
+    return stages;
+}
+
+std::vector<std::string> entries_of(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace zv::test

@@ -1,0 +1,63 @@
+#pragma once
+// Running download jobs in tests the way the interface does: a data folder of the test's own
+// whose bin holds the tools, and a bounded frame loop that watches the shared record.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "download/job/job_runner.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace zv::test {
+
+// Points XDG_DATA_HOME at a fresh folder whose data folder's bin holds links to Debian's
+// yt-dlp, ffmpeg and ffprobe, so they are found before anything on PATH and used as found (a
+// yt-dlp only on PATH would be passed over: Debian's is older than the program accepts there).
+// The bin also holds a stand-in for Deno, which Debian's yt-dlp never runs, and a record of a
+// yt-dlp update check made just now, so that no job of the test installs or checks anything.
+class TestDataHome {
+  public:
+    TestDataHome();
+
+    std::filesystem::path bin() const;
+    std::filesystem::path tmp() const;  // the jobs' temporary folder
+    const std::filesystem::path& root() const { return dir_.path(); }
+
+    // Replaces bin/yt-dlp by an executable script with this text.
+    void use_fake_ytdlp(std::string_view script);
+
+  private:
+    TempDir dir_{"zv-data"};
+    ScopedEnv env_;
+};
+
+struct JobRun {
+    job::JobStatus status;
+    std::vector<job::JobState> frames;  // every snapshot that differed from the one before
+    bool finished = false;              // false when the job was still running at the limit
+};
+
+// Called on every frame with the frame's snapshot; may request a cancel.
+using FrameHook = std::function<void(const job::JobState&, job::SharedJob&)>;
+
+// Options whose tool source is a port on 127.0.0.1 where nothing listens: a job that tries to
+// download a tool fails at once instead of reaching beyond the machine.
+job::JobOptions offline_job_options();
+
+// Starts a job through start_job and runs a frame loop (take_outcome, snapshot) every 2 ms until
+// the status leaves Running or `limit` passes.
+JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder,
+                      job::OutputFormat format, const FrameHook& hook = {},
+                      std::chrono::seconds limit = std::chrono::seconds(120),
+                      const job::JobOptions& options = offline_job_options());
+
+// The stages in the order they appeared, each once per appearance.
+std::vector<std::string> stages_of(const JobRun& run);
+
+// The names of the entries of `folder`, sorted; empty when it does not exist.
+std::vector<std::string> entries_of(const std::filesystem::path& folder);
+
+}  // namespace zv::test

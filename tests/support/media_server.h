@@ -1,0 +1,26 @@
+#pragma once
+// The test HTTP server (media_server.py) on 127.0.0.1 with a port chosen by the system, serving
+// one folder for as long as the object lives.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/process.h"
+
+namespace zv::test {
+
+class MediaServer {
+  public:
+    explicit MediaServer(const std::filesystem::path& root);
+    ~MediaServer();
+
+    // "http://127.0.0.1:port/" followed by `path`, percent-encoded except '/'. Prefix the path
+    // with "slow/" for a throttled transfer, "paced/" for a pause before each answer.
+    std::string url(std::string_view path) const;
+
+  private:
+    platform::ChildProcess server_;
+    int port_ = 0;
+};
+
+}  // namespace zv::test

@@ -1,0 +1,67 @@
+"""A plain HTTP server on 127.0.0.1 for the job tests, serving the files of one folder.
+
+Paths under /slow/ are sent at about 32 KiB/s, so that a download is still running when a test
+cancels it; paths under /paced/ are answered after a short pause, so that every fragment of a
+stream takes a moment. The chosen port is printed on the first line of standard output.
+"""
+import functools
+import http.server
+import os
+import sys
+import time
+
+SLOW_CHUNK = 4096
+SLOW_PAUSE = 0.125
+PACED_PAUSE = 0.05
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, format, *args):
+        pass
+
+    def translate_path(self, path):
+        for prefix in ("/slow/", "/paced/"):
+            if path.startswith(prefix):
+                path = "/" + path[len(prefix):]
+        return super().translate_path(path)
+
+    def do_GET(self):
+        if self.path.startswith("/paced/"):
+            time.sleep(PACED_PAUSE)
+        if not self.path.startswith("/slow/"):
+            return super().do_GET()
+        body = self.send_head()
+        if body is None:
+            return
+        try:
+            while True:
+                chunk = body.read(SLOW_CHUNK)
+                if not chunk:
+                    break
+                self.wfile.write(chunk)
+                self.wfile.flush()
+                time.sleep(SLOW_PAUSE)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        finally:
+            body.close()
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that hangs up mid-transfer (a cancelled download) is no error here, and
+        # nobody reads this server's standard error.
+        pass
+
+
+def main():
+    handler = functools.partial(Handler, directory=sys.argv[1])
+    server = Server(("127.0.0.1", 0), handler)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

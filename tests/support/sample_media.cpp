@@ -1,0 +1,119 @@
+#include "support/sample_media.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/process.h"
+#include "support/child_output.h"
+
+namespace zv::test {
+namespace {
+
+// Runs a tool to its end and returns its standard output; throws when it fails.
+std::string run_tool(const std::filesystem::path& program, std::vector<std::string> arguments) {
+    auto child =
+        platform::ChildProcess::start(platform::Command{program, std::move(arguments), {}});
+    if (!child)
+        throw std::runtime_error(program.string() + ": " + child.error());
+    platform::FileDescriptor err = child.value().take_stderr();
+    std::string err_text;
+    std::thread err_reader([&] { err_text = read_all(err); });
+    std::string out = read_all(child.value().take_stdout());
+    err_reader.join();
+    auto code = child.value().wait();
+    if (!code || code.value() != 0)
+        throw std::runtime_error(program.string() + ": " + err_text);
+    return out;
+}
+
+const std::vector<std::string> kSources = {
+    "-hide_banner",
+    "-loglevel",
+    "error",
+    "-y",
+    "-f",
+    "lavfi",
+    "-i",
+    "testsrc=duration=4:size=320x240:rate=25",
+    "-f",
+    "lavfi",
+    "-i",
+    "sine=frequency=440:duration=4",
+    "-map",
+    "0:v",
+    "-map",
+    "1:a",
+    "-c:v",
+    "libx264",
+    "-preset",
+    "ultrafast",
+    "-pix_fmt",
+    "yuv420p",
+    // A key frame every 0.4 s lets the DASH muxer cut 10 fragments per stream.
+    "-g",
+    "10",
+    "-keyint_min",
+    "10",
+    "-sc_threshold",
+    "0",
+    "-c:a",
+    "aac",
+    "-b:a",
+    "128k",
+};
+
+}  // namespace
+
+void make_sample_mp4(const std::filesystem::path& file) {
+    std::vector<std::string> arguments = kSources;
+    arguments.insert(arguments.end(), {"-movflags", "+faststart", file.string()});
+    run_tool("/usr/bin/ffmpeg", arguments);
+}
+
+void make_sample_dash(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> arguments = kSources;
+    arguments.insert(arguments.end(), {"-f", "dash", "-seg_duration", "0.4", "-use_template", "1",
+                                       "-use_timeline", "1", (folder / "manifest.mpd").string()});
+    run_tool("/usr/bin/ffmpeg", arguments);
+}
+
+std::vector<StreamInfo> probe_streams(const std::filesystem::path& file) {
+    std::string out;
+    try {
+        out = run_tool("/usr/bin/ffprobe",
+                       {"-v", "error", "-show_entries", "stream=codec_type,codec_name,bit_rate",
+                        "-of", "compact=p=0:nk=1", file.string()});
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::vector<StreamInfo> streams;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        StreamInfo info;
+        std::string rate;
+        std::getline(fields, info.codec, '|');
+        std::getline(fields, info.type, '|');
+        std::getline(fields, rate, '|');
+        info.bit_rate = std::atol(rate.c_str());
+        streams.push_back(info);
+    }
+    return streams;
+}
+
+std::string probe_format(const std::filesystem::path& file) {
+    try {
+        std::string out =
+            run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", "format=format_name",
+                                          "-of", "default=nw=1:nk=1", file.string()});
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace zv::test

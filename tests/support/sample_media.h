@@ -1,0 +1,25 @@
+#pragma once
+// Media made by the tests with Debian's ffmpeg, and what ffprobe says about a file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+// A few seconds of test pattern (H.264) and tone (AAC) in an MP4 file at `file`.
+void make_sample_mp4(const std::filesystem::path& file);
+// The same as DASH in `folder`: manifest.mpd with separate video and audio streams, each cut
+// into at least 8 fragments.
+void make_sample_dash(const std::filesystem::path& folder);
+
+struct StreamInfo {
+    std::string type;   // "video", "audio"
+    std::string codec;  // "h264", "aac", "mp3", "pcm_s16le"...
+    long bit_rate = 0;  // bits per second; 0 when ffprobe gives none
+};
+// The streams of `file` in order; empty when ffprobe cannot read it.
+std::vector<StreamInfo> probe_streams(const std::filesystem::path& file);
+// The container names ffprobe gives for `file`, such as "mov,mp4,m4a,3gp,3g2,mj2" or "wav".
+std::string probe_format(const std::filesystem::path& file);
+
+}  // namespace zv::test

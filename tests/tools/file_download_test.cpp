@@ -1,0 +1,414 @@
+#include "download/tools/file_download.h"
+#include "download/tools/https_client.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/connect_proxy.h"
+#include "support/https_server.h"
+#include "support/poll.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/test_data.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::sha256_hex;
+using test::some_bytes;
+
+class DownloadFile : public ::testing::Test {
+  protected:
+    DownloadFile() : server_(files_.path()) { test::clear_proxy_variables(env_); }
+
+    // Serves `bytes` as /files/<name> and lists its SHA-256 in /SUMS.
+    void publish(const std::string& name, std::string_view bytes) {
+        test::write_file(files_ / "files" / name, bytes);
+        sums_ += sha256_hex(bytes) + "  " + name + "\n";
+        test::write_file(files_ / "SUMS", sums_);
+    }
+
+    DownloadRequest request(std::string_view path, std::string asset = "tool") const {
+        return {server_.url(path),    destination(),      "INSTALLATION YT-DLP",
+                server_.url("/SUMS"), std::move(asset),   FileKind::Data,
+                server_.ca_file(),    ChecksumFile::List, std::nullopt};
+    }
+    fs::path destination() const { return out_ / "tool"; }
+    fs::path part() const { return out_ / "tool.part"; }
+
+    // Runs the download on a thread of its own, as the job's worker does, cancels it once
+    // `ready` holds for the record, and returns its result.
+    Status cancel_when(const DownloadRequest& what,
+                       const std::function<bool(const job::JobState&)>& ready) {
+        std::optional<Status> result;
+        std::thread worker([&] { result.emplace(download_file(what, job_)); });
+        const bool seen = test::eventually([&] { return ready(job_.snapshot()); });
+        job_.with_lock([](job::JobState& state) { state.cancel_requested = true; });
+        worker.join();
+        EXPECT_TRUE(seen) << "the moment to cancel never came";
+        return std::move(*result);
+    }
+
+    test::TempDir files_{"zv-files"};
+    test::TempDir out_{"zv-out"};
+    test::ScopedEnv env_;
+    test::HttpsServer server_;
+    job::SharedJob job_;
+    std::string sums_;
+};
+
+TEST_F(DownloadFile, StoresTheWholeBodyWithAndWithoutALength) {
+    const std::string body = some_bytes(700 * 1024);
+    publish("tool", body);
+    struct Case {
+        std::string query;
+        float progress;  // 0 when there is no total size
+    };
+    const Case cases[] = {
+        {"", 1.0f},
+        {"?length=none", 0.0f},
+        {"?length=%2B" + std::to_string(body.size()), 1.0f},
+        // The client frames the body by the leading digits; the total needs nothing after them.
+        {"?length=" + std::to_string(body.size()) + "x", 0.0f},
+        {"?length=99999999999999999999999", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        job_.with_lock([](job::JobState& state) { state = {}; });
+        fs::remove(destination());
+        Status result = download_file(request("/files/tool" + c.query), job_);
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(read_file(destination()), body);
+        EXPECT_FALSE(fs::exists(part()));
+        const job::JobState state = job_.snapshot();
+        EXPECT_EQ(state.stage, "INSTALLATION YT-DLP");
+        EXPECT_EQ(state.progress, c.progress);
+        EXPECT_FALSE(state.indeterminate);
+        EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · 0,7 MO · ")) << state.detail;
+        EXPECT_TRUE(state.detail.ends_with(" MO/S") || state.detail.ends_with(" GO/S"))
+            << state.detail;
+    }
+}
+
+// A length that is no number at all leaves the response without framing; libcurl refuses it.
+TEST_F(DownloadFile, FailsOnALengthThatIsNoNumber) {
+    publish("tool", "data");
+    for (const char* length : {"abc", "-4"}) {
+        Status result = download_file(request(std::string("/files/tool?length=") + length), job_);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), "Connexion impossible (Invalid Content-Length: value)");
+        EXPECT_TRUE(fs::is_empty(out_.path()));
+    }
+}
+
+TEST(ParseContentLength, AcceptsDigitsWithAnOptionalPlusOnly) {
+    const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
+        {"123", 123},
+        {"+123", 123},
+        {"0", 0},
+        {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"++1", std::nullopt},
+        {"-5", std::nullopt},
+        {"12x", std::nullopt},
+        {"abc", std::nullopt},
+        {" 12", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(parse_content_length(text), expected) << '"' << text << '"';
+    }
+}
+
+TEST_F(DownloadFile, CountsDecodedBytesOfAGzipBody) {
+    const std::string body(3 * 1024 * 1024, 'z');  // compresses to a few KiB
+    publish("tool", body);
+    Status result = download_file(request("/files/tool?gzip=1"), job_);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(read_file(destination()), body);
+    EXPECT_GT(job_.snapshot().progress, 100.0f) << "stored as is, beyond 1";
+    EXPECT_TRUE(job_.snapshot().detail.starts_with("PREMIER LANCEMENT · 3,0 MO · "));
+}
+
+TEST_F(DownloadFile, FollowsTenRedirectsButNotEleven) {
+    const std::string body = some_bytes(1000);
+    publish("tool", body);
+    Status ten = download_file(request("/redirect/10/files/tool"), job_);
+    ASSERT_TRUE(ten.ok()) << ten.error();
+    EXPECT_EQ(read_file(destination()), body);
+
+    fs::remove(destination());
+    Status eleven = download_file(request("/redirect/11/files/tool"), job_);
+    ASSERT_FALSE(eleven.ok());
+    EXPECT_EQ(eleven.error(), "Connexion impossible (Maximum (10) redirects followed)");
+    EXPECT_FALSE(fs::exists(destination()));
+    EXPECT_FALSE(fs::exists(part()));
+}
+
+TEST_F(DownloadFile, RefusesARedirectToPlainHttp) {
+    publish("tool", "data");
+    Status result = download_file(request("/to-http/files/tool"), job_);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().starts_with("Connexion impossible (")) << result.error();
+    EXPECT_NE(result.error().find("http"), std::string::npos) << result.error();
+    EXPECT_FALSE(fs::exists(part()));
+    EXPECT_EQ(server_.requests().size(), 2u) << "the list, then the redirect; no http request";
+}
+
+TEST_F(DownloadFile, FailsTheRequestOnAnErrorStatus) {
+    publish("tool", "data");
+    fs::remove(files_ / "files/tool");
+    Status result = download_file(request("/files/tool"), job_);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "Connexion impossible (The requested URL returned error: 404)");
+    EXPECT_FALSE(fs::exists(part())) << "no temporary file for a failed request";
+    EXPECT_FALSE(fs::exists(destination()));
+}
+
+TEST_F(DownloadFile, KeepsThePartOfABodyCutHalfway) {
+    const std::string body = some_bytes(600 * 1024);
+    publish("tool", body);
+    test::write_file(destination(), "old");
+    Status result = download_file(request("/files/tool?drop=300000"), job_);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().starts_with("Téléchargement coupé (")) << result.error();
+    EXPECT_EQ(read_file(part()), body.substr(0, 300000));
+    EXPECT_EQ(read_file(destination()), "old");
+}
+
+TEST_F(DownloadFile, ReportsAPortNobodyListensOn) {
+    DownloadRequest what = request("/files/tool");
+    what.checksum_list_url = "https://127.0.0.1:" + std::to_string(test::unused_port()) + "/SUMS";
+    Status result = download_file(what, job_);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
+        << result.error();
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+TEST_F(DownloadFile, RefusesCertificatesItCannotTrust) {
+    publish("tool", "data");
+    test::HttpsServer wrong_host(files_.path(), "wrong.example");
+    DownloadRequest wrong = request("/files/tool");
+    wrong.checksum_list_url = wrong_host.url("/SUMS");
+    wrong.url = wrong_host.url("/files/tool");
+    wrong.ca_file = wrong_host.ca_file();
+    DownloadRequest unknown_authority = request("/files/tool");
+    unknown_authority.ca_file.clear();  // the system's bundle does not know the test authority
+    for (const DownloadRequest& what : {wrong, unknown_authority}) {
+        Status result = download_file(what, job_);
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.error().starts_with("Connexion impossible (")) << result.error();
+        EXPECT_NE(result.error().find("SSL"), std::string::npos) << result.error();
+    }
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+TEST_F(DownloadFile, ReplacesAnExistingDestination) {
+    publish("tool", "fresh content");
+    test::write_file(destination(), "stale content, longer than the fresh one");
+    test::write_file(part(), "leftover of an earlier attempt, also longer");
+    Status result = download_file(request("/files/tool"), job_);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(read_file(destination()), "fresh content");
+    EXPECT_FALSE(fs::exists(part()));
+}
+
+TEST_F(DownloadFile, ReportsLocalFileErrorsInTheSystemsWords) {
+    publish("tool", some_bytes(400 * 1024));
+    DownloadRequest no_folder = request("/files/tool");
+    no_folder.destination = out_ / "missing/tool";
+    Status not_created = download_file(no_folder, job_);
+    ASSERT_FALSE(not_created.ok());
+    EXPECT_EQ(not_created.error(), "No such file or directory");
+
+    fs::create_symlink("/dev/full", part());  // every write to it fails
+    Status not_written = download_file(request("/files/tool"), job_);
+    ASSERT_FALSE(not_written.ok());
+    EXPECT_EQ(not_written.error(), "No space left on device");
+    EXPECT_FALSE(fs::exists(destination()));
+    fs::remove(part());
+
+    fs::create_directories(destination() / "in the way");
+    Status not_moved = download_file(request("/files/tool"), job_);
+    ASSERT_FALSE(not_moved.ok());
+    EXPECT_EQ(not_moved.error(), "Is a directory");
+    EXPECT_EQ(fs::file_size(part()), 400u * 1024) << "the complete file stays as .part";
+}
+
+TEST_F(DownloadFile, CancelsWhileDataFlows) {
+    test::write_file(destination(), "old");
+    publish("tool", "never complete");
+    Status result = cancel_when(request("/files/tool?endless=1"), [](const job::JobState& state) {
+        return state.detail.starts_with("PREMIER LANCEMENT · ");
+    });
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_FALSE(fs::exists(part()));
+    EXPECT_EQ(read_file(destination()), "old");
+}
+
+// The server sends a little, then nothing at all and finally closes the connection; only the
+// client's idle-time check can notice the cancel before that close turns into a cut download.
+TEST_F(DownloadFile, CancelsAStalledConnection) {
+    publish("tool", some_bytes(100 * 1024));
+    Status result =
+        cancel_when(request("/files/tool?stall=20&after=4096"), [](const job::JobState& state) {
+            return state.detail.starts_with("PREMIER LANCEMENT · ");
+        });
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_FALSE(fs::exists(part()));
+    EXPECT_FALSE(fs::exists(destination()));
+}
+
+TEST_F(DownloadFile, ShowsTheFirstLineUntilDataArrivesAndCancelsTheWait) {
+    publish("tool", "data");
+    job_.with_lock([](job::JobState& state) {
+        state.progress = 0.5f;
+        state.indeterminate = true;
+    });
+    std::optional<job::JobState> seen;
+    Status result =
+        cancel_when(request("/files/tool?wait=20&drop=0"), [&](const job::JobState& state) {
+            // The server has the file request once the list is in; it now waits before answering.
+            if (server_.requests().size() < 2)
+                return false;
+            seen = state;
+            return true;
+        });
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->stage, "INSTALLATION YT-DLP");
+    EXPECT_EQ(seen->detail, "PREMIER LANCEMENT, UNE SEULE FOIS");
+    EXPECT_EQ(seen->progress, 0.0f);
+    EXPECT_FALSE(seen->indeterminate);
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+TEST_F(DownloadFile, InstallsProgramsRunnable) {
+    publish("tool", "#!/bin/sh\n");
+    DownloadRequest what = request("/files/tool");
+    what.kind = FileKind::Program;
+    Status result = download_file(what, job_);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(fs::status(destination()).permissions(), fs::perms(0755));
+}
+
+TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
+    publish("tool_aarch64", "near name");
+    publish("tool.zip", "near name");
+    test::write_file(files_ / "files/tool", "tampered");
+    test::write_file(files_ / "files/other", "unlisted");
+    sums_ += sha256_hex("the published one") + "  other-name\n";
+    sums_ += std::string(64, '0') + "  tool\n";
+    test::write_file(files_ / "SUMS", sums_);
+    struct Case {
+        std::string path, asset, list, message;
+    };
+    const Case cases[] = {
+        {"/files/tool", "tool", "/SUMS", "Somme de contrôle invalide (tool)"},
+        {"/files/other", "other", "/SUMS", "Somme de contrôle absente (other)"},
+        {"/files/tool", "tool", "/MISSING-SUMS", "Sommes de contrôle introuvables (MISSING-SUMS)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        DownloadRequest what = request(c.path, c.asset);
+        what.checksum_list_url = server_.url(c.list);
+        Status result = download_file(what, job_);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.message);
+        EXPECT_TRUE(fs::is_empty(out_.path()));
+    }
+}
+
+TEST_F(DownloadFile, ReadsTheHashFromAFilePublishedBesideTheAsset) {
+    const std::string body = some_bytes(50 * 1024);
+    test::write_file(files_ / "files/tool.zip", body);
+    struct Case {
+        std::string sum;
+        std::optional<std::string> message;  // nothing: stored
+    };
+    const Case cases[] = {
+        {sha256_hex(body) + "  tool.zip\n", std::nullopt},
+        {sha256_hex("other bytes") + "  tool.zip\n", "Somme de contrôle invalide (tool.zip)"},
+        {"no hash here\n", "Somme de contrôle absente (tool.zip)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        test::write_file(files_ / "files/tool.zip.sha256sum", c.sum);
+        fs::remove(destination());
+        DownloadRequest what = request("/files/tool.zip", "tool.zip");
+        what.checksum_list_url = server_.url("/files/tool.zip.sha256sum");
+        what.checksum_file = ChecksumFile::SoleHash;
+        Status result = download_file(what, job_);
+        if (!c.message) {
+            ASSERT_TRUE(result.ok()) << result.error();
+            EXPECT_EQ(read_file(destination()), body);
+        } else {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error(), *c.message);
+            EXPECT_TRUE(fs::is_empty(out_.path()));
+        }
+    }
+}
+
+TEST_F(DownloadFile, AKnownHashFetchesNoListAndStillVerifies) {
+    const std::string body = some_bytes(20 * 1024);
+    publish("tool", body);
+    DownloadRequest what = request("/files/tool");
+    what.checksum_list_url = server_.url("/MISSING-SUMS");
+    what.expected_sha256 = sha256_hex("not the body");
+    Status refused = download_file(what, job_);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Somme de contrôle invalide (tool)");
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+
+    what.expected_sha256 = sha256_hex(body);
+    Status stored = download_file(what, job_);
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    EXPECT_EQ(read_file(destination()), body);
+    EXPECT_EQ(server_.requests(), (std::vector<std::string>{"GET /files/tool", "GET /files/tool"}));
+}
+
+class DownloadThroughProxy : public DownloadFile {
+  protected:
+    test::ConnectProxy proxy_;
+};
+
+TEST_F(DownloadThroughProxy, TakesTheFirstUsableProxyVariable) {
+    const std::string body = some_bytes(200 * 1024);
+    publish("tool", body);
+    // http_proxy alone serves https requests too, and an unusable earlier variable is passed over.
+    env_.set("ALL_PROXY", "").set("http_proxy", proxy_.address());
+    Status result = download_file(request("/files/tool"), job_);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(read_file(destination()), body);
+    const std::string server = "127.0.0.1:" + std::to_string(server_.port());
+    EXPECT_EQ(proxy_.opened(), (std::vector<std::string>{server, server}));
+    const auto tunnels = proxy_.tunnels(2, std::chrono::seconds(30));
+    ASSERT_EQ(tunnels.size(), 2u) << "one tunnel for the list, one for the file";
+    size_t most = 0;  // the file's tunnel carried the most
+    for (const std::string& line : tunnels) {
+        most = std::max<size_t>(most, std::stoul(line.substr(line.find("down=") + 5)));
+    }
+    EXPECT_GT(most, body.size()) << "the file came through the tunnel";
+}
+
+TEST_F(DownloadThroughProxy, GoesDirectToHostsInNoProxy) {
+    publish("tool", "data");
+    env_.set("HTTPS_PROXY", proxy_.address()).set("NO_PROXY", "127.0.0.1");
+    Status result = download_file(request("/files/tool"), job_);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(proxy_.opened().empty());
+}
+
+}  // namespace
+}  // namespace zv::tools
