@@ -26,6 +26,11 @@ export XDG_DATA_HOME="$work/data"
 bin="$XDG_DATA_HOME/ZovezaVorarovero/bin"
 mkdir -p "$bin"
 ln -s /usr/bin/yt-dlp /usr/bin/ffmpeg /usr/bin/ffprobe "$bin/"
+# Debian has no Deno, which its yt-dlp never runs: a stand-in keeps the job from installing one,
+# and a check of the installed yt-dlp recorded just now keeps it from asking for a newer release.
+printf '#!/bin/sh\nexit 0\n' >"$bin/deno"
+chmod 755 "$bin/deno"
+date +%s >"$bin/yt-dlp.checked"
 
 mkdir -p "$work/media/dash"
 ffmpeg -hide_banner -loglevel error -y \

@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", tools.error().c_str());
             return 1;
         }
-        auto command =
-            job::build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
-                                     argv[first + 1], platform::tmp_dir(), *format, argv[first]);
+        auto command = job::build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
+                                                argv[first + 1], platform::tmp_dir(), *format,
+                                                argv[first], platform::bin_dir());
         std::printf("%s\n", command.program.c_str());
         for (const std::string& argument : command.arguments)
             std::printf("%s\n", argument.c_str());

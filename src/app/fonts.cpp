@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <cmath>
 #include <cstdio>
 #include <span>
 
@@ -13,10 +14,11 @@ namespace zv::app {
 namespace {
 
 // Departure Mono's blocks: Latin, Greek and Cyrillic, Latin Extended Additional, punctuation to
-// dingbats (arrows, box drawing, blocks), supplemental punctuation, Latin Extended-D. The atlas
-// keeps only the characters the font really has.
-constexpr ImWchar BODY_GLYPH_RANGES[] = {0x0020, 0x052F, 0x0E3F, 0x0E3F, 0x1E00, 0x1EFF, 0x2000,
-                                         0x27FF, 0x2E00, 0x2E7F, 0xA720, 0xA7FF, 0};
+// dingbats (arrows, box drawing, blocks). The atlas keeps only the characters the font really
+// has. Its three glyphs beyond U+27FF are left out: the toolkit sizes each font's lookup tables
+// by the highest character, and they would quadruple them.
+constexpr ImWchar BODY_GLYPH_RANGES[] = {0x0020, 0x052F, 0x0E3F, 0x0E3F, 0x1E00,
+                                         0x1EFF, 0x2000, 0x27FF, 0};
 
 // The toolkit's size is the height from descender to ascender; the screen's sizes are em sizes.
 float height_per_em(std::span<const unsigned char> data) {
@@ -50,13 +52,15 @@ ImFont* add_font(ImFontAtlas& atlas, std::span<const unsigned char> data, float 
                                       ranges);
 }
 
-void merge_default_font(ImFontAtlas& atlas, float pixel_size, const ImWchar* ranges) {
+// Merges the toolkit's default font, reusing the copy the toolkit unpacked for its own font
+// (the atlas keeps it) instead of unpacking it again for every size.
+void merge_default_font(ImFontAtlas& atlas, std::span<const unsigned char> data, float pixel_size,
+                        const ImWchar* ranges) {
     ImFontConfig config = pixel_font_config("default");
-    config.FontDataOwnedByAtlas = true;  // the toolkit decompresses its own copy
     config.MergeMode = true;
-    config.SizePixels = pixel_size;
-    config.GlyphRanges = ranges;
-    atlas.AddFontDefault(&config);
+    config.GlyphOffset.y = std::floor(pixel_size / 13.0f);  // as the toolkit places it
+    add_font(atlas, data, pixel_size, config,
+             ranges != nullptr ? ranges : atlas.GetGlyphRangesDefault());
 }
 
 }  // namespace
@@ -64,6 +68,10 @@ void merge_default_font(ImFontAtlas& atlas, float pixel_size, const ImWchar* ran
 void install_fonts(ImGuiIO& io) {
     ImFontAtlas& atlas = *io.Fonts;
     atlas.AddFontDefault();  // the toolkit's own font stays installed
+    const ImFontConfig& own = atlas.ConfigData.back();
+    const std::span<const unsigned char> default_font(
+        static_cast<const unsigned char*>(own.FontData),
+        static_cast<std::size_t>(own.FontDataSize));
 
     const std::span<const unsigned char> title = title_font_data();
     const std::span<const unsigned char> mono = mono_font_data();
@@ -75,7 +83,7 @@ void install_fonts(ImGuiIO& io) {
         ImFontConfig config = pixel_font_config(ui::font_name(ui::Face::Body, size).c_str());
         config.EllipsisChar = 0x2026;
         ImFont* font = add_font(atlas, mono, size * mono_height, config, BODY_GLYPH_RANGES);
-        merge_default_font(atlas, size * mono_height, nullptr);
+        merge_default_font(atlas, default_font, size * mono_height, nullptr);
         if (size == 16)
             default_body = font;
     }
@@ -87,7 +95,7 @@ void install_fonts(ImGuiIO& io) {
         ImFontConfig fallback = pixel_font_config("mono");
         fallback.MergeMode = true;
         add_font(atlas, mono, size * mono_height, fallback, title_ranges);
-        merge_default_font(atlas, size * title_height, title_ranges);
+        merge_default_font(atlas, default_font, size * title_height, title_ranges);
     }
     io.FontDefault = default_body;
 }

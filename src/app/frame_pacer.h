@@ -13,7 +13,7 @@ class FramePacer {
     // Input or a window event arrived.
     void input_arrived() { owed_ = FRAMES_PER_INPUT; }
 
-    // A frame was drawn at `now`; `again` is the frame's own request for the next one.
+    // A frame that began at `now` was drawn; `again` is its own request for the next one.
     void frame_drawn(double now, bool again);
 
     // Nothing owed and nothing moving: the shell waits for input without a time limit.

@@ -10,6 +10,7 @@
 
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
+#include "ui/screen_area.h"
 
 namespace zv::app {
 namespace {
@@ -30,10 +31,16 @@ Error glfw_failure(const char* fallback) {
     return Error{last_glfw_error.empty() ? fallback : last_glfw_error};
 }
 
-// What the window's callbacks tell the loop.
+// What the window's callbacks tell the loop. The sizes are kept from the callbacks so that a
+// frame asks the X server nothing more than the toolkit's backend does.
 struct WindowEvents {
     bool input = false;  // something that may change the picture arrived
     const WindowOptions* options = nullptr;
+    int width = 0;  // window units
+    int height = 0;
+    int fb_width = 0;  // device pixels
+    int fb_height = 0;
+    float content_scale = 1.0f;
 };
 
 WindowEvents& events_of(GLFWwindow* window) {
@@ -43,19 +50,23 @@ WindowEvents& events_of(GLFWwindow* window) {
 // Window units per logical pixel. Where the system gives window sizes in device pixels (X11)
 // that is the content scale; where it already scales window sizes itself (its framebuffer is
 // larger than the window), only what remains of the content scale.
-float logical_factor(GLFWwindow* window) {
-    float scale_x = 1.0f, scale_y = 1.0f;
-    glfwGetWindowContentScale(window, &scale_x, &scale_y);
-    int width = 0, height = 0, fb_width = 0, fb_height = 0;
-    glfwGetWindowSize(window, &width, &height);
-    glfwGetFramebufferSize(window, &fb_width, &fb_height);
-    const float fb_ratio = width > 0 && fb_width > 0 ? static_cast<float>(fb_width) / width : 1.0f;
-    const float factor = scale_x / fb_ratio;
+float logical_factor(const WindowEvents& events) {
+    const float fb_ratio = events.width > 0 && events.fb_width > 0
+                               ? static_cast<float>(events.fb_width) / events.width
+                               : 1.0f;
+    const float factor = events.content_scale / fb_ratio;
     return factor > 0.01f ? factor : 1.0f;
 }
 
+void read_geometry(GLFWwindow* window, WindowEvents& events) {
+    float scale_y = 1.0f;
+    glfwGetWindowContentScale(window, &events.content_scale, &scale_y);
+    glfwGetWindowSize(window, &events.width, &events.height);
+    glfwGetFramebufferSize(window, &events.fb_width, &events.fb_height);
+}
+
 void apply_size_limits(GLFWwindow* window, const WindowOptions& options) {
-    const float factor = logical_factor(window);
+    const float factor = logical_factor(events_of(window));
     glfwSetWindowSizeLimits(window, static_cast<int>(options.min_width * factor + 0.5f),
                             static_cast<int>(options.min_height * factor + 0.5f), GLFW_DONT_CARE,
                             GLFW_DONT_CARE);
@@ -73,13 +84,23 @@ void install_event_callbacks(GLFWwindow* window) {
     glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { events_of(w).input = true; });
     glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { events_of(w).input = true; });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { events_of(w).input = true; });
-    glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { events_of(w).input = true; });
-    glfwSetFramebufferSizeCallback(window,
-                                   [](GLFWwindow* w, int, int) { events_of(w).input = true; });
-    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { events_of(w).input = true; });
-    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float, float) {
+    glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         WindowEvents& events = events_of(w);
         events.input = true;
+        events.width = width;
+        events.height = height;
+    });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
+        WindowEvents& events = events_of(w);
+        events.input = true;
+        events.fb_width = width;
+        events.fb_height = height;
+    });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { events_of(w).input = true; });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float scale, float) {
+        WindowEvents& events = events_of(w);
+        events.input = true;
+        events.content_scale = scale;
         apply_size_limits(w, *events.options);
     });
 }
@@ -93,21 +114,57 @@ double refresh_interval() {
     return 1.0 / rate;
 }
 
-// The font texture is sampled pixel for pixel, so on a scaled display the pixel fonts grow as
-// blocks instead of blurring. At scale 1 every glyph lies on whole pixels and nothing changes.
-void upload_font_texture(ImGuiIO& io) {
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    glBindTexture(GL_TEXTURE_2D,
-                  static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    io.Fonts->ClearTexData();  // the pixels now live in the texture
-}
+// The font atlas on the graphics side. Sampled pixel for pixel, so on a scaled display the pixel
+// fonts grow as blocks instead of blurring; at scale 1 every glyph lies on whole pixels and
+// nothing changes. Where the context can swizzle, it holds one channel of coverage read as white
+// with that alpha: a quarter of the toolkit's own four-channel copy, which a software renderer
+// keeps in main memory.
+class FontTexture {
+  public:
+    FontTexture(GLFWwindow* window, ImGuiIO& io) {
+        ImGui_ImplOpenGL3_CreateDeviceObjects();  // shaders, buffers and a four-channel texture
+        const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
+        const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
+        const bool swizzle = major > 3 || (major == 3 && minor >= 3) ||
+                             glfwExtensionSupported("GL_ARB_texture_swizzle");
+        if (swizzle) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            unsigned char* pixels = nullptr;
+            int width = 0, height = 0;
+            io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+            glGenTextures(1, &texture_);
+            glBindTexture(GL_TEXTURE_2D, texture_);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         pixels);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            const GLint white_with_coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_coverage);
+            io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
+        } else {
+            glBindTexture(GL_TEXTURE_2D,
+                          static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        io.Fonts->ClearTexData();  // the pixels now live in the texture
+    }
+    FontTexture(const FontTexture&) = delete;
+    FontTexture& operator=(const FontTexture&) = delete;
+    // With the context still current; the toolkit's backend no longer knows this texture.
+    ~FontTexture() {
+        if (texture_ != 0)
+            glDeleteTextures(1, &texture_);
+    }
+
+  private:
+    GLuint texture_ = 0;
+};
 
 // Logical display size, framebuffer scale and pointer position for this frame.
-void apply_logical_scale(GLFWwindow* window, ImGuiIO& io) {
-    const float factor = logical_factor(window);
+void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
+    const float factor = logical_factor(events);
     if (factor == 1.0f)
         return;
     io.DisplaySize = ImVec2(io.DisplaySize.x / factor, io.DisplaySize.y / factor);
@@ -176,6 +233,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
 
     WindowEvents events{true, &options};
     glfwSetWindowUserPointer(window.get(), &events);
+    read_geometry(window.get(), events);
     apply_size_limits(window.get(), options);
     GLFWimage icon{options.icon.width, options.icon.height,
                    const_cast<unsigned char*>(options.icon.pixels.data())};
@@ -198,7 +256,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         return Error{"the toolkit's OpenGL 3 backend could not start"};
     }
     const BackendGuard gl_backend(ImGui_ImplOpenGL3_Shutdown);
-    upload_font_texture(io);
+    const FontTexture font_texture(window.get(), io);
 
     glfwShowWindow(window.get());
 
@@ -220,22 +278,22 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         if (pacer.idle() || pacer.wait_before_next(glfwGetTime()) > 0.0)
             continue;
 
+        const double frame_start = glfwGetTime();  // frames are paced start to start
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
-        apply_logical_scale(window.get(), io);
+        apply_logical_scale(events, io);
         ImGui::NewFrame();
         const bool again = app->frame();
         ImGui::Render();
 
-        int fb_width = 0, fb_height = 0;
-        glfwGetFramebufferSize(window.get(), &fb_width, &fb_height);
-        glViewport(0, 0, fb_width, fb_height);
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glViewport(0, 0, events.fb_width, events.fb_height);
+        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
+        glClearColor(fill.x, fill.y, fill.z, fill.w);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glfwSwapBuffers(window.get());
         log.frame_shown();
-        pacer.frame_drawn(glfwGetTime(), again);
+        pacer.frame_drawn(frame_start, again);
     }
     app->on_exit();
     log.flush();

@@ -3,6 +3,7 @@
 // of their own, so that the child and everything it starts can be ended together.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/command.h"
 #include "platform/file_descriptor.h"
@@ -47,6 +48,10 @@ class ChildProcess {
     // 128 plus the signal number for a child killed by a signal (never 0). The error is the OS
     // error text (for example when the child was already reaped).
     Result<int> wait();
+
+    // Waits at most `limit` for the child to exit. When it has, reaps it and returns its code as
+    // wait() does; when it still runs, returns nothing and the child stays owned here.
+    Result<std::optional<int>> wait_for(std::chrono::milliseconds limit);
 
     // Ends the child's whole process group: SIGTERM, then SIGKILL once `grace` has passed with
     // any member left. Reaps the child and returns as wait() does.

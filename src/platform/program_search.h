@@ -4,6 +4,7 @@
 // changes the environment.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,13 @@ bool is_executable_file(const std::filesystem::path& path);
 // The folders of PATH in order, as written (never made canonical); an empty entry stands for the
 // current folder and comes back as ".". Empty when PATH is unset.
 std::vector<std::filesystem::path> path_folders();
+
+// The value of PATH for a child that must find the programs in `folder` before any other:
+// `folder`, then this process's PATH as it is (an empty PATH keeps its meaning, the current
+// folder), or, when PATH is unset, the C library's default search path, which is what the child
+// would have searched without it. Nothing when `folder` is empty or holds a ':', which PATH
+// cannot express: the child then keeps the inherited PATH.
+std::optional<std::string> path_with_folder_first(const std::filesystem::path& folder);
 
 // The first executable file named `name` in the folders of PATH; nothing when none holds one.
 std::optional<std::filesystem::path> find_program_on_path(std::string_view name);

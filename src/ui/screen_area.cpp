@@ -7,16 +7,19 @@
 namespace zv::ui {
 namespace {
 
-constexpr ImGuiWindowFlags AREA_FLAGS =
+constexpr ImGuiWindowFlags PLAIN_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse |
-    ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGuiWindowFlags_NoBackground;
+
+// The toolkit puts a window that never comes to the front at the back of its stack when it is
+// made, so the content area stays under everything.
+constexpr ImGuiWindowFlags AREA_FLAGS = PLAIN_FLAGS | ImGuiWindowFlags_NoBringToFrontOnFocus;
 
 // Layers hold drawing: the pointer passes through them to the content below, except where a
 // layer is given an input area.
-constexpr ImGuiWindowFlags INPUT_LAYER_FLAGS = AREA_FLAGS | ImGuiWindowFlags_NoBackground |
-                                               ImGuiWindowFlags_NoFocusOnAppearing |
-                                               ImGuiWindowFlags_NoNav;
+constexpr ImGuiWindowFlags INPUT_LAYER_FLAGS =
+    PLAIN_FLAGS | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
 constexpr ImGuiWindowFlags LAYER_FLAGS = INPUT_LAYER_FLAGS | ImGuiWindowFlags_NoInputs;
 
 ImDrawList& begin_window(const char* name, const Rect& area, ImGuiWindowFlags flags) {
@@ -29,8 +32,7 @@ ImDrawList& begin_window(const char* name, const Rect& area, ImGuiWindowFlags fl
 // A layer's window covers its input area when it has one, else the whole screen; its painter
 // draws anywhere in the screen either way. Every layer is begun in every frame, in the order
 // content, "menu", "fx", and put in front as it is begun, so they stay stacked in that order
-// whatever was clicked (the toolkit would insert windows that never come to the front on focus
-// below the others, and bring a clicked one above the rest).
+// even after a click has brought the menu's window above the rest.
 ImDrawList& layer(const char* name, const Rect& screen, const std::optional<Rect>& input) {
     ImDrawList& list = input ? begin_window(name, *input, INPUT_LAYER_FLAGS)
                              : begin_window(name, screen, LAYER_FLAGS);
@@ -54,7 +56,6 @@ ScreenArea::ScreenArea(const FontBook& fonts, std::optional<Rect> menu_input)
               ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
               ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
               ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-              ImGui::PushStyleColor(ImGuiCol_WindowBg, Paper);
               return begin_window("screen", screen_, AREA_FLAGS);
           }(),
           screen_, fonts),
@@ -63,7 +64,6 @@ ScreenArea::ScreenArea(const FontBook& fonts, std::optional<Rect> menu_input)
 
 ScreenArea::~ScreenArea() {
     ImGui::End();
-    ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
 }
 

@@ -9,6 +9,7 @@
 #include "support/headless_screen.h"
 #include "ui/header.h"
 #include "ui/palette.h"
+#include "ui/screen_area.h"
 #include "ui/screen_layout.h"
 
 namespace zv::app {
@@ -61,12 +62,15 @@ TEST_F(DownloaderAppTest, StartsIdleWithTheInitialValues) {
     EXPECT_FALSE(app_.celebrated);
 }
 
-TEST_F(DownloaderAppTest, FirstFramePaintsTheWholeWindowWhite) {
+TEST_F(DownloaderAppTest, FirstFrameDrawsOnThePaperTheShellClearsTo) {
+    EXPECT_EQ(ui::SCREEN_FILL, ui::Paper);
     const std::vector<Quad> quads = frame_at(0.016);
-    ASSERT_FALSE(quads.empty());
-    EXPECT_TRUE(quads.front().solid);
-    EXPECT_EQ(quads.front().rect, (ui::Rect{0, 0, 980, 620}));
-    EXPECT_EQ(quads.front().colour, ui::Paper);
+    for (const Quad& q : quads) {
+        // Nothing paints over the paper but the screen's own elements.
+        EXPECT_FALSE(q.rect.width() >= 980 && q.rect.height() >= 620);
+        EXPECT_NE(q.colour, ui::Paper);
+    }
+    EXPECT_FALSE(quads.empty());  // the bottom line is there from the first frame
 }
 
 TEST_F(DownloaderAppTest, AtTwoTenthsOfASecondOnlyTheCursorShows) {

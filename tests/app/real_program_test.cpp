@@ -64,6 +64,8 @@ class RealProgram : public ::testing::Test {
   protected:
     RealProgram() {
         test::make_sample_mp4(media_ / "sample.mp4");
+        // Long enough through the slow path to be caught downloading even on a busy machine.
+        test::make_sample_mp4(media_ / "long.mp4", 16);
         fs::create_directories(out_);
         // What the program loads: this folder and MP4.
         std::ofstream(data_.bin().parent_path() / "config.txt")
@@ -147,10 +149,37 @@ class RealProgram : public ::testing::Test {
         xdotool({"mousemove", std::to_string(window_->left + static_cast<int>(p.x)),
                  std::to_string(window_->top + static_cast<int>(p.y)), "click", "1"});
     }
+    // Types the link into the field until the field shows it. Without a window manager the
+    // window takes the keyboard only when told to, and on a busy machine a click or keys sent
+    // before the toolkit has seen the focus arrive are lost; so a field that does not show the
+    // whole link is emptied and typed into again, a bounded number of times.
     void type_link(const std::string& link) {
-        xdotool({"windowfocus", std::to_string(window_->id)});
-        click(test::centre_of(ui::link_field_rect(layout_)));
-        xdotool({"type", "--delay", "5", link});
+        const test::InkMask shown = link_in_field(link);
+        ASSERT_GT(shown.inked(), 50);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+            click(test::centre_of(ui::link_field_rect(layout_)));
+            xdotool({"key", "ctrl+a", "BackSpace"});
+            xdotool({"type", "--delay", "5", link});
+            if (shows(matching(shown), 10s))
+                return;
+        }
+        ADD_FAILURE() << "the field never showed " << link;
+    }
+    // The link's glyphs in the field as the headless toolkit draws them.
+    static test::InkMask link_in_field(const std::string& link) {
+        test::AppDriver driver;
+        driver.open_the_row();
+        driver.app.url = link;
+        const std::vector<test::Quad> quads = driver.frame();
+        const ui::Rect field = ui::link_field_rect(driver.layout());
+        std::vector<test::Quad> glyphs;
+        for (const test::Quad& q : test::HeadlessScreen::glyphs_in(
+                 quads, *driver.screen.fonts().font(ui::Face::Body, 16))) {
+            if (field.contains(test::centre_of(q.rect)))
+                glyphs.push_back(q);
+        }
+        return test::glyph_mask(driver.screen, glyphs, test::bounding_box(glyphs));
     }
     void press_download() { click(test::centre_of(layout_.download_button)); }
     // Keeps the last screenshot, the one that met the condition waited for.
@@ -222,12 +251,14 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
 TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
     start();
     ASSERT_TRUE(window_);
-    type_link(server_.url("slow/sample.mp4"));
+    type_link(server_.url("slow/long.mp4"));
     press_download();
     const int cells = ui::panel_geometry(layout_).cells;
-    // Measured progress past a quarter: a quarter of the cells filled, the last one light.
+    // Measured progress past a tenth: the first cells filled, and two light cells further
+    // apart than the four-cell gap of a bar without measured progress.
     ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
-        return cell(shot, cells / 4) < 24 && cell(shot, cells - 1) > 220;
+        return cell(shot, cells / 10) < 24 && cell(shot, cells - 1) > 220 &&
+               cell(shot, cells - 6) > 220;
     })) << "no progress shown";
     save("running");
     ASSERT_FALSE(test::entries_of(data_.tmp()).empty()) << "yt-dlp is not downloading";
@@ -268,7 +299,7 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
 TEST_F(RealProgram, ClosingTheWindowDuringAJobEndsYtDlpFirst) {
     start();
     ASSERT_TRUE(window_);
-    type_link(server_.url("slow/sample.mp4"));
+    type_link(server_.url("slow/long.mp4"));
     press_download();
     std::vector<int> ytdlp;
     ASSERT_TRUE(test::eventually([&] {

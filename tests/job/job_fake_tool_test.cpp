@@ -9,6 +9,7 @@
 
 #include "download/job/job_runner.h"
 #include "platform/process.h"
+#include "support/fake_tool.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/poll.h"
@@ -99,6 +100,24 @@ TEST_F(FakeTool, FoldersThatCannotBeMadeGiveTheSystemText) {
     run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
     EXPECT_EQ(failure_of(run), "Not a directory");
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// Whichever yt-dlp runs, it finds the JavaScript runtime installed beside the other tools.
+TEST_F(FakeTool, ChildSearchesTheToolsFolderFirst) {
+    const auto record = out_ / "path-seen";
+    home_.use_fake_ytdlp("#!/bin/sh\nprintf '%s' \"$PATH\" > " +
+                         test::shell_quoted(record.string()) + "\nexit 0\n");
+    test::ScopedEnv env;
+    for (const char* path : {"/usr/local/bin:/usr/bin:/bin", ""}) {
+        env.set("PATH", path);
+        test::JobRun run = test::run_job_to_end("x", out_ / "files", OutputFormat::Mp4);
+        EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+        EXPECT_EQ(test::read_file(record), home_.bin().string() + ":" + path);
+    }
+    env.unset("PATH");
+    test::JobRun run = test::run_job_to_end("x", out_ / "files", OutputFormat::Mp4);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+    EXPECT_EQ(test::read_file(record), home_.bin().string() + ":/bin:/usr/bin");
 }
 
 TEST_F(FakeTool, LeftoverTemporaryFolderIsReusedThenRemoved) {
@@ -217,7 +236,7 @@ TEST_F(FakeTool, TwoHundredJobsLeaveNoDescriptorThreadOrMemoryBehind) {
 
 // A launcher that refuses the nth thread a job asks for and starts the others.
 JobOptions refusing_thread(int nth) {
-    JobOptions options;
+    JobOptions options = test::offline_job_options();
     auto calls = std::make_shared<std::atomic<int>>(0);
     options.launch = [calls, nth](ThreadBody body) -> Status {
         if (++*calls == nth)

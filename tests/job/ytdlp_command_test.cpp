@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/scoped_env.h"
 
 namespace zv::job {
 namespace {
@@ -37,7 +40,8 @@ const Arguments kHead = {
 
 platform::Command build(OutputFormat format, std::string_view link) {
     return build_ytdlp_command("/opt/yt dlp/yt-dlp", "/opt/ff mpeg/ffmpeg", "/home/léa/Mes vidéos",
-                               "/home/léa/.local/share/ZovezaVorarovero/tmp", format, link);
+                               "/home/léa/.local/share/ZovezaVorarovero/tmp", format, link,
+                               "/home/léa/.local/share/ZovezaVorarovero/bin");
 }
 
 TEST(YtdlpCommand, EveryArgumentInOrder) {
@@ -59,10 +63,47 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
         expected.insert(expected.end(), {"--", "https://youtu.be/dQw4w9WgXcQ"});
         EXPECT_EQ(command.program, std::filesystem::path("/opt/yt dlp/yt-dlp"));
         EXPECT_EQ(command.arguments, expected) << static_cast<int>(c.format);
-        ASSERT_EQ(command.environment.size(), 1u);
+        ASSERT_GE(command.environment.size(), 1u);
         EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
         EXPECT_EQ(command.environment[0].second, "utf-8");
     }
+}
+
+// The tools folder comes first on the child's PATH, so that any yt-dlp finds the JavaScript
+// runtime installed there; what the child would otherwise search stays behind it.
+TEST(YtdlpCommand, PutsTheToolsFolderFirstOnPath) {
+    const std::string bin = "/home/léa/.local/share/ZovezaVorarovero/bin";
+    struct Case {
+        std::optional<std::string> path;  // nothing: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin:/usr/bin:/bin", bin + ":/usr/local/bin:/usr/bin:/bin"},
+        // An empty PATH means the current folder, and still does behind the tools folder.
+        {"", bin + ":"},
+        // Unset, the child would search the C library's default path.
+        {std::nullopt, bin + ":/bin:/usr/bin"},
+    };
+    for (const Case& c : cases) {
+        test::ScopedEnv env;
+        if (c.path)
+            env.set("PATH", *c.path);
+        else
+            env.unset("PATH");
+        const platform::Command command = build(OutputFormat::Mp4, "x");
+        ASSERT_EQ(command.environment.size(), 2u) << c.expected;
+        EXPECT_EQ(command.environment[1].first, "PATH");
+        EXPECT_EQ(command.environment[1].second, c.expected);
+    }
+}
+
+TEST(YtdlpCommand, LeavesPathAloneForAFolderPathCannotName) {
+    test::ScopedEnv env;
+    env.set("PATH", "/usr/bin");
+    const platform::Command command =
+        build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Mp3, "x", "/home/a:b/bin");
+    ASSERT_EQ(command.environment.size(), 1u);
+    EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
 }
 
 TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {

@@ -6,22 +6,33 @@
 
 namespace zv::test {
 
-ConnectProxy::ConnectProxy() : work_("zv-proxy") {
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        python_path(), std::string(ZV_TEST_SUPPORT_DIR) + "/connect_proxy.py", "--log",
-        (work_ / "tunnels.log").string()});
-    port_ = read_port(*process_, "connect_proxy.py");
+ConnectProxy::ConnectProxy()
+    : work_("zv-proxy"),
+      proxy_(start_helper_script("connect_proxy.py", {"--log", (work_ / "tunnels.log").string()})) {
 }
 
 std::string ConnectProxy::address() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return "http://127.0.0.1:" + std::to_string(proxy_.port);
+}
+
+std::vector<std::string> ConnectProxy::opened() const {
+    std::vector<std::string> targets;
+    for (const std::string& line : read_lines(work_ / "tunnels.log")) {
+        if (line.starts_with("OPEN "))
+            targets.push_back(line.substr(5));
+    }
+    return targets;
 }
 
 std::vector<std::string> ConnectProxy::tunnels(size_t count,
                                                std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        auto lines = read_lines(work_ / "tunnels.log");
+        std::vector<std::string> lines;
+        for (std::string& line : read_lines(work_ / "tunnels.log")) {
+            if (line.starts_with("CONNECT "))
+                lines.push_back(std::move(line));
+        }
         if (lines.size() >= count || std::chrono::steady_clock::now() >= deadline)
             return lines;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

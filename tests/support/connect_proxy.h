@@ -1,11 +1,10 @@
 #pragma once
 // The counting CONNECT proxy (connect_proxy.py) on 127.0.0.1, for the proxy variables.
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/https_server.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
@@ -15,14 +14,16 @@ class ConnectProxy {
     ConnectProxy();
 
     std::string address() const;  // "http://127.0.0.1:<port>", as a proxy variable holds it
+    // The tunnels opened so far ("127.0.0.1:443"): each is logged before the client hears
+    // back, so a request that went through the proxy is always here when it has ended.
+    std::vector<std::string> opened() const;
     // The lines of the closed tunnels ("CONNECT 127.0.0.1:443 up=517 down=1234"), waiting up
     // to `timeout` for at least `count` of them: a tunnel is logged once both ends closed.
     std::vector<std::string> tunnels(size_t count, std::chrono::milliseconds timeout) const;
 
   private:
     TempDir work_;
-    std::unique_ptr<ChildProcess> process_;
-    int port_ = 0;
+    HelperScript proxy_;
 };
 
 }  // namespace zv::test

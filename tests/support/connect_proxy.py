@@ -1,8 +1,9 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """CONNECT proxy on 127.0.0.1 that counts what it carries.
 
-Prints "PORT <n>" once it listens. Each tunnel, when it closes, appends a line
-"CONNECT <host:port> up=<bytes to the server> down=<bytes from the server>" to --log.
+Prints "PORT <n>" once it listens. Each tunnel appends "OPEN <host:port>" to --log before it
+answers the client, and "CONNECT <host:port> up=<bytes to the server> down=<bytes from the
+server>" when it closes.
 Tunnels lead only to 127.0.0.1.
 """
 import argparse
@@ -29,6 +30,8 @@ class Tunnel(socketserver.StreamRequestHandler):
         except OSError:
             self.wfile.write(b"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n")
             return
+        with open(self.log_path, "a") as log:
+            log.write(f"OPEN {request[1]}\n")
         self.wfile.write(b"HTTP/1.1 200 Connection established\r\n\r\n")
         self.wfile.flush()
         counts = {self.connection: 0, upstream: 0}

@@ -1,5 +1,8 @@
 #include "support/fake_tool.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <system_error>
 
 #include "support/temp_dir.h"
@@ -47,6 +50,39 @@ std::optional<std::vector<std::string>> recorded_arguments(const fs::path& recor
     for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
         arguments.push_back(bytes.substr(start, end - start));
     return arguments;
+}
+
+}  // namespace zv::test
+
+namespace zv::test {
+
+void write_ytdlp_answering(const fs::path& program, std::string_view answer,
+                           std::string_view then) {
+    fs::path asked = program;
+    asked += ".asked";
+    write_executable(program,
+                     "#!/bin/sh\n"
+                     "if [ \"$1\" = --version ]; then\n"
+                     "  echo asked >> " +
+                         shell_quoted(asked.string()) + "\n  printf '%s\\n' " +
+                         shell_quoted(answer) + "\n  " + std::string(then) +
+                         "\n  exit 0\nfi\necho ran\n");
+}
+
+int times_asked(const fs::path& program) {
+    fs::path asked = program;
+    asked += ".asked";
+    const std::string lines = read_file(asked);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+}
+
+std::string ytdlp_version_days_ago(int days_ago) {
+    using namespace std::chrono;
+    const year_month_day date{floor<days>(system_clock::now()) - days(days_ago)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d.%02u.%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
 }
 
 }  // namespace zv::test

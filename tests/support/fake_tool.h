@@ -19,6 +19,17 @@ void write_recording_fake(const std::filesystem::path& program, const std::files
 // The arguments a recording fake was given, each whole; nothing when it has not run (yet).
 std::optional<std::vector<std::string>> recorded_arguments(const std::filesystem::path& record);
 
+// Writes a stand-in yt-dlp to `program` whose "--version" prints `answer` and then runs the
+// shell text `then`, noting each such question as a line in `program` + ".asked".
+void write_ytdlp_answering(const std::filesystem::path& program, std::string_view answer,
+                           std::string_view then = "");
+
+// How many times the stand-in at `program` was asked for its version.
+int times_asked(const std::filesystem::path& program);
+
+// A version as yt-dlp writes it ("YYYY.MM.DD"): the date in UTC `days_ago` days before today.
+std::string ytdlp_version_days_ago(int days_ago);
+
 // `text` as one word of shell text, whatever characters it holds.
 std::string shell_quoted(std::string_view text);
 

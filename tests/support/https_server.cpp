@@ -1,28 +1,24 @@
 #include "support/https_server.h"
 
+#include "support/child_output.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
 namespace zv::test {
 
 HttpsServer::HttpsServer(std::filesystem::path root, std::string_view cert_host)
-    : work_("zv-https") {
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{
-            python_path(), std::string(ZV_TEST_SUPPORT_DIR) + "/https_server.py", "--dir",
-            work_.path().string(), "--root", root.string(), "--cert-host", std::string(cert_host)},
-        // The script runs openssl; the test may have pointed PATH at its own folders.
-        std::vector<std::pair<std::string, std::string>>{{"PATH", "/usr/local/bin:/usr/bin:/bin"}});
-    port_ = read_port(*process_, "https_server.py");
-}
+    : work_("zv-https"),
+      server_(start_helper_script("https_server.py",
+                                  {"--dir", work_.path().string(), "--root", root.string(),
+                                   "--cert-host", std::string(cert_host)})) {}
 
 std::string HttpsServer::base_url() const {
-    return "https://127.0.0.1:" + std::to_string(port_);
+    return "https://127.0.0.1:" + std::to_string(server_.port);
 }
 
 std::string HttpsServer::url(std::string_view path) const {
@@ -33,13 +29,18 @@ std::vector<std::string> HttpsServer::requests() const {
     return read_lines(work_ / "requests.log");
 }
 
-int read_port(ChildProcess& process, std::string_view what) {
-    // Generous: making the certificates under a loaded sanitizer run can take a while.
-    while (auto line = process.read_line(std::chrono::seconds(60))) {
-        if (line->starts_with("PORT "))
-            return std::stoi(line->substr(5));
-    }
-    throw std::runtime_error(std::string(what) + " did not start");
+HelperScript start_helper_script(const std::string& script, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), std::string(ZV_TEST_SUPPORT_DIR) + "/" + script);
+    auto process = platform::ChildProcess::start(
+        {"/usr/bin/python3", std::move(arguments), {{"PATH", "/usr/local/bin:/usr/bin:/bin"}}});
+    if (!process)
+        throw std::runtime_error("cannot start " + script + ": " + process.error());
+    // The script prints nothing before its port; it ends (closing the pipe) if it fails.
+    const platform::FileDescriptor output = process.value().take_stdout();
+    const std::string line = read_line(output);
+    if (!line.starts_with("PORT "))
+        throw std::runtime_error(script + " did not start");
+    return {std::move(process).value(), std::stoi(line.substr(5))};
 }
 
 int unused_port() {

@@ -3,16 +3,25 @@
 // certificate authority of its own. See the script for the query parameters that make a
 // response misbehave.
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "support/child_process.h"
+#include "platform/process.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
+
+// A helper script of this folder that listens on a port of 127.0.0.1.
+struct HelperScript {
+    platform::ChildProcess process;
+    int port = 0;
+};
+// Starts `script` with Debian's Python and waits for the line "PORT <n>" it prints once it
+// listens; throws when it does not come. The script's PATH is the system's, whatever the test
+// has done to its own.
+HelperScript start_helper_script(const std::string& script, std::vector<std::string> arguments);
 
 class HttpsServer {
   public:
@@ -22,19 +31,15 @@ class HttpsServer {
 
     std::string base_url() const;                  // "https://127.0.0.1:<port>"
     std::string url(std::string_view path) const;  // base_url() + path
-    int port() const { return port_; }
+    int port() const { return server_.port; }
     std::filesystem::path ca_file() const { return work_ / "ca.pem"; }
     // Every request line received so far, such as "GET /a/b?length=none".
     std::vector<std::string> requests() const;
 
   private:
     TempDir work_;
-    std::unique_ptr<ChildProcess> process_;
-    int port_ = 0;
+    HelperScript server_;
 };
-
-// The lines a helper script prints after it starts, until "PORT <n>"; returns n.
-int read_port(ChildProcess& process, std::string_view what);
 
 // A TCP port on 127.0.0.1 that nothing listens on (taken from the system, then released).
 int unused_port();

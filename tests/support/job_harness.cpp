@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "support/fake_tool.h"
 
@@ -14,6 +15,8 @@ TestDataHome::TestDataHome() {
     for (const char* tool : {"yt-dlp", "ffmpeg", "ffprobe"}) {
         std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / tool, bin() / tool);
     }
+    write_executable(bin() / "deno", "#!/bin/sh\nexit 0\n");
+    tools::record_update_check(tools::WallClock::now());
 }
 
 std::filesystem::path TestDataHome::bin() const {
@@ -28,6 +31,12 @@ void TestDataHome::use_fake_ytdlp(std::string_view script) {
     write_executable(fake, script);
     // Renamed into place, so a job starting at this moment sees the old file or the new one.
     std::filesystem::rename(fake, bin() / "yt-dlp");
+}
+
+job::JobOptions offline_job_options() {
+    job::JobOptions options;
+    options.tool_source.base_url = "https://127.0.0.1:1";
+    return options;
 }
 
 JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder,

@@ -14,7 +14,10 @@
 namespace zv::test {
 
 // Points XDG_DATA_HOME at a fresh folder whose data folder's bin holds links to Debian's
-// yt-dlp, ffmpeg and ffprobe, so they are found before anything on PATH.
+// yt-dlp, ffmpeg and ffprobe, so they are found before anything on PATH and used as found (a
+// yt-dlp only on PATH would be passed over: Debian's is older than the program accepts there).
+// The bin also holds a stand-in for Deno, which Debian's yt-dlp never runs, and a record of a
+// yt-dlp update check made just now, so that no job of the test installs or checks anything.
 class TestDataHome {
   public:
     TestDataHome();
@@ -40,12 +43,16 @@ struct JobRun {
 // Called on every frame with the frame's snapshot; may request a cancel.
 using FrameHook = std::function<void(const job::JobState&, job::SharedJob&)>;
 
+// Options whose tool source is a port on 127.0.0.1 where nothing listens: a job that tries to
+// download a tool fails at once instead of reaching beyond the machine.
+job::JobOptions offline_job_options();
+
 // Starts a job through start_job and runs a frame loop (take_outcome, snapshot) every 2 ms until
 // the status leaves Running or `limit` passes.
 JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder,
                       job::OutputFormat format, const FrameHook& hook = {},
                       std::chrono::seconds limit = std::chrono::seconds(120),
-                      const job::JobOptions& options = {});
+                      const job::JobOptions& options = offline_job_options());
 
 // The stages in the order they appeared, each once per appearance.
 std::vector<std::string> stages_of(const JobRun& run);

@@ -27,53 +27,57 @@ std::string run_tool(const std::filesystem::path& program, std::vector<std::stri
     return out;
 }
 
-const std::vector<std::string> kSources = {
-    "-hide_banner",
-    "-loglevel",
-    "error",
-    "-y",
-    "-f",
-    "lavfi",
-    "-i",
-    "testsrc=duration=4:size=320x240:rate=25",
-    "-f",
-    "lavfi",
-    "-i",
-    "sine=frequency=440:duration=4",
-    "-map",
-    "0:v",
-    "-map",
-    "1:a",
-    "-c:v",
-    "libx264",
-    "-preset",
-    "ultrafast",
-    "-pix_fmt",
-    "yuv420p",
-    // A key frame every 0.4 s lets the DASH muxer cut 10 fragments per stream.
-    "-g",
-    "10",
-    "-keyint_min",
-    "10",
-    "-sc_threshold",
-    "0",
-    "-c:a",
-    "aac",
-    "-b:a",
-    "128k",
-};
+// The test pattern and the tone, `seconds` long.
+std::vector<std::string> sources(int seconds) {
+    const std::string length = std::to_string(seconds);
+    return {
+        "-hide_banner",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        "testsrc=duration=" + length + ":size=320x240:rate=25",
+        "-f",
+        "lavfi",
+        "-i",
+        "sine=frequency=440:duration=" + length,
+        "-map",
+        "0:v",
+        "-map",
+        "1:a",
+        "-c:v",
+        "libx264",
+        "-preset",
+        "ultrafast",
+        "-pix_fmt",
+        "yuv420p",
+        // A key frame every 0.4 s lets the DASH muxer cut 10 fragments per stream.
+        "-g",
+        "10",
+        "-keyint_min",
+        "10",
+        "-sc_threshold",
+        "0",
+        "-c:a",
+        "aac",
+        "-b:a",
+        "128k",
+    };
+}
 
 }  // namespace
 
-void make_sample_mp4(const std::filesystem::path& file) {
-    std::vector<std::string> arguments = kSources;
+void make_sample_mp4(const std::filesystem::path& file, int seconds) {
+    std::vector<std::string> arguments = sources(seconds);
     arguments.insert(arguments.end(), {"-movflags", "+faststart", file.string()});
     run_tool("/usr/bin/ffmpeg", arguments);
 }
 
 void make_sample_dash(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    std::vector<std::string> arguments = kSources;
+    std::vector<std::string> arguments = sources(4);
     arguments.insert(arguments.end(), {"-f", "dash", "-seg_duration", "0.4", "-use_template", "1",
                                        "-use_timeline", "1", (folder / "manifest.mpd").string()});
     run_tool("/usr/bin/ffmpeg", arguments);

@@ -6,8 +6,9 @@
 
 namespace zv::test {
 
-// A few seconds of test pattern (H.264) and tone (AAC) in an MP4 file at `file`.
-void make_sample_mp4(const std::filesystem::path& file);
+// `seconds` of test pattern (H.264) and tone (AAC) in an MP4 file at `file`: about 50 kB a
+// second, so 4 seconds take some 6 s through the media server's slow path.
+void make_sample_mp4(const std::filesystem::path& file, int seconds = 4);
 // The same as DASH in `folder`: manifest.mpd with separate video and audio streams, each cut
 // into at least 8 fragments.
 void make_sample_dash(const std::filesystem::path& folder);

@@ -36,5 +36,30 @@ TEST(FindChecksum, ReadsSha256sumLinesForExactlyThatName) {
     }
 }
 
+TEST(FindSoleChecksum, TakesTheOneHashOfAFilePublishedBesideAnAsset) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {kA + "  deno-x86_64-unknown-linux-gnu.zip\n", kA},
+        {kB + "\n", kBLower},
+        {kB, kBLower},
+        // The labelled record some platforms publish instead of a sha256sum line.
+        {"Algorithm : SHA256\r\nHash      : " + kB + "\r\nPath      : C:\\a\\deno.zip\r\n",
+         kBLower},
+        {kA + "  first.zip\n" + kA + "  again.zip\n", kA},
+        {kA + "  first.zip\n" + kB + "  second.zip\n", std::nullopt},
+        {kA.substr(1) + "  deno.zip\n", std::nullopt},
+        {kA + "0  deno.zip\n", std::nullopt},
+        {kA + "g  deno.zip\n", std::nullopt},
+        {"Not Found", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_sole_checksum(c.text), c.expected) << ::testing::PrintToString(c.text);
+    }
+}
+
 }  // namespace
 }  // namespace zv::tools

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "support/folder_names.h"
 #include "support/make_archive.h"
 #include "support/temp_dir.h"
 
@@ -12,15 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::make_archive;
+using test::names_in;
 using test::read_file;
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 struct Format {
     std::string name;  // as make_archive takes it

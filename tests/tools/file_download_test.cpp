@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "support/connect_proxy.h"
-#include "support/eventually.h"
 #include "support/https_server.h"
+#include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
@@ -32,8 +32,9 @@ class DownloadFile : public ::testing::Test {
     }
 
     DownloadRequest request(std::string_view path, std::string asset = "tool") const {
-        return {server_.url(path), destination(),  "INSTALLATION YT-DLP", server_.url("/SUMS"),
-                std::move(asset),  FileKind::Data, server_.ca_file()};
+        return {server_.url(path),    destination(),      "INSTALLATION YT-DLP",
+                server_.url("/SUMS"), std::move(asset),   FileKind::Data,
+                server_.ca_file(),    ChecksumFile::List, std::nullopt};
     }
     fs::path destination() const { return out_ / "tool"; }
     fs::path part() const { return out_ / "tool.part"; }
@@ -219,6 +220,28 @@ TEST_F(DownloadFile, ReplacesAnExistingDestination) {
     EXPECT_FALSE(fs::exists(part()));
 }
 
+TEST_F(DownloadFile, ReportsLocalFileErrorsInTheSystemsWords) {
+    publish("tool", some_bytes(400 * 1024));
+    DownloadRequest no_folder = request("/files/tool");
+    no_folder.destination = out_ / "missing/tool";
+    Status not_created = download_file(no_folder, job_);
+    ASSERT_FALSE(not_created.ok());
+    EXPECT_EQ(not_created.error(), "No such file or directory");
+
+    fs::create_symlink("/dev/full", part());  // every write to it fails
+    Status not_written = download_file(request("/files/tool"), job_);
+    ASSERT_FALSE(not_written.ok());
+    EXPECT_EQ(not_written.error(), "No space left on device");
+    EXPECT_FALSE(fs::exists(destination()));
+    fs::remove(part());
+
+    fs::create_directories(destination() / "in the way");
+    Status not_moved = download_file(request("/files/tool"), job_);
+    ASSERT_FALSE(not_moved.ok());
+    EXPECT_EQ(not_moved.error(), "Is a directory");
+    EXPECT_EQ(fs::file_size(part()), 400u * 1024) << "the complete file stays as .part";
+}
+
 TEST_F(DownloadFile, CancelsWhileDataFlows) {
     test::write_file(destination(), "old");
     publish("tool", "never complete");
@@ -306,6 +329,55 @@ TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
     }
 }
 
+TEST_F(DownloadFile, ReadsTheHashFromAFilePublishedBesideTheAsset) {
+    const std::string body = some_bytes(50 * 1024);
+    test::write_file(files_ / "files/tool.zip", body);
+    struct Case {
+        std::string sum;
+        std::optional<std::string> message;  // nothing: stored
+    };
+    const Case cases[] = {
+        {sha256_hex(body) + "  tool.zip\n", std::nullopt},
+        {sha256_hex("other bytes") + "  tool.zip\n", "Somme de contrôle invalide (tool.zip)"},
+        {"no hash here\n", "Somme de contrôle absente (tool.zip)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        test::write_file(files_ / "files/tool.zip.sha256sum", c.sum);
+        fs::remove(destination());
+        DownloadRequest what = request("/files/tool.zip", "tool.zip");
+        what.checksum_list_url = server_.url("/files/tool.zip.sha256sum");
+        what.checksum_file = ChecksumFile::SoleHash;
+        Status result = download_file(what, job_);
+        if (!c.message) {
+            ASSERT_TRUE(result.ok()) << result.error();
+            EXPECT_EQ(read_file(destination()), body);
+        } else {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error(), *c.message);
+            EXPECT_TRUE(fs::is_empty(out_.path()));
+        }
+    }
+}
+
+TEST_F(DownloadFile, AKnownHashFetchesNoListAndStillVerifies) {
+    const std::string body = some_bytes(20 * 1024);
+    publish("tool", body);
+    DownloadRequest what = request("/files/tool");
+    what.checksum_list_url = server_.url("/MISSING-SUMS");
+    what.expected_sha256 = sha256_hex("not the body");
+    Status refused = download_file(what, job_);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Somme de contrôle invalide (tool)");
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+
+    what.expected_sha256 = sha256_hex(body);
+    Status stored = download_file(what, job_);
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    EXPECT_EQ(read_file(destination()), body);
+    EXPECT_EQ(server_.requests(), (std::vector<std::string>{"GET /files/tool", "GET /files/tool"}));
+}
+
 class DownloadThroughProxy : public DownloadFile {
   protected:
     test::ConnectProxy proxy_;
@@ -319,12 +391,15 @@ TEST_F(DownloadThroughProxy, TakesTheFirstUsableProxyVariable) {
     Status result = download_file(request("/files/tool"), job_);
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(read_file(destination()), body);
+    const std::string server = "127.0.0.1:" + std::to_string(server_.port());
+    EXPECT_EQ(proxy_.opened(), (std::vector<std::string>{server, server}));
     const auto tunnels = proxy_.tunnels(2, std::chrono::seconds(30));
     ASSERT_EQ(tunnels.size(), 2u) << "one tunnel for the list, one for the file";
-    const std::string target = "CONNECT 127.0.0.1:" + std::to_string(server_.port()) + " ";
-    EXPECT_TRUE(tunnels[0].starts_with(target)) << tunnels[0];
-    const size_t down = std::stoul(tunnels[1].substr(tunnels[1].find("down=") + 5));
-    EXPECT_GT(down, body.size()) << "the file came through the tunnel";
+    size_t most = 0;  // the file's tunnel carried the most
+    for (const std::string& line : tunnels) {
+        most = std::max<size_t>(most, std::stoul(line.substr(line.find("down=") + 5)));
+    }
+    EXPECT_GT(most, body.size()) << "the file came through the tunnel";
 }
 
 TEST_F(DownloadThroughProxy, GoesDirectToHostsInNoProxy) {
@@ -332,7 +407,7 @@ TEST_F(DownloadThroughProxy, GoesDirectToHostsInNoProxy) {
     env_.set("HTTPS_PROXY", proxy_.address()).set("NO_PROXY", "127.0.0.1");
     Status result = download_file(request("/files/tool"), job_);
     ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_TRUE(proxy_.tunnels(1, std::chrono::milliseconds(200)).empty());
+    EXPECT_TRUE(proxy_.opened().empty());
 }
 
 }  // namespace

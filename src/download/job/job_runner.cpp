@@ -56,9 +56,9 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         s.indeterminate = true;
     });
 
-    platform::Command command =
-        build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
-                            request.output_folder, temp_folder, request.format, request.link);
+    platform::Command command = build_ytdlp_command(
+        tools.value().ytdlp_path, tools.value().ffmpeg_path, request.output_folder, temp_folder,
+        request.format, request.link, platform::bin_dir());
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};

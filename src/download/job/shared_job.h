@@ -72,6 +72,16 @@ private:
     JobState state_;
 };
 
+// Any thread but the one holding the lock. Whether the interface asked the job to stop; false
+// when the lock itself fails, so that whatever is waiting goes on as it was.
+inline bool cancel_was_requested(SharedJob& job) noexcept {
+    try {
+        return job.with_lock([](const JobState& state) { return state.cancel_requested; });
+    } catch (...) {
+        return false;
+    }
+}
+
 // The interface holds one handle at all times, a job's worker another for the job's lifetime.
 using SharedJobHandle = std::shared_ptr<SharedJob>;
 

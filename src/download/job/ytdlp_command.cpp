@@ -1,6 +1,9 @@
 #include "download/job/ytdlp_command.h"
 
+#include <optional>
 #include <string>
+
+#include "platform/program_search.h"
 
 namespace zv::job {
 namespace {
@@ -37,7 +40,8 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& ffmpeg_path,
                                       const std::filesystem::path& output_folder,
                                       const std::filesystem::path& temp_folder, OutputFormat format,
-                                      std::string_view link) {
+                                      std::string_view link,
+                                      const std::filesystem::path& tools_folder) {
     platform::Command command;
     command.program = ytdlp_path;
     command.arguments = {
@@ -69,6 +73,8 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
     command.arguments.emplace_back("--");
     command.arguments.emplace_back(link);
     command.environment = {{"PYTHONIOENCODING", "utf-8"}};
+    if (std::optional<std::string> path = platform::path_with_folder_first(tools_folder))
+        command.environment.emplace_back("PATH", std::move(*path));
     return command;
 }
 

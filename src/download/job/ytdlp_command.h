@@ -8,11 +8,15 @@
 namespace zv::job {
 
 // The yt-dlp run of one job: every argument in order, the link last after "--", and
-// PYTHONIOENCODING=utf-8 added to the environment. `link` is already trimmed.
+// PYTHONIOENCODING=utf-8 added to the environment. `link` is already trimmed. The child's PATH
+// starts with `tools_folder` (the installed tools' folder), so that any yt-dlp finds the
+// JavaScript runtime installed there; the rest of PATH stays as inherited (see
+// platform::path_with_folder_first).
 platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& ffmpeg_path,
                                       const std::filesystem::path& output_folder,
-                                      const std::filesystem::path& temp_folder,
-                                      OutputFormat format, std::string_view link);
+                                      const std::filesystem::path& temp_folder, OutputFormat format,
+                                      std::string_view link,
+                                      const std::filesystem::path& tools_folder);
 
 }  // namespace zv::job

@@ -8,15 +8,27 @@ namespace {
 
 constexpr size_t kDigestDigits = 64;
 
+bool is_hex_digest(std::string_view text) {
+    return text.size() == kDigestDigits &&
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
 // The hash of one line when the line names `name`.
 std::optional<std::string> checksum_of_line(std::string_view line, std::string_view name) {
     if (line.ends_with('\r'))
         line.remove_suffix(1);
     if (line.size() <= kDigestDigits)
         return std::nullopt;
-    std::string hash(line.substr(0, kDigestDigits));
-    if (!std::all_of(hash.begin(), hash.end(),
-                     [](unsigned char c) { return std::isxdigit(c) != 0; }))
+    const std::string_view hash = line.substr(0, kDigestDigits);
+    if (!is_hex_digest(hash))
         return std::nullopt;
     std::string_view rest = line.substr(kDigestDigits);
     const size_t blanks = rest.find_first_not_of(" \t");
@@ -27,9 +39,7 @@ std::optional<std::string> checksum_of_line(std::string_view line, std::string_v
         rest.remove_prefix(1);
     if (rest != name)
         return std::nullopt;
-    std::transform(hash.begin(), hash.end(), hash.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return hash;
+    return lower_case(hash);
 }
 
 }  // namespace
@@ -44,6 +54,24 @@ std::optional<std::string> find_checksum(std::string_view list, std::string_view
         list.remove_prefix(end + 1);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> find_sole_checksum(std::string_view text) {
+    std::optional<std::string> found;
+    auto is_word = [](unsigned char c) { return std::isalnum(c) != 0; };
+    for (auto it = text.begin(); it != text.end();) {
+        it = std::find_if(it, text.end(), is_word);
+        const auto end = std::find_if_not(it, text.end(), is_word);
+        const std::string_view word(it, end);
+        it = end;
+        if (!is_hex_digest(word))
+            continue;
+        std::string hash = lower_case(word);
+        if (found && *found != hash)
+            return std::nullopt;
+        found = std::move(hash);
+    }
+    return found;
 }
 
 }  // namespace zv::tools

@@ -11,4 +11,10 @@ namespace zv::tools {
 // an optional "*" (binary mode), then the file name up to the line's end (LF or CRLF).
 std::optional<std::string> find_checksum(std::string_view list, std::string_view name);
 
+// The one SHA-256 that a checksum file published beside a single asset holds, as 64 lower-case
+// hex digits: the only word of the text (letters and digits between other characters) made of
+// exactly 64 hex digits, in either case. Such files come as sha256sum lines or as a labelled
+// "Hash : ..." record. Nothing when there is no such word, or several that differ.
+std::optional<std::string> find_sole_checksum(std::string_view text);
+
 }  // namespace zv::tools

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "download/job/text_format.h"
+#include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
 #include "download/tools/https_client.h"
-#include "download/tools/sha256.h"
 #include "platform/open_file.h"
 
 namespace zv::tools {
@@ -20,14 +20,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kStartDetail = "PREMIER LANCEMENT, UNE SEULE FOIS";
 // A checksum list names a few dozen files; anything much longer is not one.
 constexpr size_t kMaxListBytes = 1 << 20;
-
-bool cancel_requested(job::SharedJob& job) noexcept {
-    try {
-        return job.with_lock([](const job::JobState& state) { return state.cancel_requested; });
-    } catch (...) {
-        return false;  // a lock that fails leaves the transfer as it is
-    }
-}
 
 std::string with_reason(std::string_view message, std::string_view reason) {
     return std::string(message) + " (" + std::string(reason) + ")";
@@ -43,7 +35,7 @@ class TextSink final : public ResponseSink {
   public:
     explicit TextSink(job::SharedJob& job) : job_(job) {}
 
-    bool cancel_requested() noexcept override { return tools::cancel_requested(job_); }
+    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
     bool begin(std::optional<std::uint64_t>) noexcept override { return true; }
     bool write(std::string_view piece) noexcept override {
         if (text_.size() + piece.size() > kMaxListBytes)
@@ -62,19 +54,21 @@ class TextSink final : public ResponseSink {
     std::string text_;
 };
 
-// Streams the body into the temporary file, hashing it and reporting progress.
+// Streams the body into the temporary file through a BackgroundWriter, reporting progress.
 class FileSink final : public ResponseSink {
   public:
     FileSink(fs::path path, job::SharedJob& job) : path_(std::move(path)), job_(job) {}
 
-    bool cancel_requested() noexcept override { return tools::cancel_requested(job_); }
+    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
 
     bool begin(std::optional<std::uint64_t> total) noexcept override {
         try {
             auto file = platform::OpenFile::create(path_);
-            if (!file)
-                return fail(file.error());
-            file_.emplace(std::move(file).value());
+            if (!file) {
+                error_ = file.error();
+                return false;
+            }
+            writer_.emplace(std::move(file).value());
             total_ = total;
             start_ = Clock::now();
             return true;
@@ -85,9 +79,8 @@ class FileSink final : public ResponseSink {
 
     bool write(std::string_view piece) noexcept override {
         try {
-            if (Status written = file_->write_all(piece); !written)
-                return fail(written.error());
-            digest_.update(piece);
+            if (!writer_->append(piece))
+                return false;
             done_ += piece.size();
             report_progress();
             return true;
@@ -96,24 +89,21 @@ class FileSink final : public ResponseSink {
         }
     }
 
-    // Closes the file when one was made; a failed close is a failed write.
-    Status close() {
-        if (!file_)
-            return Ok{};
-        Status closed = file_->close();
-        file_.reset();
-        return closed;
+    // Writes out everything that arrived and closes the file: the SHA-256 of its data, or why
+    // it could not be written. Nothing when no file was made.
+    std::optional<Result<std::string>> finish() {
+        if (!writer_)
+            return std::nullopt;
+        return writer_->finish();
     }
-
+    void abandon() {
+        if (writer_)
+            writer_->abandon();
+    }
+    // Why the file could not be made, when it could not.
     const std::string& error() const { return error_; }
-    std::string hex_digest() { return digest_.hex_digest(); }
 
   private:
-    bool fail(std::string error) {
-        error_ = std::move(error);
-        return false;
-    }
-
     void report_progress() {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
         const double speed = static_cast<double>(done_) / std::max(elapsed, 0.001);
@@ -130,16 +120,16 @@ class FileSink final : public ResponseSink {
 
     fs::path path_;
     job::SharedJob& job_;
-    std::optional<platform::OpenFile> file_;
-    Sha256 digest_;
+    std::optional<BackgroundWriter> writer_;
     std::optional<std::uint64_t> total_;
     std::uint64_t done_ = 0;
     Clock::time_point start_;
     std::string error_;
 };
 
-// The expected SHA-256 of the asset, from the release's list.
-Result<std::string> fetch_checksum(const DownloadRequest& request, job::SharedJob& job) {
+}  // namespace
+
+Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
     TextSink sink(job);
     const GetResult got = https_get(request.checksum_list_url, request.ca_file, sink);
     const std::string list_name = last_segment(request.checksum_list_url);
@@ -151,20 +141,21 @@ Result<std::string> fetch_checksum(const DownloadRequest& request, job::SharedJo
         case GetEnd::SinkStopped:
             return Error{with_reason("Sommes de contrôle introuvables", list_name)};
         case GetEnd::RequestFailed:
-            if (got.status >= 400) {
+            // A release without a list cannot be verified; other statuses are the server's.
+            if (got.status == 404 || got.status == 410) {
                 return Error{with_reason("Sommes de contrôle introuvables", list_name)};
             }
             return Error{with_reason("Connexion impossible", got.error)};
         case GetEnd::BodyBroken:
             return Error{with_reason("Téléchargement coupé", got.error)};
     }
-    auto hash = find_checksum(sink.text(), request.asset_name);
+    auto hash = request.checksum_file == ChecksumFile::List
+                    ? find_checksum(sink.text(), request.asset_name)
+                    : find_sole_checksum(sink.text());
     if (!hash)
         return Error{with_reason("Somme de contrôle absente", request.asset_name)};
     return std::move(*hash);
 }
-
-}  // namespace
 
 Status download_file(const DownloadRequest& request, job::SharedJob& job) {
     job.with_lock([&](job::JobState& state) {
@@ -173,22 +164,29 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
         state.detail = std::string(kStartDetail);
         state.indeterminate = false;
     });
-    auto expected = fetch_checksum(request, job);
+    auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)
+                                            : fetch_expected_sha256(request, job);
     if (!expected)
         return Error{expected.error()};
 
     const fs::path part = fs::path(request.destination).replace_extension("part");
     FileSink sink(part, job);
     const GetResult got = https_get(request.url, request.ca_file, sink);
-    const Status closed = sink.close();
     std::error_code ignored;
+    if (got.end == GetEnd::Cancelled) {
+        sink.abandon();
+        fs::remove(part, ignored);
+        return Error{std::string(job::CANCEL_MARKER)};
+    }
+    // What arrived stays in the .part of a broken transfer.
+    const std::optional<Result<std::string>> written = sink.finish();
     switch (got.end) {
         case GetEnd::Complete:
-            break;
         case GetEnd::Cancelled:
-            fs::remove(part, ignored);
-            return Error{std::string(job::CANCEL_MARKER)};
+            break;
         case GetEnd::SinkStopped:
+            if (written && !written->ok())
+                return Error{written->error()};
             if (!sink.error().empty())
                 return Error{sink.error()};
             return Error{std::make_error_code(std::errc::not_enough_memory).message()};
@@ -197,10 +195,12 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
         case GetEnd::BodyBroken:
             return Error{with_reason("Téléchargement coupé", got.error)};
     }
-    if (!closed)
-        return closed;
+    if (!written)
+        return Error{sink.error()};
+    if (!written->ok())
+        return Error{written->error()};
     // Nothing unverified reaches the destination: a file that does not match is not kept.
-    if (sink.hex_digest() != expected.value()) {
+    if (written->value() != expected.value()) {
         fs::remove(part, ignored);
         return Error{with_reason("Somme de contrôle invalide", request.asset_name)};
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One tool file fetched over HTTPS into place, with its progress in the job's record.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,20 +15,33 @@ enum class FileKind {
     Program,  // a tool to run: mode 0755
 };
 
+enum class ChecksumFile {
+    List,      // sha256sum lines for a whole release; the one naming asset_name counts
+    SoleHash,  // a file beside the asset holding only its hash (see find_sole_checksum)
+};
+
 struct DownloadRequest {
     std::string url;                    // https only, also after redirects
     std::filesystem::path destination;  // replaced only by a complete, verified file
     std::string_view stage;             // the headline while it runs
-    std::string checksum_list_url;      // the release's SHA-256 list, as sha256sum writes it
-    std::string asset_name;             // the file's name in that list, matched exactly
+    std::string checksum_list_url;      // where the asset's SHA-256 is published
+    std::string asset_name;             // the file's name in a List, matched exactly
     FileKind kind = FileKind::Data;
     std::filesystem::path ca_file;  // empty: the system's certificate bundle
+    ChecksumFile checksum_file = ChecksumFile::List;
+    std::optional<std::string> expected_sha256;  // already known: the list is not fetched again
 };
 
-// Worker thread. Sets the stage, fetches the checksum list, then streams the file into the
-// destination with its extension replaced by "part", hashing it on the way, and moves it into
-// place only when it is complete and its SHA-256 matches the list. Progress goes into `job`
-// after every piece; a cancel is seen before every piece and, while the connection stalls,
+// Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case
+// hex digits. Writes nothing to `job`; a cancel is seen while it waits. Errors: CANCEL_MARKER,
+// "Connexion impossible (...)", "Téléchargement coupé (...)", or a checksum message naming the
+// list (missing, too long) or the asset (no hash for it).
+Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job);
+
+// Worker thread. Sets the stage, fetches the checksum list (unless the hash is known), then streams
+// the file into the destination with its extension replaced by "part", hashing it on the way, and
+// moves it into place only when it is complete and its SHA-256 matches the list. Progress goes into
+// `job` after every piece; a cancel is seen before every piece and, while the connection stalls,
 // about once a second.
 //
 // Errors are the job's Failure messages: CANCEL_MARKER (the .part deleted), "Connexion

@@ -2,6 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <fstream>
+#include <vector>
+
 namespace zv::tools {
 
 void Sha256::ContextDeleter::operator()(EVP_MD_CTX* context) const noexcept {
@@ -31,6 +34,24 @@ std::string Sha256::hex_digest() {
         text += kHex[digest[i] & 0x0f];
     }
     return text;
+}
+
+std::optional<std::string> sha256_of_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    Sha256 digest;
+    std::vector<char> buffer(256 * 1024);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        digest.update({buffer.data(), static_cast<size_t>(in.gcount())});
+    }
+    if (!in.eof())
+        return std::nullopt;
+    std::string hex = digest.hex_digest();
+    if (hex.empty())
+        return std::nullopt;
+    return hex;
 }
 
 }  // namespace zv::tools

@@ -1,6 +1,8 @@
 #pragma once
 // SHA-256 of data that arrives in pieces (OpenSSL's EVP digest).
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,9 @@ class Sha256 {
     std::unique_ptr<evp_md_ctx_st, ContextDeleter> context_;
     bool failed_ = false;
 };
+
+// Any thread. The SHA-256 of the file's whole content as 64 lower-case hex digits, read in
+// pieces; nothing when it cannot be read to its end.
+std::optional<std::string> sha256_of_file(const std::filesystem::path& path);
 
 }  // namespace zv::tools

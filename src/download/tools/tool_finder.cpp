@@ -9,19 +9,27 @@ namespace zv::tools {
 namespace fs = std::filesystem;
 
 std::optional<fs::path> find_tool(std::string_view name) {
+    return find_tool(name, [](const fs::path&) { return true; });
+}
+
+std::optional<fs::path> find_tool(std::string_view name,
+                                  const std::function<bool(const fs::path&)>& accept_from_path) {
     std::vector<fs::path> folders;
     if (auto own = platform::program_dir())
         folders.push_back(std::move(*own));
     folders.push_back(platform::bin_dir());
+    const size_t own_folders = folders.size();
     // Only its presence matters: an empty TVD_FORCE_SETUP forces the setup too.
     if (std::getenv("TVD_FORCE_SETUP") == nullptr) {
         for (fs::path& folder : platform::path_folders())
             folders.push_back(std::move(folder));
     }
-    for (const fs::path& folder : folders) {
-        fs::path candidate = folder / name;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        fs::path candidate = folders[i] / name;
         // A tool counts only as a file someone may execute, the rule of PATH lookup.
-        if (platform::is_executable_file(candidate))
+        if (!platform::is_executable_file(candidate))
+            continue;
+        if (i < own_folders || accept_from_path(candidate))
             return candidate;
     }
     return std::nullopt;

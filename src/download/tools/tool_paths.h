@@ -1,6 +1,7 @@
 #pragma once
 // Finding the tools a job needs, and installing the missing ones on the job's worker thread.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace zv::tools {
 struct ToolPaths {
     std::filesystem::path ytdlp_path;
     std::filesystem::path ffmpeg_path;  // the executable itself; ffprobe lies beside it
+    // The JavaScript runtime yt-dlp needs for YouTube; nothing when it could not be installed,
+    // and the job runs without it.
+    std::optional<std::filesystem::path> deno_path;
 };
 
 // Where tools are downloaded from. The program uses the defaults; tests point it at their own
@@ -28,8 +32,23 @@ struct ToolSource {
 // TVD_FORCE_SETUP is present in the environment) in a PATH folder. Creates nothing.
 std::optional<std::filesystem::path> find_tool(std::string_view name);
 
-// Worker thread. Finds yt-dlp and ffmpeg and installs what is missing, yt-dlp first, writing the
-// installation steps into `job`. The error is the job's Failure message, CANCEL_MARKER included.
+// As find_tool, but a file found in a PATH folder is taken only when `accept_from_path` says so;
+// the search goes on past the ones it refuses. It is never asked about the other folders.
+std::optional<std::filesystem::path> find_tool(
+    std::string_view name,
+    const std::function<bool(const std::filesystem::path&)>& accept_from_path);
+
+// Worker thread. Finds the tools and installs what is missing, in this order, writing the steps
+// into `job`:
+// - yt-dlp: a copy next to the program or in bin_dir() is used as found; one found only on PATH
+//   must be recent (see judge_path_ytdlp), or it is passed over. When none is usable, it is
+//   installed into bin_dir(). The installed copy is kept fresh (see keep_ytdlp_fresh) when a
+//   check is due; a copy installed by this call counts as checked now.
+// - ffmpeg, as found, or installed from its archive.
+// - Deno, as found, or installed from its archive. A failed Deno installation does not fail the
+//   call: deno_path stays empty and the next job tries again.
+// The error is the job's Failure message, CANCEL_MARKER included (also for a cancel during the
+// optional steps).
 Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source = {});
 
 }  // namespace zv::tools

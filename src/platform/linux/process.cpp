@@ -252,6 +252,28 @@ Result<int> ChildProcess::wait() {
     return code;
 }
 
+Result<std::optional<int>> ChildProcess::wait_for(std::chrono::milliseconds limit) {
+    if (pid_ <= 0)
+        return Error{os_error(ECHILD)};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            return std::optional<int>(exit_code(status));
+        }
+        if (done < 0 && errno != EINTR) {
+            const int error = errno;
+            pid_ = -1;  // as after wait(): there is nothing left to reap
+            return Error{os_error(error)};
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::optional<int>();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 Result<int> ChildProcess::stop(std::chrono::milliseconds grace) {
     if (pid_ <= 0)
         return Error{os_error(ECHILD)};

@@ -1,5 +1,7 @@
 #include "platform/program_search.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -36,6 +38,25 @@ std::vector<fs::path> path_folders() {
         start = end + 1;
     }
     return folders;
+}
+
+std::optional<std::string> path_with_folder_first(const fs::path& folder) {
+    const std::string first = folder.string();
+    if (first.empty() || first.find(':') != std::string::npos)
+        return std::nullopt;
+    if (const char* value = std::getenv("PATH"))
+        return first + ":" + value;
+    // What execvp and Python's program lookup search when PATH is unset ("/bin:/usr/bin").
+    std::string fallback(256, '\0');
+    const size_t size = confstr(_CS_PATH, fallback.data(), fallback.size());
+    if (size == 0)
+        return first;
+    if (size > fallback.size()) {
+        fallback.resize(size);
+        confstr(_CS_PATH, fallback.data(), fallback.size());
+    }
+    fallback.resize(size - 1);
+    return first + ":" + fallback;
 }
 
 std::optional<fs::path> find_program_on_path(std::string_view name) {

@@ -1,0 +1,46 @@
+// Downloads one file through download_file, as the setup does, for whole-process timing
+// against curl. Prints the resident memory before the download and the peak after it.
+//
+//   download_file_cli URL DESTINATION CHECKSUM_LIST_URL ASSET_NAME CA_FILE
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "download/job/shared_job.h"
+#include "download/tools/file_download.h"
+
+namespace {
+
+// A "VmRSS:" or "VmHWM:" figure of /proc/self/status, in KiB.
+long status_kib(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(key))
+            return std::stol(line.substr(key.size()));
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::cerr << "usage: " << argv[0]
+                  << " URL DESTINATION CHECKSUM_LIST_URL ASSET_NAME CA_FILE\n";
+        return 2;
+    }
+    const long start = status_kib("VmRSS:");
+    zv::job::SharedJob job;
+    const zv::tools::DownloadRequest request{argv[1], argv[2], "INSTALLATION FFMPEG",
+                                             argv[3], argv[4], zv::tools::FileKind::Data,
+                                             argv[5]};
+    const zv::Status result = zv::tools::download_file(request, job);
+    const long peak = status_kib("VmHWM:");
+    std::cout << "rss_start_kib=" << start << " rss_peak_kib=" << peak
+              << " rss_growth_kib=" << peak - start << "\n";
+    if (!result) {
+        std::cerr << result.error() << "\n";
+        return 1;
+    }
+    return 0;
+}

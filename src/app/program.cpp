@@ -1,0 +1,33 @@
+#include "app/program.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "app/downloader_app.h"
+#include "app/fonts.h"
+#include "app/settings.h"
+#include "app/style.h"
+#include "app/window_options.h"
+#include "app/window_shell.h"
+
+namespace zv::app {
+
+int run_program() {
+    const WindowOptions options = window_options();
+    const Status result = run_window_shell(options, [](ImGuiIO& io) {
+        install_fonts(io);
+        apply_style(ImGui::GetStyle());
+        Settings settings = load_settings();
+        return std::make_unique<DownloaderApp>(std::move(settings.folder), settings.format);
+    });
+    if (!result) {
+        std::fprintf(stderr, "Error: %s\n", result.error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zv::app

@@ -1,0 +1,60 @@
+#pragma once
+// Writes a stream of pieces to a file and takes its SHA-256 on a thread of its own, so that
+// neither the disk nor the digest holds up the network. The thread lives no longer than the
+// object: it is joined by finish(), abandon() or the destructor.
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/open_file.h"
+#include "platform/result.h"
+
+namespace zv::tools {
+
+class BackgroundWriter {
+  public:
+    explicit BackgroundWriter(platform::OpenFile file);
+    ~BackgroundWriter();  // abandons what is still pending
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    // Copies `piece` into the next free buffers, waiting while all are in use. False once a
+    // write has failed (noticed when a buffer is taken); finish() then tells why. The calls
+    // to append and finish come from one thread.
+    bool append(std::string_view piece);
+    // Writes everything appended, closes the file and returns the SHA-256 of the data as
+    // 64 lower-case hex digits, or the first write's or the close's error text.
+    Result<std::string> finish();
+    // Drops what is pending and closes the file without reporting anything.
+    void abandon();
+
+  private:
+    struct Filled {
+        size_t buffer;
+        size_t size;
+    };
+    void run(std::stop_token stop);
+    void hand_over_current();
+
+    platform::OpenFile file_;
+    std::vector<std::unique_ptr<char[]>> buffers_;
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::deque<Filled> filled_;  // in order, for the thread
+    std::vector<size_t> free_;   // for append
+    // The buffer append is filling: the appending thread's alone, so not under the mutex.
+    std::optional<size_t> current_;
+    size_t current_size_ = 0;
+    bool closing_ = false;
+    std::string error_;  // the first failure; later data is dropped
+    std::string digest_;
+    std::jthread thread_;
+};
+
+}  // namespace zv::tools

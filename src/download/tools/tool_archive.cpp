@@ -1,0 +1,160 @@
+#include "download/tools/tool_archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/open_file.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kCopyBuffer = 8192;
+constexpr size_t kReadBlock = 128 * 1024;
+
+struct ArchiveDeleter {
+    void operator()(archive* reader) const { archive_read_free(reader); }
+};
+using ArchiveReader = std::unique_ptr<archive, ArchiveDeleter>;
+
+std::string reader_error(archive* reader, std::string_view fallback) {
+    const char* text = archive_error_string(reader);
+    return text != nullptr ? text : std::string(fallback);
+}
+
+// The entry's name with "\" read as "/".
+std::string entry_name(archive_entry* entry) {
+    const char* name = archive_entry_pathname(entry);
+    if (name == nullptr)
+        name = archive_entry_pathname_utf8(entry);
+    if (name == nullptr)
+        return {};
+    std::string text(name);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+// The name the entry is taken out under; empty when it is not wanted where it lies.
+std::string wanted_name(archive_entry* entry, const ArchiveTools& wanted) {
+    const std::string name = entry_name(entry);
+    const size_t slash = name.rfind('/');
+    if (wanted.place == EntryPlace::Root && slash != std::string::npos)
+        return {};
+    std::string base = name.substr(slash + 1);
+    const bool listed =
+        std::find(wanted.names.begin(), wanted.names.end(), base) != wanted.names.end();
+    return listed ? base : std::string();
+}
+
+void remove_quietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// Copies the current entry's data to `target` through a temporary file beside it. The reader
+// reports a bad CRC of a stored ZIP entry only as a warning, so any warning fails the copy.
+Status copy_entry(archive* reader, const fs::path& target) {
+    fs::path temporary = target;
+    temporary += ".unpacking";
+    auto file = platform::OpenFile::create(temporary);
+    if (!file)
+        return Error{file.error()};
+    char buffer[kCopyBuffer];
+    while (true) {
+        const la_ssize_t count = archive_read_data(reader, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            remove_quietly(temporary);
+            return Error{reader_error(reader, "Damaged archive entry")};
+        }
+        if (Status written = file.value().write_all({buffer, static_cast<size_t>(count)});
+            !written) {
+            remove_quietly(temporary);
+            return written;
+        }
+    }
+    if (Status closed = file.value().close(); !closed) {
+        remove_quietly(temporary);
+        return closed;
+    }
+    std::error_code error;
+    using fs::perms;
+    fs::permissions(temporary,
+                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                        perms::others_exec,
+                    error);
+    if (!error)
+        fs::rename(temporary, target, error);
+    if (error) {
+        remove_quietly(temporary);
+        return Error{error.message()};
+    }
+    return Ok{};
+}
+
+// One pass over every entry; the archive is closed when the reader goes.
+Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted) {
+    auto file = platform::OpenFile::open_for_reading(archive_path);
+    if (!file)
+        return Error{file.error()};
+    ArchiveReader reader(archive_read_new());
+    if (!reader)
+        return Error{std::make_error_code(std::errc::not_enough_memory).message()};
+    // The seekable ZIP reader follows the central directory, as ZIP tools do.
+    archive_read_support_format_zip_seekable(reader.get());
+    archive_read_support_format_tar(reader.get());
+    archive_read_support_filter_xz(reader.get());
+    if (archive_read_open_fd(reader.get(), file.value().descriptor(), kReadBlock) != ARCHIVE_OK) {
+        return Error{reader_error(reader.get(), "Unreadable archive")};
+    }
+    const fs::path folder = archive_path.parent_path();
+    while (true) {
+        archive_entry* entry = nullptr;
+        const int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status < ARCHIVE_WARN)
+            return Error{reader_error(reader.get(), "Damaged archive")};
+        // An entry that cannot be read ends the extraction wherever it lies. The reader tells
+        // why on the first attempt to read its data.
+        if (archive_entry_is_encrypted(entry)) {
+            char probe[64];
+            (void)archive_read_data(reader.get(), probe, sizeof probe);
+            return Error{reader_error(reader.get(), "Encrypted archive entry")};
+        }
+        if (archive_entry_filetype(entry) != AE_IFREG)
+            continue;
+        const std::string name = wanted_name(entry, wanted);
+        if (name.empty())
+            continue;
+        if (Status copied = copy_entry(reader.get(), folder / name); !copied)
+            return copied;
+    }
+    return Ok{};
+}
+
+}  // namespace
+
+Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, job::SharedJob& job) {
+    job.with_lock([&](job::JobState& state) {
+        state.stage = std::string(wanted.stage);
+        state.indeterminate = true;
+    });
+    if (Status pass = extract_wanted_entries(archive_path, wanted); !pass)
+        return pass;
+    remove_quietly(archive_path);
+    std::error_code error;
+    if (!fs::is_regular_file(archive_path.parent_path() / wanted.names.front(), error)) {
+        return Error{std::string(wanted.missing_message)};
+    }
+    return Ok{};
+}
+
+}  // namespace zv::tools

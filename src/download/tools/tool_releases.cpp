@@ -1,0 +1,64 @@
+#include "download/tools/tool_releases.h"
+
+#include <string>
+
+#include "download/tools/tool_names.h"
+
+namespace zv::tools {
+namespace {
+
+// Release folders under the download base, and the SHA-256 list each publishes.
+constexpr std::string_view kYtdlpRelease = "/yt-dlp/yt-dlp/releases/latest/download/";
+constexpr std::string_view kYtdlpSums = "SHA2-256SUMS";
+constexpr std::string_view kFfmpegRelease = "/yt-dlp/FFmpeg-Builds/releases/download/latest/";
+constexpr std::string_view kFfmpegSums = "checksums.sha256";
+constexpr std::string_view kDenoRelease = "/denoland/deno/releases/latest/download/";
+constexpr std::string_view kDenoSumSuffix = ".sha256sum";
+
+std::string concat(std::string_view a, std::string_view b, std::string_view c) {
+    std::string text(a);
+    text.append(b).append(c);
+    return text;
+}
+
+}  // namespace
+
+DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::path& destination,
+                              std::string_view stage) {
+    return {concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
+            destination,
+            stage,
+            concat(source.base_url, kYtdlpRelease, kYtdlpSums),
+            std::string(YTDLP_ASSET),
+            FileKind::Program,
+            source.ca_file,
+            ChecksumFile::List,
+            std::nullopt};
+}
+
+DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::path& destination) {
+    return {concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
+            destination,
+            "INSTALLATION FFMPEG",
+            concat(source.base_url, kFfmpegRelease, kFfmpegSums),
+            std::string(FFMPEG_ASSET),
+            FileKind::Data,
+            source.ca_file,
+            ChecksumFile::List,
+            std::nullopt};
+}
+
+DownloadRequest deno_release(const ToolSource& source, const std::filesystem::path& destination) {
+    const std::string url = concat(source.base_url, kDenoRelease, DENO_ASSET);
+    return {url,
+            destination,
+            "INSTALLATION DENO",
+            url + std::string(kDenoSumSuffix),
+            std::string(DENO_ASSET),
+            FileKind::Data,
+            source.ca_file,
+            ChecksumFile::SoleHash,
+            std::nullopt};
+}
+
+}  // namespace zv::tools

@@ -1,0 +1,71 @@
+#include "download/tools/ytdlp_update.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "download/tools/sha256.h"
+#include "download/tools/tool_releases.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+
+namespace zv::tools {
+namespace {
+
+using std::chrono::seconds;
+
+bool is_cancel(const Status& status) {
+    return !status && status.error() == job::CANCEL_MARKER;
+}
+
+}  // namespace
+
+std::filesystem::path update_check_path() {
+    return platform::bin_dir() / "yt-dlp.checked";
+}
+
+std::optional<WallClock::time_point> last_update_check() {
+    auto text = platform::read_whole_file(update_check_path());
+    if (!text)
+        return std::nullopt;
+    std::string_view digits = text.value();
+    if (digits.ends_with('\n'))
+        digits.remove_suffix(1);
+    std::int64_t count = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    // Beyond the clock's range the time cannot even be represented; before 1970 it is no record.
+    constexpr std::int64_t kLatest =
+        std::chrono::duration_cast<seconds>(WallClock::duration::max()).count();
+    if (count < 0 || count > kLatest)
+        return std::nullopt;
+    return WallClock::time_point(seconds(count));
+}
+
+void record_update_check(WallClock::time_point when) {
+    const auto count = std::chrono::duration_cast<seconds>(when.time_since_epoch()).count();
+    (void)platform::write_whole_file(update_check_path(), std::to_string(count) + "\n");
+}
+
+bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time_point now) {
+    return !last || *last > now || now - *last >= kUpdateCheckInterval;
+}
+
+Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                        const ToolSource& source) {
+    DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
+    auto latest = fetch_expected_sha256(request, job);
+    if (!latest && latest.error() == job::CANCEL_MARKER)
+        return Error{latest.error()};
+    if (latest && sha256_of_file(ytdlp) != latest.value()) {
+        request.expected_sha256 = latest.value();
+        // A failed download keeps the installed copy: only a verified file is moved over it.
+        if (Status updated = download_file(request, job); is_cancel(updated))
+            return updated;
+    }
+    record_update_check(WallClock::now());
+    return Ok{};
+}
+
+}  // namespace zv::tools

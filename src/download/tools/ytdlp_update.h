@@ -1,0 +1,46 @@
+#pragma once
+// Keeping the yt-dlp this program installed fresh: at most once a day its SHA-256 is compared
+// with the latest release's list, and a copy that differs is replaced by the latest.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "download/job/shared_job.h"
+#include "download/tools/tool_paths.h"
+#include "platform/result.h"
+
+namespace zv::tools {
+
+using WallClock = std::chrono::system_clock;
+
+inline constexpr std::chrono::hours kUpdateCheckInterval{24};
+
+// bin_dir()/"yt-dlp.checked": the time of the last check, as decimal seconds since the Unix
+// epoch and a line feed.
+std::filesystem::path update_check_path();
+
+// The recorded time; nothing when there is no record or it is not one.
+std::optional<WallClock::time_point> last_update_check();
+
+// Records `when` as the time of the last check. A failure only means the next job checks again.
+void record_update_check(WallClock::time_point when);
+
+// A check is due when none is recorded, when kUpdateCheckInterval or more has passed since the
+// recorded one, and when the recorded one lies after `now`: the clock was set back since, so the
+// record says nothing about how long ago the check really was, and one check costs a few
+// kilobytes.
+bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time_point now);
+
+// Worker thread, for the yt-dlp installed at `ytdlp` (in bin_dir()), when a check is due. Fetches
+// the release's SHA-256 list, without a stage of its own, and compares its line for our asset
+// with the installed file's SHA-256. When they differ, downloads the latest under the stage
+// "MISE À JOUR YT-DLP" (the installation's detail lines), verifies it and moves it over the
+// installed copy in one rename. Then records the check, also when the check or the update
+// failed: the installed copy stays in use and the next attempt comes a day later.
+//
+// The only error is CANCEL_MARKER, for a cancel during the check or the download; the installed
+// copy is intact then and no check is recorded.
+Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                        const ToolSource& source);
+
+}  // namespace zv::tools

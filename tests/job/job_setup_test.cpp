@@ -1,0 +1,137 @@
+// Jobs that install or refresh their tools first, from an HTTPS server laid out like the tools'
+// hosting site. The yt-dlp it serves is a script that records how it was run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "download/job/job_runner.h"
+#include "download/tools/ytdlp_update.h"
+#include "support/fake_tool.h"
+#include "support/https_server.h"
+#include "support/job_harness.h"
+#include "support/release_site.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/test_data.h"
+
+namespace zv::job {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string failure_of(const test::JobRun& run) {
+    EXPECT_TRUE(run.finished);
+    const auto* failed = std::get_if<Failed>(&run.status);
+    return failed ? failed->message : "(status " + std::to_string(run.status.index()) + ")";
+}
+
+// The stages of `order` that `seen` holds come in that order, each once.
+void expect_in_order(const std::vector<std::string>& seen, const std::vector<std::string>& order) {
+    std::vector<long> positions;
+    for (const std::string& stage : seen) {
+        const auto found = std::find(order.begin(), order.end(), stage);
+        if (found != order.end())
+            positions.push_back(found - order.begin());
+    }
+    EXPECT_EQ(std::adjacent_find(positions.begin(), positions.end(), std::greater_equal<>()),
+              positions.end())
+        << ::testing::PrintToString(seen);
+}
+
+class JobSetup : public ::testing::Test {
+  protected:
+    JobSetup() {
+        env_.set("XDG_DATA_HOME", data_.path().string());
+        // Debian's tools on PATH do not count: everything is installed from the site.
+        env_.set("TVD_FORCE_SETUP", "");
+        test::clear_proxy_variables(env_);
+        site_.publish_ytdlp("#!/bin/sh\necho '__T__Titre'\nprintf '%s' \"$PATH\" > " +
+                            test::shell_quoted(path_seen().string()) + "\nexit 0\n");
+        // Each checksum file is answered after a pause, so every download's stage is seen.
+        for (const fs::path& sums :
+             {site_.ytdlp_release() / "SHA2-256SUMS", site_.ffmpeg_release() / "checksums.sha256",
+              fs::path(site_.deno_asset()) += ".sha256sum"}) {
+            site_.misbehave(sums, "wait=0.2");
+        }
+    }
+    fs::path bin() const { return data_ / "ZovezaVorarovero/bin"; }
+    fs::path path_seen() const { return out_ / "path-seen"; }
+    JobOptions options() const {
+        JobOptions options;
+        options.tool_source = site_.source();
+        return options;
+    }
+    test::JobRun run_job(const test::FrameHook& hook = {}) {
+        return test::run_job_to_end("https://example.invalid/v", out_ / "files", OutputFormat::Mp4,
+                                    hook, 120s, options());
+    }
+
+    test::TempDir data_{"zv-data"};
+    test::TempDir out_{"zv-out"};
+    test::ScopedEnv env_;
+    test::ReleaseSite site_;
+};
+
+const std::vector<std::string> kFirstRunStages = {"INSTALLATION YT-DLP", "INSTALLATION FFMPEG",
+                                                  "EXTRACTION FFMPEG",   "INSTALLATION DENO",
+                                                  "EXTRACTION DENO",     "ANALYSE DU LIEN"};
+
+TEST_F(JobSetup, FirstJobInstallsYtdlpFfmpegThenDenoAndTheNextInstallsNothing) {
+    test::JobRun first = run_job();
+    ASSERT_TRUE(std::holds_alternative<Done>(first.status)) << failure_of(first);
+    const std::vector<std::string> stages = test::stages_of(first);
+    expect_in_order(stages, kFirstRunStages);
+    for (const char* download : {"INSTALLATION YT-DLP", "INSTALLATION FFMPEG", "INSTALLATION DENO"})
+        EXPECT_NE(std::find(stages.begin(), stages.end(), download), stages.end()) << download;
+    EXPECT_EQ(test::entries_of(bin()),
+              (std::vector<std::string>{"deno", "ffmpeg", "ffprobe", "yt-dlp", "yt-dlp.checked"}));
+    EXPECT_EQ(first.frames.back().video_title, "Titre");
+    const std::string path = test::read_file(path_seen());
+    EXPECT_TRUE(path.starts_with(bin().string() + ":")) << path;
+
+    const size_t requests = site_.requested().size();
+    EXPECT_EQ(requests, 6u);
+    test::JobRun second = run_job();
+    ASSERT_TRUE(std::holds_alternative<Done>(second.status)) << failure_of(second);
+    EXPECT_EQ(site_.requested().size(), requests);
+    for (const std::string& stage : test::stages_of(second))
+        EXPECT_EQ(std::find(kFirstRunStages.begin(), kFirstRunStages.end() - 1, stage),
+                  kFirstRunStages.end() - 1)
+            << stage;
+}
+
+TEST_F(JobSetup, ADenoThatCannotBeInstalledLeavesTheJobRunningToItsEnd) {
+    fs::remove(site_.deno_asset());
+    test::JobRun run = run_job();
+    ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+    const std::vector<std::string> stages = test::stages_of(run);
+    EXPECT_NE(std::find(stages.begin(), stages.end(), "INSTALLATION DENO"), stages.end());
+    EXPECT_FALSE(fs::exists(bin() / "deno"));
+    EXPECT_TRUE(fs::exists(path_seen())) << "yt-dlp ran";
+}
+
+TEST_F(JobSetup, ACancelDuringTheYtdlpUpdateEndsTheJobCancelledWithTheOldCopy) {
+    const std::string old = "#!/bin/sh\nexit 0\n";
+    test::write_executable(bin() / "yt-dlp", old);
+    test::write_executable(bin() / "ffmpeg");
+    test::write_executable(bin() / "deno");
+    tools::record_update_check(tools::WallClock::now() - 48h);
+    // Long enough to stall after its first piece.
+    site_.publish_ytdlp(test::read_file(site_.ytdlp_asset()) + test::some_bytes(200 * 1024));
+    site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
+    test::JobRun run = run_job([](const JobState& frame, SharedJob& job) {
+        if (frame.stage == "MISE À JOUR YT-DLP" && frame.detail.starts_with("PREMIER LANCEMENT · "))
+            request_cancel(job);
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << failure_of(run);
+    EXPECT_EQ(test::read_file(bin() / "yt-dlp"), old);
+    EXPECT_EQ(test::entries_of(bin()),
+              (std::vector<std::string>{"deno", "ffmpeg", "yt-dlp", "yt-dlp.checked"}));
+    EXPECT_FALSE(fs::exists(path_seen())) << "yt-dlp never ran";
+}
+
+}  // namespace
+}  // namespace zv::job

@@ -1,0 +1,131 @@
+#include "support/release_site.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "download/tools/tool_names.h"
+#include "support/make_archive.h"
+#include "support/poll.h"
+#include "support/test_data.h"
+
+namespace zv::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kYtdlpPath = "/yt-dlp/yt-dlp/releases/latest/download/";
+const std::string kFfmpegPath = "/yt-dlp/FFmpeg-Builds/releases/download/latest/";
+const std::string kDenoPath = "/denoland/deno/releases/latest/download/";
+
+std::string sum_line(std::string_view bytes, std::string_view name) {
+    return sha256_hex(bytes) + "  " + std::string(name) + "\n";
+}
+
+}  // namespace
+
+ReleaseSite::ReleaseSite() {
+    publish_ytdlp("#!/bin/sh\necho yt-dlp\n" + some_bytes(300 * 1024));
+    publish_ffmpeg({"ffmpeg-master-latest-linux64-gpl/bin/ffmpeg=the ffmpeg",
+                    "ffmpeg-master-latest-linux64-gpl/bin/ffprobe=the ffprobe",
+                    "ffmpeg-master-latest-linux64-gpl/bin/ffplay=not wanted"});
+    publish_deno({"deno=#!/bin/sh\necho deno\n"});
+}
+
+fs::path ReleaseSite::ytdlp_release() const {
+    return root_ / kYtdlpPath.substr(1);
+}
+fs::path ReleaseSite::ffmpeg_release() const {
+    return root_ / kFfmpegPath.substr(1);
+}
+fs::path ReleaseSite::deno_release() const {
+    return root_ / kDenoPath.substr(1);
+}
+fs::path ReleaseSite::ytdlp_asset() const {
+    return ytdlp_release() / std::string(tools::YTDLP_ASSET);
+}
+fs::path ReleaseSite::deno_asset() const {
+    return deno_release() / std::string(tools::DENO_ASSET);
+}
+
+void ReleaseSite::publish_ytdlp(std::string_view bytes) {
+    ytdlp_bytes_ = std::string(bytes);
+    const std::string asset(tools::YTDLP_ASSET);
+    write_file(ytdlp_asset(), bytes);
+    write_file(ytdlp_release() / "SHA2-256SUMS", sum_line("other", asset + "_armv7l") +
+                                                     sum_line(bytes, asset) +
+                                                     sum_line("zip", asset + ".zip"));
+}
+
+void ReleaseSite::publish_ffmpeg(const std::vector<std::string>& entries) {
+    const fs::path archive = ffmpeg_release() / std::string(tools::FFMPEG_ASSET);
+    fs::create_directories(ffmpeg_release());
+    make_archive(archive, "tar.xz", entries);
+    write_file(ffmpeg_release() / "checksums.sha256",
+               sum_line(read_file(archive), tools::FFMPEG_ASSET));
+}
+
+void ReleaseSite::publish_deno(const std::vector<std::string>& entries) {
+    fs::create_directories(deno_release());
+    make_archive(deno_asset(), "zip", entries);
+    fs::path sums = deno_asset();
+    sums += ".sha256sum";
+    write_file(sums, sum_line(read_file(deno_asset()), tools::DENO_ASSET));
+}
+
+void ReleaseSite::misbehave(const fs::path& path, std::string_view query) {
+    fs::path preset = path;
+    preset += ".query";
+    if (query.empty())
+        fs::remove(preset);
+    else
+        write_file(preset, query);
+}
+
+std::vector<std::string> ReleaseSite::requested() const {
+    std::vector<std::string> paths;
+    for (const std::string& line : server_.requests())
+        paths.push_back(line.substr(4));
+    return paths;
+}
+
+void isolate_tool_search(ScopedEnv& env, const fs::path& root, const std::string& path) {
+    env.set("XDG_DATA_HOME", (root / "data").string()).set("PATH", path).unset("TVD_FORCE_SETUP");
+    clear_proxy_variables(env);
+}
+
+Result<tools::ToolPaths> ensure_tools_cancelled_when(
+    job::SharedJob& job, const tools::ToolSource& source,
+    const std::function<bool(const job::JobState&)>& ready) {
+    std::optional<Result<tools::ToolPaths>> result;
+    std::thread worker([&] { result.emplace(tools::ensure_tools(job, source)); });
+    const bool came = eventually([&] { return ready(job.snapshot()); });
+    job.with_lock([](job::JobState& state) { state.cancel_requested = true; });
+    worker.join();
+    EXPECT_TRUE(came) << "the moment to cancel never came";
+    return std::move(*result);
+}
+
+std::function<bool(const job::JobState&)> download_flowing(std::string_view stage) {
+    return [stage = std::string(stage)](const job::JobState& state) {
+        return state.stage == stage && state.detail.starts_with("PREMIER LANCEMENT · ");
+    };
+}
+
+std::vector<std::string> ytdlp_requests() {
+    return {ytdlp_sums_request(), kYtdlpPath + std::string(tools::YTDLP_ASSET)};
+}
+std::vector<std::string> ffmpeg_requests() {
+    return {kFfmpegPath + "checksums.sha256", kFfmpegPath + std::string(tools::FFMPEG_ASSET)};
+}
+std::vector<std::string> deno_requests() {
+    const std::string asset = kDenoPath + std::string(tools::DENO_ASSET);
+    return {asset + ".sha256sum", asset};
+}
+std::string ytdlp_sums_request() {
+    return kYtdlpPath + "SHA2-256SUMS";
+}
+
+}  // namespace zv::test

@@ -1,0 +1,74 @@
+#pragma once
+// An HTTPS server laid out like the tools' hosting site: the latest yt-dlp, ffmpeg and Deno
+// releases, each with the checksum file it publishes, made by the test.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "download/tools/tool_paths.h"
+#include "support/https_server.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace zv::test {
+
+class ReleaseSite {
+  public:
+    // Publishes all three releases with small stand-ins: a yt-dlp script, an ffmpeg tar.xz with
+    // ffmpeg, ffprobe and ffplay in a versioned bin folder, and a Deno ZIP with "deno" at its root.
+    ReleaseSite();
+
+    // The yt-dlp executable, and a SHA2-256SUMS that lists it between near names.
+    void publish_ytdlp(std::string_view bytes);
+    // The ffmpeg archive from make_archive entries, and its checksums.sha256.
+    void publish_ffmpeg(const std::vector<std::string>& entries);
+    // The Deno ZIP from make_archive entries, and the .sha256sum beside it.
+    void publish_deno(const std::vector<std::string>& entries);
+    // Gives requests for the release file `path` these query parameters (see https_server.py);
+    // an empty text makes it behave again.
+    void misbehave(const std::filesystem::path& path, std::string_view query);
+
+    std::filesystem::path ytdlp_release() const;  // folders on the site's disk
+    std::filesystem::path ffmpeg_release() const;
+    std::filesystem::path deno_release() const;
+    std::filesystem::path ytdlp_asset() const;  // the files in them
+    std::filesystem::path deno_asset() const;
+
+    const std::string& ytdlp_bytes() const { return ytdlp_bytes_; }
+    // Where the tools are downloaded from: this server, trusted through its own authority.
+    tools::ToolSource source() const { return {server_.base_url(), server_.ca_file()}; }
+    // The paths the server was asked for so far, in order.
+    std::vector<std::string> requested() const;
+
+  private:
+    TempDir root_{"zv-site"};
+    HttpsServer server_{root_.path()};
+    std::string ytdlp_bytes_;
+};
+
+// The environment of a test that finds and installs tools below `root`: XDG_DATA_HOME is
+// root/data (so bin_dir() is root/data/ZovezaVorarovero/bin), PATH is `path`, and neither
+// TVD_FORCE_SETUP nor any proxy variable is set.
+void isolate_tool_search(ScopedEnv& env, const std::filesystem::path& root,
+                         const std::string& path);
+
+// Runs ensure_tools on a thread of its own, as a job's worker does, requests the cancel once
+// `ready` holds for the record (a bounded wait; a moment that never comes fails the test), and
+// returns what ensure_tools returned.
+Result<tools::ToolPaths> ensure_tools_cancelled_when(
+    job::SharedJob& job, const tools::ToolSource& source,
+    const std::function<bool(const job::JobState&)>& ready);
+
+// True once the download under `stage` has received data.
+std::function<bool(const job::JobState&)> download_flowing(std::string_view stage);
+
+// The requests one installation makes: the checksum file first, then the asset.
+std::vector<std::string> ytdlp_requests();
+std::vector<std::string> ffmpeg_requests();
+std::vector<std::string> deno_requests();
+// The request that checks the installed yt-dlp against the latest release.
+std::string ytdlp_sums_request();
+
+}  // namespace zv::test
