@@ -84,14 +84,12 @@ class RealProgram : public ::testing::Test {
 
     // Starts the program and waits for its row to be open.
     void start() {
-        auto child =
-            platform::ChildProcess::start({PROGRAM,
-                                           {},
-                                           {{"DISPLAY", display_.name()},
-                                            {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                            {"HOME", (home_ / "home").string()},
-                                            {"XDG_DATA_HOME", data_.root().string()},
-                                            {"XDG_CONFIG_HOME", (home_ / "config").string()}}});
+        platform::Command command{
+            PROGRAM,
+            {},
+            test::program_environment(display_.name(), data_.root(), home_ / "config")};
+        command.environment.emplace_back("HOME", (home_ / "home").string());
+        auto child = platform::ChildProcess::start(command);
         ASSERT_TRUE(child) << child.error();
         program_.emplace(std::move(child.value()));
         ASSERT_TRUE(test::eventually(

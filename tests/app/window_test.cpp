@@ -55,20 +55,10 @@ class WindowTest : public ::testing::Test {
     test::TempDir home_{"zv-window"};
 
     platform::ChildProcess start_program(const test::VirtualDisplay& display) {
-        // Under AddressSanitizer the leak check stays off for the windowed run: GLFW unloads
-        // the X and OpenGL libraries it opened before the check runs, so their leaks show up
-        // as "<unknown module>", which no suppression can name. Our own code is leak-checked by
-        // the headless frame tests.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asan_options =
-            std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-        platform::Command command{PROGRAM,
-                                  {},
-                                  {{"ASAN_OPTIONS", asan_options},
-                                   {"DISPLAY", display.name()},
-                                   {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                   {"XDG_DATA_HOME", (home_ / "data").string()},
-                                   {"XDG_CONFIG_HOME", (home_ / "config").string()}}};
+        const platform::Command command{
+            PROGRAM,
+            {},
+            test::program_environment(display.name(), home_ / "data", home_ / "config")};
         auto child = platform::ChildProcess::start(command);
         if (!child)
             throw std::runtime_error(child.error());

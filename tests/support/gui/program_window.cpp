@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace zv::test {
+
+Environment program_environment(const std::string& display, const std::filesystem::path& data_home,
+                                const std::filesystem::path& config_home) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {{"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"},
+            {"DISPLAY", display},
+            {"LIBGL_ALWAYS_SOFTWARE", "1"},
+            {"XDG_DATA_HOME", data_home.string()},
+            {"XDG_CONFIG_HOME", config_home.string()}};
+}
 
 std::optional<WindowInfo> find_window(const VirtualDisplay& display) {
     const ToolRun run = display.run({"xwininfo", "-name", "ZovezaVorarovero"});

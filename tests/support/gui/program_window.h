@@ -5,12 +5,23 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/headless_screen.h"
 #include "support/virtual_display.h"
 
 namespace zv::test {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// What the program is started with on `display`: its own data and configuration folders and
+// Mesa's software OpenGL. Under AddressSanitizer the leak check stays off for the windowed run:
+// GLFW unloads the X and OpenGL libraries it opened before the check runs, so their leaks show
+// up as "<unknown module>", which no suppression can name. Our own code is leak-checked by the
+// headless frame tests.
+Environment program_environment(const std::string& display, const std::filesystem::path& data_home,
+                                const std::filesystem::path& config_home);
 
 struct WindowInfo {
     unsigned long id = 0;
