@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/palette.h"
@@ -22,25 +23,45 @@ bool enter_pressed() {
            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
 }
 
-// The toolkit draws a 1-pixel text cursor; the column right of it makes it the 2-pixel bar of
-// the screen's style. Placed as the toolkit places its own: the field's text origin, plus the
-// text before the cursor, minus the field's horizontal scroll, rounded down.
-void widen_text_cursor(const Painter& row, const Rect& rect, const std::string& url,
+// Where the field's text puts character `index` (counted as the field counts them), as the
+// toolkit places its own text: the field's origin plus the text before it, minus the scroll.
+float character_x(const ImGuiInputTextState& state, const std::string& url, const ImFont& font,
+                  const Rect& rect, int index) {
+    const int bytes = ImTextCountUtf8BytesFromStr(state.TextW.Data, state.TextW.Data + index);
+    const std::string_view before(url.data(), std::min<std::size_t>(bytes, url.size()));
+    const ImVec2 size = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0.0f, before.data(),
+                                           before.data() + before.size());
+    return rect.left + size.x - state.ScrollX;
+}
+
+// The toolkit's field draws a 1-pixel cursor and its selected text in the text colour, which on
+// the Ink selection would vanish. On top of it: the column right of the cursor, for the
+// screen's 2-pixel bar, and the selected text again in Paper.
+void finish_field_look(const Painter& row, const Rect& rect, const std::string& url,
                        const ImFont& font) {
     const ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID());
-    if (state == nullptr || state->Stb.cursor < 0 || state->Stb.cursor > state->TextW.Size)
+    if (state == nullptr)
         return;
-    const int bytes =
-        ImTextCountUtf8BytesFromStr(state->TextW.Data, state->TextW.Data + state->Stb.cursor);
-    const std::string_view before(url.data(), std::min<std::size_t>(bytes, url.size()));
-    const float advance = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0.0f, before.data(),
-                                             before.data() + before.size())
-                              .x;
+    const auto valid = [&](int index) { return index >= 0 && index <= state->TextW.Size; };
+    const Painter field = row.clipped(rect.grown(2.0f));
     const float top = rect.top + (rect.height() - font.FontSize) / 2.0f;
-    const float x = std::floor(rect.left + advance - state->ScrollX) + 1.0f;
-    const float baseline = std::floor(top + font.FontSize);
-    fill_rect(row.clipped(rect.grown(2.0f)),
-              {x, std::floor(baseline - font.FontSize + 0.5f), x + 1.0f, baseline - 1.5f}, Ink);
+    if (valid(state->Stb.cursor)) {
+        const float x = std::floor(character_x(*state, url, font, rect, state->Stb.cursor)) + 1.0f;
+        const float baseline = std::floor(top + font.FontSize);
+        fill_rect(field,
+                  {x, std::floor(baseline - font.FontSize + 0.5f), x + 1.0f, baseline - 1.5f}, Ink);
+    }
+    const int first = std::min(state->Stb.select_start, state->Stb.select_end);
+    const int last = std::max(state->Stb.select_start, state->Stb.select_end);
+    if (first == last || !valid(first) || !valid(last))
+        return;
+    const int from = ImTextCountUtf8BytesFromStr(state->TextW.Data, state->TextW.Data + first);
+    const int to = ImTextCountUtf8BytesFromStr(state->TextW.Data, state->TextW.Data + last);
+    if (to > static_cast<int>(url.size()))
+        return;
+    const std::string_view selected(url.data() + from, static_cast<std::size_t>(to - from));
+    draw_text(row.clipped(rect), ImVec2(character_x(*state, url, font, rect, first), top),
+              Anchor::TopLeft, selected, Face::Body, ROW_LABEL_SIZE, Paper);
 }
 
 struct FieldState {
@@ -71,7 +92,7 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
     state.focused = ImGui::IsItemActive();
     state.gave_up_focus_on_enter = ImGui::IsItemDeactivated() && enter_pressed();
     if (state.focused)
-        widen_text_cursor(row, rect, url, *font);
+        finish_field_look(row, rect, url, *font);
 
     ImGui::PopClipRect();
     ImGui::PopStyleColor(3);

@@ -213,6 +213,34 @@ TEST_F(Controls, TheLinkFieldShowsItsHintAndAThickerFrameWhileFocused) {
     EXPECT_EQ(driver_.app.url, "https://youtu.be/é!");
 }
 
+TEST_F(Controls, TheFieldsCursorIsATwoPixelBarAndSelectedTextTurnsPaper) {
+    driver_.open_the_row();
+    type_link("https://youtu.be/abc");
+    std::vector<Quad> quads = driver_.frame();
+    // The toolkit's own 1-pixel cursor and the column right of it, one bar of 2 pixels.
+    const auto link = driver_.text_starting(quads, 16, "https");
+    const ui::Rect field = ui::link_field_rect(layout());
+    int bars = 0;
+    for (const Quad& q : quads) {
+        bars += q.solid && q.colour == ui::Ink && q.rect.width() == 1.0f &&
+                q.rect.height() > 8.0f && q.rect.left >= link.box.right &&
+                q.rect.left <= link.box.right + 4.0f && q.rect.top >= field.top;
+    }
+    EXPECT_EQ(bars, 1);
+
+    driver_.screen.io().KeyCtrl = true;
+    quads = driver_.press(ImGuiKey_A);  // select all
+    driver_.screen.io().KeyCtrl = false;
+    quads = driver_.frame();
+    std::vector<ImU32> colours;
+    for (const auto& text : driver_.texts(quads, 16)) {
+        if (text.text == "https://youtu.be/abc")
+            colours.push_back(text.colour);
+    }
+    // Drawn by the field in Ink under the Ink selection, then again in Paper above it.
+    EXPECT_EQ(colours, (std::vector<ImU32>{ui::Ink, ui::Paper}));
+}
+
 TEST_F(Controls, TheMenuUnfoldsOneItemEveryFortyMilliseconds) {
     driver_.open_the_row();
     driver_.point_at(centre_of(layout().format_button));

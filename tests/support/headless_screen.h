@@ -187,9 +187,9 @@ class HeadlessScreen {
         return found;
     }
 
-    // A line of text as one font drew it: the characters of glyph quads on one baseline, in
-    // order, with the blanks between them counted from the monospaced advance. Runs more than
-    // four blanks apart are separate texts.
+    // A line of text as one font drew it: the characters of glyph quads on one baseline and in
+    // one colour, in order, with the blanks between them counted from the monospaced advance.
+    // Runs more than four blanks apart are separate texts.
     struct DrawnText {
         std::string text;  // UTF-8
         ui::Rect box;      // of the inked glyphs
@@ -213,8 +213,14 @@ class HeadlessScreen {
                 }
             }
         }
+        // By line, then by colour (a text drawn again over itself in another colour stays two
+        // texts), then from left to right.
         std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-            return a.origin_y != b.origin_y ? a.origin_y < b.origin_y : a.origin_x < b.origin_x;
+            if (a.origin_y != b.origin_y)
+                return a.origin_y < b.origin_y;
+            if (a.quad->colour != b.quad->colour)
+                return a.quad->colour < b.quad->colour;
+            return a.origin_x < b.origin_x;
         });
         const ImFontGlyph* space = font.FindGlyphNoFallback(' ');
         const float advance = space != nullptr ? space->AdvanceX : font.FontSize / 2.0f;

@@ -68,8 +68,8 @@ TEST_F(PainterTest, DitherUnderACoverDrawsOnlyWhatStaysVisible) {
     const std::vector<Rect> all = rects(draw([&](const Painter& p) { dither(p, shadow); }));
     std::vector<Rect> visible;
     for (const Rect& r : all) {
-        const bool hidden = r.left >= cover.left && r.right <= cover.right &&
-                            r.top >= cover.top && r.bottom <= cover.bottom;
+        const bool hidden = r.left >= cover.left && r.right <= cover.right && r.top >= cover.top &&
+                            r.bottom <= cover.bottom;
         if (!hidden)
             visible.push_back(r);
     }
