@@ -23,9 +23,9 @@ bool draw_download_button(const Painter& row, const ScreenLayout& layout, bool r
     const float target = hovered && !held ? LIFT_HEIGHT : 0.0f;
     const float l = std::round(lift.animate(target, t));
 
-    if (l > 0.0f)
-        dither(row, rest);
     const Rect button = rest.moved(-l, -l);
+    if (l > 0.0f)
+        dither_under(row, rest, button);
     fill_rect(row, button, Ink);
     draw_text(row, ImVec2((button.left + button.right) / 2.0f, row_middle(layout) - l),
               Anchor::Centre, running ? "ANNULER" : "T\u00C9L\u00C9CHARGER", Face::Body,

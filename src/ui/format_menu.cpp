@@ -37,7 +37,7 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
     result.unfolding = k < 3;
     const Rect shown{full.left, full.top, full.right, full.top + MENU_ITEM_HEIGHT * k};
 
-    dither(menu, shown.moved(4.0f, 4.0f));
+    dither_under(menu, shown.moved(4.0f, 4.0f), shown);
     fill_rect(menu, shown, Paper);
 
     const bool pointer_known = ImGui::IsMousePosValid();

@@ -55,15 +55,23 @@ void inset_frame(const Painter& painter, const Rect& rect, float width) {
 }
 
 void dither(const Painter& painter, const Rect& rect) {
+    dither_under(painter, rect, Rect{});
+}
+
+void dither_under(const Painter& painter, const Rect& rect, const Rect& cover) {
     const int columns = static_cast<int>(rect.width() / 2.0f);
     const int rows = static_cast<int>(rect.height() / 2.0f);
     if (columns < 1 || rows < 1 || painter.clip().empty())
         return;
     ClipScope clip(painter);
     for (int i = 0; i < rows; ++i) {
+        const float top = rect.top + 2.0f * i;
+        const bool row_covered = top >= cover.top && top + 2.0f <= cover.bottom;
         for (int j = i % 2; j < columns; j += 2) {
-            const ImVec2 corner(rect.left + 2.0f * j, rect.top + 2.0f * i);
-            painter.list().AddRectFilled(corner, ImVec2(corner.x + 2.0f, corner.y + 2.0f), Ink);
+            const float left = rect.left + 2.0f * j;
+            if (row_covered && left >= cover.left && left + 2.0f <= cover.right)
+                continue;
+            painter.list().AddRectFilled(ImVec2(left, top), ImVec2(left + 2.0f, top + 2.0f), Ink);
         }
     }
 }

@@ -43,6 +43,11 @@ void inset_frame(const Painter& painter, const Rect& rect, float width);
 // Checkerboard of 2 × 2 Ink squares from the top-left corner; odd leftovers stay blank.
 void dither(const Painter& painter, const Rect& rect);
 
+// The same checkerboard without the squares that lie wholly inside `cover`, for a shadow whose
+// element is drawn over it right after: the picture is the same, with a fraction of the squares
+// to draw (a lifted button hides all but a 4-pixel strip of its shadow).
+void dither_under(const Painter& painter, const Rect& rect, const Rect& cover);
+
 // Every '#' of the bitmap as a 2 × 2 square whose top-left corner `cell_origin(row, column)`
 // gives.
 void pixel_glyph(const Painter& painter, std::span<const std::string_view> rows,

@@ -126,8 +126,9 @@ TEST_F(Controls, TheDownloadButtonLiftsUnderThePointerAndLiesFlatWhileHeld) {
     EXPECT_GT(dither_squares(quads, rest), 0);
     quads = driver_.frame_at(start + 0.09);
     EXPECT_EQ(button_faces(quads), std::vector<ui::Rect>{rest.moved(-4, -4)});
-    // The dither under the resting place: one square in every other 2-pixel cell.
-    EXPECT_EQ(dither_squares(quads, rest), (95 * 26 + 1) / 2);
+    // The dither along the 4-pixel strips the lifted button leaves uncovered: the 2-pixel
+    // cells of the right two columns and the bottom two rows, every other one.
+    EXPECT_EQ(dither_squares(quads, rest), (2 * 26 + 2 * 95 - 4) / 2);
     driver_.frame();
     EXPECT_FALSE(driver_.again);  // lifted and still
 

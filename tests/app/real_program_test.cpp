@@ -150,14 +150,15 @@ class RealProgram : public ::testing::Test {
     // Types the link into the field until the field shows it. Without a window manager the
     // window takes the keyboard only when told to, and on a busy machine a click or keys sent
     // before the toolkit has seen the focus arrive are lost; so a field that does not show the
-    // whole link is emptied and typed into again, a bounded number of times.
+    // whole link has its text selected and typed over again, a bounded number of times.
     void type_link(const std::string& link) {
         const test::InkMask shown = link_in_field(link);
         ASSERT_GT(shown.inked(), 50);
         for (int attempt = 0; attempt < 4; ++attempt) {
             xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
             click(test::centre_of(ui::link_field_rect(layout_)));
-            xdotool({"key", "ctrl+a", "BackSpace"});
+            // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+            xdotool({"keydown", "ctrl+a", "sleep", "0.1", "keyup", "ctrl+a"});
             xdotool({"type", "--delay", "5", link});
             if (shows(matching(shown), 10s))
                 return;

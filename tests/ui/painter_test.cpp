@@ -61,6 +61,23 @@ TEST_F(PainterTest, DitherFillsEveryOtherSquareFromTheCorner) {
     }
 }
 
+// Under a cover it leaves out exactly the squares the cover hides whole.
+TEST_F(PainterTest, DitherUnderACoverDrawsOnlyWhatStaysVisible) {
+    const Rect shadow{100, 50, 130, 70};
+    const Rect cover = shadow.moved(-4, -4);
+    const std::vector<Rect> all = rects(draw([&](const Painter& p) { dither(p, shadow); }));
+    std::vector<Rect> visible;
+    for (const Rect& r : all) {
+        const bool hidden = r.left >= cover.left && r.right <= cover.right &&
+                            r.top >= cover.top && r.bottom <= cover.bottom;
+        if (!hidden)
+            visible.push_back(r);
+    }
+    ASSERT_EQ(all.size(), 75u);
+    EXPECT_EQ(visible.size(), (2 * 10 + 2 * 15 - 4) / 2);  // the 4-pixel strips, right and bottom
+    EXPECT_EQ(rects(draw([&](const Painter& p) { dither_under(p, shadow, cover); })), visible);
+}
+
 TEST_F(PainterTest, InsetFrameLiesInsideTheRectangle) {
     for (float width : {1.0f, 2.0f}) {
         const std::vector<Quad> quads = draw([&](const Painter& p) {

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""The program's window while a job runs and after each of its effects, under Xvfb.
+
+Usage: bench/job_window_bench.py BUILD_DIR [ROUNDS]
+
+The program runs on a virtual X server with Mesa's software OpenGL, driven with xdotool, with
+Debian's yt-dlp and ffmpeg found in its data folder and a local HTTP server sending a 20 s test
+video at about 32 KiB/s, so that a download lasts some 20 s. Reported, as medians over the
+rounds:
+  - frames per second and the program's own CPU use during the download (utime + stime of
+    /proc/<pid>/stat: its threads only, yt-dlp and ffmpeg not counted), against the bare
+    clearing window drawing at the same rate for as long (targets: at most 60 frames per second,
+    at most 1.5 x the bare window's CPU);
+  - for every effect (the finished job's flash, fade and confetti; the cancelled notice; the
+    error's shake and fade; the menu's unfolding; the button's lift): how long after the effect's
+    own end the last frame came (target: within 1 s), then frames and CPU over the next 5 s
+    (targets: 0 frames, under 0.5 % of a core).
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_bench import start_display  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TICK = os.sysconf("SC_CLK_TCK")
+SETTLE = 1.0  # the last frame may come at most this long after an effect's end
+QUIET = 5.0  # then this long without frames
+
+# Effect lengths, seconds from the moment the program sees their cause.
+FLASH, DONE_FADE = 0.42, 0.2
+CONFETTI_FALL = 1.3  # the slowest square, thrown up at 500 px/s from the bar, leaves the window
+CANCEL_NOTICE = 1.6
+SHAKE = 0.42
+MENU_UNFOLD = 0.08
+LIFT = 0.08
+
+
+def own_cpu(pid):
+    """CPU seconds of the process's own threads (children are counted apart, in cutime)."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def frames_in(log, start, end):
+    try:
+        with open(log) as f:
+            return [t for t in (float(line) for line in f if line.strip()) if start <= t < end]
+    except OSError:
+        return []
+
+
+def last_frame(log):
+    try:
+        with open(log) as f:
+            lines = [line for line in f if line.strip()]
+        return float(lines[-1]) if lines else None
+    except OSError:
+        return None
+
+
+def wait_for(condition, limit, what):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.02)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+class Program:
+    """The program on the display, with its own data folder, output folder and frame log."""
+
+    def __init__(self, build, display, work, cpus):
+        self.display, self.work = display, work
+        data = os.path.join(work, "data")
+        self.bin = os.path.join(data, "ZovezaVorarovero", "bin")
+        self.tmp = os.path.join(data, "ZovezaVorarovero", "tmp")
+        self.out = os.path.join(work, "out")
+        shutil.rmtree(data, ignore_errors=True)
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.bin)
+        os.makedirs(self.out)
+        for tool in ("yt-dlp", "ffmpeg", "ffprobe"):
+            os.symlink(f"/usr/bin/{tool}", os.path.join(self.bin, tool))
+        with open(os.path.join(data, "ZovezaVorarovero", "config.txt"), "w") as f:
+            f.write(f"dir={self.out}\nfmt=mp4\n")
+        self.log = os.path.join(work, "frames.txt")
+        env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", ZV_FRAME_LOG=self.log,
+                   XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   HOME=work)
+        self.child = subprocess.Popen([os.path.join(build, "src", "zovezavorarovero")], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                      preexec_fn=lambda: os.sched_setaffinity(0, cpus))
+        wait_for(lambda: self.xdotool("search", "--name", "^ZovezaVorarovero$"), 30, "the window")
+        self.window = self.xdotool("search", "--name", "^ZovezaVorarovero$").split()[0]
+        self.settle()  # the intro
+        self.row_y = self.find_row()
+
+    def xdotool(self, *arguments):
+        run = subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display),
+                             capture_output=True, text=True)
+        return run.stdout.strip() if run.returncode == 0 else ""
+
+    def pixel_column(self, x):
+        """The darkest channel of every pixel of column x of the window."""
+        shot = subprocess.run(["import", "-window", self.window, "-crop", f"1x620+{x}+0",
+                               "-depth", "8", "gray:-"],
+                              env=dict(os.environ, DISPLAY=self.display), capture_output=True)
+        return shot.stdout
+
+    def find_row(self):
+        # The download button is the first black run in its column below the title's band.
+        column = self.pixel_column(860)
+        for y in range(250, len(column)):
+            if column[y] < 24:
+                top = y
+                while y < len(column) and column[y] < 24:
+                    y += 1
+                return (top + y) // 2
+        raise RuntimeError("no download button found")
+
+    def click(self, x, y):
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def settle(self, limit=30.0):
+        """Waits until the program has stopped drawing; the time of its last frame. The frame log
+        is written out whenever the window goes idle, so once the program spends (almost) no CPU
+        for a while, the log is complete."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            before = own_cpu(self.child.pid)
+            time.sleep(0.5)
+            if own_cpu(self.child.pid) - before <= 1.0 / TICK:
+                return last_frame(self.log)
+        raise RuntimeError("the window never came to rest")
+
+    def quiet_after(self, moment):
+        """Frames and CPU share over QUIET seconds starting at `moment`, once they have passed."""
+        cpu0 = own_cpu(self.child.pid)
+        start = time.monotonic()
+        time.sleep(QUIET)
+        cpu = (own_cpu(self.child.pid) - cpu0) / (time.monotonic() - start)
+        return len(frames_in(self.log, moment, moment + QUIET)), cpu
+
+    def start_job(self, link):
+        """Types the link and presses the button, again if the keys were lost; the press's time."""
+        for _ in range(4):
+            self.xdotool("windowfocus", "--sync", self.window)
+            self.click(300, self.row_y)
+            # Held: the toolkit reads keys once a frame and misses a quicker tap.
+            self.xdotool("keydown", "ctrl+a", "sleep", "0.1", "keyup", "ctrl+a")
+            self.xdotool("type", "--delay", "5", link)
+            time.sleep(0.3)
+            pressed = time.monotonic()
+            self.click(860, self.row_y)
+            try:
+                wait_for(lambda: os.path.isdir(self.tmp), 10, "the job to start")
+                return pressed
+            except RuntimeError:
+                continue
+        raise RuntimeError("the job never started")
+
+    def close(self):
+        if self.child.poll() is None:
+            self.child.terminate()
+            self.child.wait()
+
+
+def effect(program, trigger, effect_end):
+    """Runs `trigger`, which returns the moment the effect's cause was seen; the lateness of the
+    last frame after the effect's end, and the frames and CPU of the quiet that follows."""
+    cause = trigger()
+    last = program.settle()
+    frames, cpu = program.quiet_after(last + 1e-6)
+    return {"late": last - (cause + effect_end), "frames": frames, "cpu": cpu}
+
+
+def one_round(build, display, work, cpus, server_port):
+    results = {}
+    slow = f"http://127.0.0.1:{server_port}/slow/long.mp4"
+    program = Program(build, display, work, cpus)
+    try:
+        # The download, measured from a second after the press to the file's arrival.
+        pressed = program.start_job(slow)
+        time.sleep(1.0)
+        cpu0, t0 = own_cpu(program.child.pid), time.monotonic()
+        wait_for(lambda: os.listdir(program.out), 120, "the download")
+        done = time.monotonic()
+        cpu = (own_cpu(program.child.pid) - cpu0) / (done - t0)
+        last = program.settle()
+        frames = frames_in(program.log, t0, done)
+        results["job"] = {"seconds": done - pressed, "fps": len(frames) / (done - t0), "cpu": cpu}
+        quiet_frames, quiet_cpu = program.quiet_after(last + 1e-6)
+        results["done"] = {"late": last - (done + FLASH + max(DONE_FADE, CONFETTI_FALL)),
+                           "frames": quiet_frames, "cpu": quiet_cpu}
+
+        def cancel():
+            for name in os.listdir(program.out):  # else yt-dlp finds the file already there
+                os.remove(os.path.join(program.out, name))
+            program.start_job(slow)
+            time.sleep(2.0)
+            program.click(860, program.row_y)
+            wait_for(lambda: not os.path.isdir(program.tmp), 30, "the cancel")
+            return time.monotonic()
+        results["cancelled"] = effect(program, cancel, CANCEL_NOTICE)
+
+        def fail():
+            program.start_job(f"http://127.0.0.1:{server_port}/missing.mp4")
+            wait_for(lambda: not os.path.isdir(program.tmp), 30, "the failure")
+            return time.monotonic()
+        results["failed"] = effect(program, fail, max(SHAKE, DONE_FADE))
+
+        def open_menu():
+            program.click(640, program.row_y)  # the format button
+            return time.monotonic()
+        results["menu"] = effect(program, open_menu, MENU_UNFOLD)
+        program.xdotool("key", "Escape")
+        program.settle()
+
+        def lift():
+            program.xdotool("mousemove", "850", str(program.row_y))
+            return time.monotonic()
+        results["lift"] = effect(program, lift, LIFT)
+    finally:
+        program.close()
+
+    # The bare window clearing at the program's frame rate for as long as the download took.
+    log = os.path.join(work, "bare.txt")
+    seconds = results["job"]["seconds"]
+    env = dict(os.environ, DISPLAY=display, ZV_FRAME_LOG=log)
+    bare = subprocess.Popen([os.path.join(build, "bench", "bare_window"), str(seconds + 1.0)],
+                            env=env, preexec_fn=lambda: os.sched_setaffinity(0, cpus))
+    time.sleep(1.0)
+    cpu0, t0 = own_cpu(bare.pid), time.monotonic()
+    time.sleep(seconds - 1.0)
+    cpu, t1 = own_cpu(bare.pid), time.monotonic()
+    bare.wait()
+    results["bare"] = {"fps": len(frames_in(log, t0, t1)) / (t1 - t0), "cpu": (cpu - cpu0) / (t1 - t0)}
+    return results
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/bench")
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    cpus = sorted(os.sched_getaffinity(0))[:4]
+    server, display = start_display()
+    with tempfile.TemporaryDirectory() as work:
+        media = os.path.join(work, "media")
+        os.makedirs(media)
+        subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+                        "-f", "lavfi", "-i", "testsrc=duration=20:size=320x240:rate=25",
+                        "-f", "lavfi", "-i", "sine=frequency=440:duration=20",
+                        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                        "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart",
+                        os.path.join(media, "long.mp4")], check=True)
+        media_server = subprocess.Popen(
+            [sys.executable, os.path.join(ROOT, "tests", "support", "media_server.py"), media],
+            stdout=subprocess.PIPE, text=True)
+        port = int(media_server.stdout.readline())
+        try:
+            all_rounds = [one_round(build, display, work, cpus, port) for _ in range(rounds)]
+        finally:
+            media_server.terminate()
+            media_server.wait()
+            server.terminate()
+            server.wait()
+
+    def median(kind, key):
+        return statistics.median(r[kind][key] for r in all_rounds)
+
+    job_cpu, bare_cpu = median("job", "cpu") * 100, median("bare", "cpu") * 100
+    print(f"rounds: {rounds}, display {display}, Mesa software OpenGL, processors {cpus}")
+    print(f"download of {median('job', 'seconds'):.1f} s: program {median('job', 'fps'):.1f} "
+          f"frames/s at {job_cpu:.1f} % of a core (its own threads); bare window "
+          f"{median('bare', 'fps'):.1f} frames/s at {bare_cpu:.1f} %; ratio "
+          f"{job_cpu / bare_cpu:.2f} (targets <= 60 frames/s, <= 1.5)")
+    for kind in ("done", "cancelled", "failed", "menu", "lift"):
+        print(f"{kind:>9}: last frame {median(kind, 'late') * 1000:+.0f} ms from the effect's end "
+              f"(target < +1000 ms); next {QUIET:.0f} s: {max(r[kind]['frames'] for r in all_rounds)}"
+              f" frames, {median(kind, 'cpu') * 100:.3f} % of a core (targets 0, < 0.5 %)")
+
+
+if __name__ == "__main__":
+    main()
