@@ -4,7 +4,7 @@
 #include "support/app_driver.h"
 #include "support/dialog_driver.h"
 #include "support/temp_dir.h"
-#include "support/xvfb_display.h"
+#include "support/virtual_display.h"
 
 namespace zv::app {
 namespace {
@@ -37,7 +37,7 @@ class ChangeFolder : public ::testing::Test {
         EXPECT_TRUE(dialog.finish()) << "the dialog's window never took the focus";
     }
 
-    test::XvfbDisplay display_;
+    test::VirtualDisplay display_;
     test::TempDir root_{"zv-folder"};
     test::ScopedEnv env_;
     const fs::path start_ = root_ / "Vidéos";

@@ -8,7 +8,7 @@
 #include "support/dialog_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
-#include "support/xvfb_display.h"
+#include "support/virtual_display.h"
 
 namespace zv::platform {
 namespace {
@@ -33,7 +33,7 @@ class PickFolder : public ::testing::Test {
         return chosen;
     }
 
-    test::XvfbDisplay display_;
+    test::VirtualDisplay display_;
     test::TempDir root_;
     test::ScopedEnv env_;
 };

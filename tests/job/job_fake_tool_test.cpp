@@ -212,19 +212,24 @@ TEST_F(FakeTool, TwoHundredJobsLeaveNoDescriptorThreadOrMemoryBehind) {
         test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
         ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
     };
+    // A job's detached threads end right after its outcome is published, so between jobs the
+    // process is back to the threads it had before the first one.
+    const std::size_t threads = count_entries("/proc/self/task");
+    auto threads_back = [&] {
+        return test::eventually([&] { return count_entries("/proc/self/task") == threads; });
+    };
     // The first jobs warm up what is made once (the allocator's arenas, thread stacks).
     for (int i = 0; i < 10; ++i)
         run_one();
-    const std::size_t threads = count_entries("/proc/self/task");
+    ASSERT_TRUE(threads_back()) << count_entries("/proc/self/task") << " threads after warm-up";
     const std::size_t descriptors = count_entries("/proc/self/fd");
     const long memory = resident_kib();
 
     for (int i = 0; i < 200; ++i)
         run_one();
 
-    // The detached threads end right after the outcome is published.
-    EXPECT_TRUE(test::eventually([&] { return count_entries("/proc/self/task") == threads; }))
-        << count_entries("/proc/self/task") << " threads, " << threads << " before";
+    EXPECT_TRUE(threads_back()) << count_entries("/proc/self/task") << " threads, " << threads
+                                << " before";
     EXPECT_EQ(count_entries("/proc/self/fd"), descriptors);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // Sanitizers hold freed memory back on purpose; without them the process stays flat.

@@ -23,13 +23,13 @@ def entry_bytes(value):
     return value.encode()
 
 
-def parse_entries(specs):
-    for spec in specs:
-        if "=" in spec:
-            name, value = spec.split("=", 1)
+def parse_entries(arguments):
+    for argument in arguments:
+        if "=" in argument:
+            name, value = argument.split("=", 1)
             yield name, entry_bytes(value)
         else:
-            yield spec, None
+            yield argument, None
 
 
 def make_zip(out, entries, stored, damage, encrypt):

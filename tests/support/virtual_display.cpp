@@ -1,31 +1,23 @@
 #include "support/virtual_display.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/program_search.h"
 #include "support/child_output.h"
 
 namespace zv::test {
 
+namespace {
+
+// The absolute path of a program found on PATH; empty when it is not there.
 std::filesystem::path find_program(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view folder = rest.substr(0, colon);
-        const std::filesystem::path candidate =
-            std::filesystem::path(folder.empty() ? "." : std::string(folder)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return std::filesystem::absolute(candidate);
-        if (colon == std::string_view::npos)
-            break;
-        rest.remove_prefix(colon + 1);
-    }
-    return {};
+    auto found = platform::find_program_on_path(name);
+    return found ? std::filesystem::absolute(*found) : std::filesystem::path();
 }
+
+}  // namespace
 
 ToolRun run_tool(const std::vector<std::string>& argv, const std::string& display,
                  const std::vector<std::pair<std::string, std::string>>& environment) {

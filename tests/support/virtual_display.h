@@ -10,9 +10,6 @@
 
 namespace zv::test {
 
-// The program's absolute path found on PATH; empty when it is not there.
-std::filesystem::path find_program(const std::string& name);
-
 struct ToolRun {
     int status = -1;
     std::string out;  // standard output; standard error is read and dropped
@@ -26,12 +23,16 @@ class VirtualDisplay {
   public:
     // Starts Xvfb with one screen of that size and waits until it accepts clients. Throws
     // std::runtime_error when it cannot start.
-    VirtualDisplay(int width, int height);
+    explicit VirtualDisplay(int width = 1024, int height = 768);
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
+
+    // Ends the server now; its clients lose their connection (GTK then ends the process). Later
+    // calls do nothing.
+    void stop() { (void)server_.stop(); }
 
     // Runs an X tool found on PATH against this display.
     ToolRun run(const std::vector<std::string>& argv) const { return run_tool(argv, name_); }
