@@ -59,9 +59,10 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
         if (format == current)
             fill_rect(menu, {full.left + 17.0f, y - 3.0f, full.left + 23.0f, y + 3.0f}, colour);
         draw_text(menu, ImVec2(full.left + 38.0f, y), Anchor::LeftCentre, job::format_label(format),
-                  Face::Body, 16, colour);
+                  Face::Body, MENU_LABEL_SIZE, colour);
         draw_text(menu, ImVec2(full.right - 16.0f, y), Anchor::RightCentre,
-                  job::format_sublabel(format), Face::Body, 12, hovered ? Paper : Muted);
+                  job::format_sublabel(format), Face::Body, MENU_SUBLABEL_SIZE,
+                  hovered ? Paper : Muted);
     }
     inset_frame(menu, shown, 1.0f);
 

@@ -13,6 +13,8 @@ namespace zv::ui {
 inline constexpr float MENU_WIDTH = 270.0f;
 inline constexpr float MENU_ITEM_HEIGHT = 44.0f;
 inline constexpr double MENU_UNFOLD_STEP = 0.04;
+inline constexpr int MENU_LABEL_SIZE = 16;     // "MP4"
+inline constexpr int MENU_SUBLABEL_SIZE = 12;  // "VIDÉO 1080P"
 
 // The menu's rectangle with all three items, right-aligned with the format button.
 Rect menu_rect(const ScreenLayout& layout);
