@@ -1,6 +1,8 @@
 // Cancelling a job, and stopping it when the window closes.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "download/job/job_runner.h"
@@ -73,15 +75,31 @@ TEST_F(CancelJob, EndsAGrandchildThatIgnoresTerm) {
 }
 
 TEST_F(CancelJob, BeforeTheChildExistsStillEndsCancelled) {
+    // The worker is held back until the first frame has pressed cancel, so no child can exist
+    // yet however loaded the machine is; the job's later threads start as usual.
+    std::promise<void> pressed;
+    std::shared_future<void> gate = pressed.get_future().share();
+    JobOptions options = test::offline_job_options();
+    auto launches = std::make_shared<int>(0);
+    options.launch = [gate, launches](ThreadBody body) {
+        if ((*launches)++ > 0)
+            return start_detached_thread(std::move(body));
+        return start_detached_thread([gate, body = std::move(body)]() mutable {
+            gate.wait();
+            body();
+        });
+    };
     std::optional<bool> pid_known_at_cancel;
-    test::JobRun run =
-        test::run_job_to_end(server_.url("sample.mp4"), out_.path(), OutputFormat::Mp3,
-                             [&](const JobState& frame, SharedJob& job) {
-                                 if (pid_known_at_cancel)
-                                     return;
-                                 pid_known_at_cancel = frame.child_pid.has_value();
-                                 request_cancel(job);
-                             });
+    test::JobRun run = test::run_job_to_end(
+        server_.url("sample.mp4"), out_.path(), OutputFormat::Mp3,
+        [&](const JobState& frame, SharedJob& job) {
+            if (pid_known_at_cancel)
+                return;
+            pid_known_at_cancel = frame.child_pid.has_value();
+            request_cancel(job);
+            pressed.set_value();
+        },
+        std::chrono::seconds(120), options);
     ASSERT_EQ(pid_known_at_cancel, false);
     EXPECT_TRUE(run.finished);
     // Nothing was there to kill, so yt-dlp ran to its end, and the job still counts as cancelled.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "download/job/job_runner.h"
 #include "platform/process.h"
@@ -214,6 +215,9 @@ TEST_F(FakeTool, TwoHundredJobsLeaveNoDescriptorThreadOrMemoryBehind) {
     };
     // A job's detached threads end right after its outcome is published, so between jobs the
     // process is back to the threads it had before the first one.
+    // A sanitizer's runtime starts a helper thread of its own with the first thread the
+    // process makes; make that happen before counting.
+    std::thread([] {}).join();
     const std::size_t threads = count_entries("/proc/self/task");
     auto threads_back = [&] {
         return test::eventually([&] { return count_entries("/proc/self/task") == threads; });
