@@ -31,9 +31,13 @@ int main(int argc, char** argv) {
     }
     const long start = status_kib("VmRSS:");
     zv::job::SharedJob job;
-    const zv::tools::DownloadRequest request{argv[1], argv[2], "INSTALLATION FFMPEG",
-                                             argv[3], argv[4], zv::tools::FileKind::Data,
-                                             argv[5]};
+    zv::tools::DownloadRequest request;
+    request.url = argv[1];
+    request.destination = argv[2];
+    request.stage = "INSTALLATION FFMPEG";
+    request.checksum_list_url = argv[3];
+    request.asset_name = argv[4];
+    request.ca_file = argv[5];
     const zv::Status result = zv::tools::download_file(request, job);
     const long peak = status_kib("VmHWM:");
     std::cout << "rss_start_kib=" << start << " rss_peak_kib=" << peak
