@@ -78,8 +78,8 @@ TEST_F(YtdlpFreshness, RecordsTheTimeOfACheckInAFileOfItsOwn) {
     record_update_check(when);
     EXPECT_EQ(test::read_file(update_check_path()), "1735689600\n");
     EXPECT_EQ(recorded(), when);
-    for (const char* text : {"", "\n", "soon\n", "1735689600x\n", "17356 89600\n", "-5\n",
-                             "9223372036854775807\n"}) {
+    for (const char* text :
+         {"", "\n", "soon\n", "1735689600x\n", "17356 89600\n", "-5\n", "9223372036854775807\n"}) {
         test::write_file(update_check_path(), text);
         EXPECT_EQ(recorded(), std::nullopt) << ::testing::PrintToString(text);
     }
