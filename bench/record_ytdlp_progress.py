@@ -37,9 +37,9 @@ RECORDING_OPTIONS = ["--buffer-size", "1024", "--no-resize-buffer", "--limit-rat
 def ytdlp_arguments(output_folder, temp_folder, fmt, link):
     """The arguments the job passes to yt-dlp, in the same order."""
     return [
-        "--newline", "--no-playlist", "--no-mtime", "--encoding", "utf-8", "--no-simulate",
-        "--progress", "--print", "before_dl:__T__%(title)s", "--print",
-        "after_move:__F__%(filepath)s", "--progress-template", PROGRESS_TEMPLATE,
+        "--ignore-config", "--newline", "--no-playlist", "--no-mtime", "--encoding", "utf-8",
+        "--no-simulate", "--progress", "--print", "before_dl:__T__%(title)j", "--print",
+        "after_move:__F__%(filepath)j", "--progress-template", PROGRESS_TEMPLATE,
         "-o", "%(title).150B.%(ext)s", "-P", output_folder, "-P", "temp:" + temp_folder,
         "--ffmpeg-location", "/usr/bin/ffmpeg",
     ] + FORMAT_TAILS[fmt] + RECORDING_OPTIONS + ["--", link]
@@ -72,7 +72,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 def run_and_record(arguments, out):
-    environment = dict(os.environ, PYTHONIOENCODING="utf-8")
+    environment = dict(os.environ, PYTHONIOENCODING="utf-8", YTDLP_NO_PLUGINS="1")
     child = subprocess.Popen(["yt-dlp"] + arguments, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment)
     selector = selectors.DefaultSelector()

@@ -40,7 +40,8 @@ TEST_F(FakeTool, SilentFailureAndUndecodableOutput) {
     const Case cases[] = {
         {"#!/bin/sh\nexit 1\n", "", "ÉCHEC DU TÉLÉCHARGEMENT"},
         // Invalid UTF-8 on both streams, and a last error line without a line feed.
-        {"#!/bin/sh\nprintf '__T__Caf\\351 \\377ok\\r\\n'\nprintf 'ERROR: cass\\351 \\342\\202' "
+        {"#!/bin/sh\nprintf '__T__\"Caf\\351 \\377ok\"\\r\\n'\nprintf 'ERROR: cass\\351 "
+         "\\342\\202' "
          ">&2\n"
          "exit 2\n",
          "Caf\xEF\xBF\xBD \xEF\xBF\xBDok", "cass\xEF\xBF\xBD \xEF\xBF\xBD"},
@@ -58,7 +59,8 @@ TEST_F(FakeTool, SilentFailureAndUndecodableOutput) {
 }
 
 TEST_F(FakeTool, SuccessWithoutAFileLineIsDoneWithoutAPath) {
-    home_.use_fake_ytdlp("#!/bin/sh\necho '__F__/elsewhere/old.mp4'\necho '__F__'\"$0\"\nexit 0\n");
+    home_.use_fake_ytdlp(
+        "#!/bin/sh\necho '__F__\"/elsewhere/old.mp4\"'\necho '__F__\"'\"$0\"'\"'\nexit 0\n");
     test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Wav);
     ASSERT_TRUE(std::holds_alternative<Done>(run.status));
     EXPECT_EQ(std::get<Done>(run.status).final_path, home_.bin() / "yt-dlp") << "the last wins";
@@ -207,8 +209,8 @@ long resident_kib() {
 
 TEST_F(FakeTool, TwoHundredJobsLeaveNoDescriptorThreadOrMemoryBehind) {
     home_.use_fake_ytdlp(
-        "#!/bin/sh\necho '__T__titre'\necho '__P__5|10|NA|100|1'\necho '__P__10|10|NA|100|0'\n"
-        "echo 'WARNING: a note' >&2\necho '__F__/out/titre.mp4'\n");
+        "#!/bin/sh\necho '__T__\"titre\"'\necho '__P__5|10|NA|100|1'\necho '__P__10|10|NA|100|0'\n"
+        "echo 'WARNING: a note' >&2\necho '__F__\"/out/titre.mp4\"'\n");
     auto run_one = [&] {
         test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
         ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);

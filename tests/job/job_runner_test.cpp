@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "download/tools/ytdlp_version.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/sample_media.h"
@@ -149,6 +150,75 @@ TEST_F(RealJob, FailuresGiveTheClassifiedMessages) {
         EXPECT_FALSE(std::filesystem::exists(home_.tmp())) << c.link;
     }
     EXPECT_TRUE(entries_of(out_.path()).empty());
+}
+
+// Configuration files that yt-dlp would look for by location: in the home path, which is the
+// output folder, and in the user's configuration folder. Each would run a command after the move.
+TEST_F(RealJob, ConfigurationFilesOfTheFoldersRunNothing) {
+    test::TempDir config{"zv-config"};
+    test::TempDir marks{"zv-marks"};
+    test::ScopedEnv env;
+    env.set("XDG_CONFIG_HOME", config.path().string());
+    const auto folder = out_ / "files";
+    test::write_file(folder / "yt-dlp.conf",
+                     "--exec \"touch " + (marks / "home").string() + "\"\n");
+    test::write_file(config / "yt-dlp" / "config",
+                     "--exec \"touch " + (marks / "user").string() + "\"\n");
+
+    test::JobRun run = test::run_job_to_end(server_.url("sample.mp4"), folder, OutputFormat::Mp3);
+    const auto file = done_file(run, folder);
+    EXPECT_EQ(file.filename(), "sample.mp3");
+    EXPECT_TRUE(entries_of(marks.path()).empty())
+        << ::testing::PrintToString(entries_of(marks.path()));
+}
+
+// yt-dlp imports every plugin module of its configuration folders. Releases before 2024.10.22
+// offer no way to stop that, and the program never runs one (a copy on PATH must be recent, an
+// installed one is kept up to date); with them there is nothing to check.
+TEST_F(RealJob, PluginsOfTheConfigurationFolderAreNotLoaded) {
+    const tools::VersionAnswer version = tools::ask_ytdlp_release(
+        test::ytdlp_under_test(), tools::kVersionAnswerLimit, [] { return false; });
+    ASSERT_TRUE(version.released.has_value());
+    using namespace std::chrono;
+    if (*version.released < year_month_day{2024y / October / 22})
+        GTEST_SKIP() << "this yt-dlp always loads plugins";
+
+    test::TempDir config{"zv-config"};
+    test::TempDir marks{"zv-marks"};
+    test::ScopedEnv env;
+    env.set("XDG_CONFIG_HOME", config.path().string());
+    test::write_file(
+        config / "yt-dlp/plugins/zv/yt_dlp_plugins/extractor/zv_mark.py",
+        "open(" + ::testing::PrintToString((marks / "plugin").string()) + ", 'w').close()\n");
+
+    test::JobRun run =
+        test::run_job_to_end(server_.url("sample.mp4"), out_.path(), OutputFormat::Mp3);
+    done_file(run, out_.path());
+    EXPECT_TRUE(entries_of(marks.path()).empty());
+}
+
+// A page whose title holds line feeds followed by marker texts: printed as text, they would
+// start marker lines of their own, a forged file and a full bar before the download.
+TEST_F(RealJob, TitleCannotForgeMarkerLines) {
+    test::write_file(media_ / "page.html",
+                     "<!DOCTYPE html><html><head><meta property=\"og:title\" "
+                     "content=\"Un&#10;__F__/etc/passwd&#10;__P__1|1|1|1|1\"></head>"
+                     "<body><video src=\"sample.mp4\"></video></body></html>\n");
+    test::JobRun run =
+        test::run_job_to_end(server_.url("page.html"), out_.path(), OutputFormat::Mp4);
+    const auto file = done_file(run, out_.path());
+    ASSERT_FALSE(file.empty());
+    // The page's one video is numbered after the page's title.
+    const std::string title = "Un __F__/etc/passwd __P__1|1|1|1|1 (1)";
+    EXPECT_EQ(run.frames.back().video_title, title);
+    EXPECT_EQ(file.stem().string().find("Un __F__"), 0u) << file;
+    // One file with both streams: the video share of the bar only, and never the audio stage
+    // that a restart after a full forged line would bring.
+    const auto stages = test::stages_of(run);
+    EXPECT_EQ(std::find(stages.begin(), stages.end(), "AUDIO"), stages.end())
+        << ::testing::PrintToString(stages);
+    for (const JobState& frame : run.frames)
+        EXPECT_LE(frame.progress, 0.85f) << frame.stage;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class JobSetup : public ::testing::Test {
         // Debian's tools on PATH do not count: everything is installed from the site.
         env_.set("TVD_FORCE_SETUP", "");
         test::clear_proxy_variables(env_);
-        site_.publish_ytdlp("#!/bin/sh\necho '__T__Titre'\nprintf '%s' \"$PATH\" > " +
+        site_.publish_ytdlp("#!/bin/sh\necho '__T__\"Titre\"'\nprintf '%s' \"$PATH\" > " +
                             test::shell_quoted(path_seen().string()) + "\nexit 0\n");
         // Each checksum file is answered after a pause, so every download's stage is seen.
         for (const fs::path& sums :

@@ -160,20 +160,40 @@ TEST(ProgressLine, ProgressThatIsNotANumberLeavesTheBar) {
 
 TEST(MarkerLines, TitleAndFile) {
     YtdlpRun run(OutputFormat::Mp4);
-    run.feed({out("__T__Ma vidéo · l'été"), err("__T__")});
+    run.feed({out(R"(__T__"Ma vid\u00e9o \u00b7 l'\u00e9t\u00e9")"), err(R"(__T__"")")});
     EXPECT_EQ(run.shared().video_title, "") << "a stderr title line counts, even empty";
 
-    run.feed({out("__T__Ma vidéo · l'été")});
-    EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été");
+    run.feed({out(R"(__T__"Ma vid\u00e9o \u00b7 l'\u00e9t\u00e9 \ud83c\udfb5")")});
+    EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été 🎵");
 
-    run.feed({out("__F__/out/first.mp4"), out("__F__/out/Ma vidéo.mp4")});
+    run.feed({out(R"(__F__"/out/first.mp4")"), out(R"(__F__"/out/Ma vid\u00e9o.mp4")")});
     EXPECT_EQ(run.state.final_path, std::filesystem::path("/out/Ma vidéo.mp4"));
     EXPECT_EQ(run.shared().stage, "") << "file lines do not touch the shared record";
 
-    run.feed({out(" __T__not a title"), out("x__F__/nope"), out("_P__1|1|1|1|1")});
-    EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été");
+    run.feed({out(R"( __T__"not a title")"), out(R"(x__F__"/nope")"), out("_P__1|1|1|1|1")});
+    EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été 🎵");
     EXPECT_EQ(run.state.final_path, std::filesystem::path("/out/Ma vidéo.mp4"));
     EXPECT_EQ(run.shared().progress, 0.0f);
+}
+
+// Titles and paths arrive as JSON strings: a rest that is none was not printed by our templates
+// (the text of a title or a path broken over lines), and changes nothing.
+TEST(MarkerLines, RestThatIsNoJsonStringIsIgnored) {
+    YtdlpRun run(OutputFormat::Mp4);
+    run.feed({out(R"(__T__"Vrai")"), out(R"(__F__"/out/Vrai.mp4")")});
+    run.feed({out("__T__"), out("__T__Faux"), out(R"(__T__"Faux)"), out("__F__/etc/passwd"),
+              out(R"(__F__"/etc/passwd" x)"), out("__F__")});
+    EXPECT_EQ(run.shared().video_title, "Vrai");
+    EXPECT_EQ(run.state.final_path, std::filesystem::path("/out/Vrai.mp4"));
+}
+
+// The title is shown on one line: line breaks and other control characters inside it are spaces.
+TEST(MarkerLines, ControlCharactersOfTheTitleBecomeSpaces) {
+    YtdlpRun run(OutputFormat::Mp3);
+    run.feed({out(R"(__T__"Un\n__F__/etc/passwd\r\n__P__1|1|1|1|1\t\u0007\u007f")")});
+    EXPECT_EQ(run.shared().video_title, "Un __F__/etc/passwd  __P__1|1|1|1|1   ");
+    EXPECT_EQ(run.shared().progress, 0.0f);
+    EXPECT_FALSE(run.state.final_path.has_value());
 }
 
 TEST(ErrorLines, RemembersTheLastErrorAndTheLastNonBlankLine) {

@@ -14,6 +14,7 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 const Arguments kHead = {
+    "--ignore-config",
     "--newline",
     "--no-playlist",
     "--no-mtime",
@@ -22,9 +23,9 @@ const Arguments kHead = {
     "--no-simulate",
     "--progress",
     "--print",
-    "before_dl:__T__%(title)s",
+    "before_dl:__T__%(title)j",
     "--print",
-    "after_move:__F__%(filepath)s",
+    "after_move:__F__%(filepath)j",
     "--progress-template",
     "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
     "%(progress.total_bytes_estimate)s|%(progress.speed)s|%(progress.eta)s",
@@ -63,9 +64,11 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
         expected.insert(expected.end(), {"--", "https://youtu.be/dQw4w9WgXcQ"});
         EXPECT_EQ(command.program, std::filesystem::path("/opt/yt dlp/yt-dlp"));
         EXPECT_EQ(command.arguments, expected) << static_cast<int>(c.format);
-        ASSERT_GE(command.environment.size(), 1u);
-        EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
-        EXPECT_EQ(command.environment[0].second, "utf-8");
+        ASSERT_GE(command.environment.size(), 2u);
+        EXPECT_EQ(command.environment[0],
+                  (std::pair<std::string, std::string>{"PYTHONIOENCODING", "utf-8"}));
+        EXPECT_EQ(command.environment[1],
+                  (std::pair<std::string, std::string>{"YTDLP_NO_PLUGINS", "1"}));
     }
 }
 
@@ -91,9 +94,9 @@ TEST(YtdlpCommand, PutsTheToolsFolderFirstOnPath) {
         else
             env.unset("PATH");
         const platform::Command command = build(OutputFormat::Mp4, "x");
-        ASSERT_EQ(command.environment.size(), 2u) << c.expected;
-        EXPECT_EQ(command.environment[1].first, "PATH");
-        EXPECT_EQ(command.environment[1].second, c.expected);
+        ASSERT_EQ(command.environment.size(), 3u) << c.expected;
+        EXPECT_EQ(command.environment[2].first, "PATH");
+        EXPECT_EQ(command.environment[2].second, c.expected);
     }
 }
 
@@ -102,13 +105,14 @@ TEST(YtdlpCommand, LeavesPathAloneForAFolderPathCannotName) {
     env.set("PATH", "/usr/bin");
     const platform::Command command =
         build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Mp3, "x", "/home/a:b/bin");
-    ASSERT_EQ(command.environment.size(), 1u);
+    ASSERT_EQ(command.environment.size(), 2u);
     EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
+    EXPECT_EQ(command.environment[1].first, "YTDLP_NO_PLUGINS");
 }
 
 TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {
     const platform::Command command = build(OutputFormat::Mp4, "x");
-    EXPECT_EQ(command.arguments.at(12).size(), 138u);
+    EXPECT_EQ(command.arguments.at(13).size(), 138u);
 }
 
 TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {

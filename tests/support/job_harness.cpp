@@ -1,6 +1,7 @@
 #include "support/job_harness.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "download/tools/ytdlp_update.h"
@@ -9,10 +10,17 @@
 
 namespace zv::test {
 
+std::filesystem::path ytdlp_under_test() {
+    const char* chosen = std::getenv("ZV_TEST_YTDLP");
+    return chosen != nullptr && *chosen != '\0' ? std::filesystem::path(chosen)
+                                                : std::filesystem::path("/usr/bin/yt-dlp");
+}
+
 TestDataHome::TestDataHome() {
     env_.set("XDG_DATA_HOME", dir_.path().string());
     std::filesystem::create_directories(bin());
-    for (const char* tool : {"yt-dlp", "ffmpeg", "ffprobe"}) {
+    std::filesystem::create_symlink(ytdlp_under_test(), bin() / "yt-dlp");
+    for (const char* tool : {"ffmpeg", "ffprobe"}) {
         std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / tool, bin() / tool);
     }
     write_executable(bin() / "deno", "#!/bin/sh\nexit 0\n");

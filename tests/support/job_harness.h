@@ -13,9 +13,14 @@
 
 namespace zv::test {
 
-// Points XDG_DATA_HOME at a fresh folder whose data folder's bin holds links to Debian's
-// yt-dlp, ffmpeg and ffprobe, so they are found before anything on PATH and used as found (a
-// yt-dlp only on PATH would be passed over: Debian's is older than the program accepts there).
+// The yt-dlp that real jobs of the tests run: the one ZV_TEST_YTDLP names, or else Debian's.
+// The test build runs the real-tool tests once more with a current yt-dlp named there.
+std::filesystem::path ytdlp_under_test();
+
+// Points XDG_DATA_HOME at a fresh folder whose data folder's bin holds links to the yt-dlp under
+// test and Debian's ffmpeg and ffprobe, so they are found before anything on PATH and used as
+// found (a yt-dlp only on PATH would be passed over: Debian's is older than the program accepts
+// there).
 // The bin also holds a stand-in for Deno, which Debian's yt-dlp never runs, and a record of a
 // yt-dlp update check made just now, so that no job of the test installs or checks anything.
 class TestDataHome {

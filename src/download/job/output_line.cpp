@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "download/job/json_string.h"
 #include "download/job/progress_parser.h"
 #include "download/job/text_format.h"
 #include "download/job/utf8_text.h"
@@ -79,16 +80,31 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     state.previous_fraction = fraction;
 }
 
+// The title is shown on one line: the line breaks and other control characters that the escaped
+// form lets through become spaces.
+void flatten_controls(std::string& title) {
+    for (char& c : title) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+}
+
 }  // namespace
 
 void handle_output_line(const OutputLine& line, OutputFormat format, LineState& state,
                         SharedJob& job) {
     const std::string_view text = line.text;
+    // Titles and paths come as JSON string literals, so that none of their characters can end
+    // the line; a marker line whose rest is no such literal was not printed by our templates.
     if (text.starts_with(kTitleMarker)) {
-        std::string title(text.substr(kTitleMarker.size()));
-        job.with_lock([&](JobState& s) { s.video_title.swap(title); });
+        std::optional<std::string> title = decode_json_string(text.substr(kTitleMarker.size()));
+        if (!title)
+            return;
+        flatten_controls(*title);
+        job.with_lock([&](JobState& s) { s.video_title.swap(*title); });
     } else if (text.starts_with(kFileMarker)) {
-        state.final_path = std::filesystem::path(text.substr(kFileMarker.size()));
+        if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size())))
+            state.final_path = std::filesystem::path(std::move(*path));
     } else if (text.starts_with(kProgressMarker)) {
         handle_progress(text.substr(kProgressMarker.size()), format, state, job);
     } else if (line.from_stderr) {

@@ -45,6 +45,10 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
     platform::Command command;
     command.program = ytdlp_path;
     command.arguments = {
+        // Configuration files are looked for beside yt-dlp, in the output folder (the home
+        // path), in the user's and in the system's folders; one in the output folder could
+        // add any option, "--exec" among them. The job's arguments are all it gets.
+        "--ignore-config",
         "--newline",
         "--no-playlist",
         "--no-mtime",
@@ -54,9 +58,10 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "--no-simulate",
         "--progress",
         "--print",
-        "before_dl:__T__%(title)s",
+        // As JSON strings, title and path keep every line feed they hold inside their line.
+        "before_dl:__T__%(title)j",
         "--print",
-        "after_move:__F__%(filepath)s",
+        "after_move:__F__%(filepath)j",
         "--progress-template",
         std::string(kProgressTemplate),
         "-o",
@@ -72,7 +77,10 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
     // After "--" a link that begins with "-" is still read as a link, never as an option.
     command.arguments.emplace_back("--");
     command.arguments.emplace_back(link);
-    command.environment = {{"PYTHONIOENCODING", "utf-8"}};
+    // No plugins: yt-dlp would import Python code found in its configuration folders, beside
+    // itself and on Python's path. Versions that know no such variable ignore it, where an
+    // unknown option ("--no-plugin-dirs") would make them refuse to run.
+    command.environment = {{"PYTHONIOENCODING", "utf-8"}, {"YTDLP_NO_PLUGINS", "1"}};
     if (std::optional<std::string> path = platform::path_with_folder_first(tools_folder))
         command.environment.emplace_back("PATH", std::move(*path));
     return command;
