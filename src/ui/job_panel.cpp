@@ -12,6 +12,7 @@
 #include "ui/steps.h"
 #include "ui/text_action.h"
 #include "ui/text_cut.h"
+#include "ui/text_fit.h"
 
 namespace zv::ui {
 
@@ -42,7 +43,7 @@ std::string done_line_text(const job::Done& done, const job::JobState& snapshot)
         name = job::decode_utf8_lossy(done.final_path->filename().native());
     else
         name = snapshot.video_title;
-    return "TERMIN\u00C9  " + cut_text(name, DONE_NAME_CHARACTERS);
+    return "TERMIN\u00C9  " + cut_keeping_extension(name, DONE_NAME_CHARACTERS);
 }
 
 std::string error_line_text(const job::Failed& failed) {
@@ -124,7 +125,12 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
         result = draw_done(f, *done, snapshot, memory);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         const float opacity = stepped_fade(t, failed->since, NOTICE_FADE);
-        draw_notice(f, error_line_text(*failed), opacity);
+        // The record keeps the whole message; the screen shows what fits between its margins.
+        const auto width = [&](std::string_view text) {
+            return measure_text(painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
+        };
+        draw_notice(f, fit_end(error_line_text(*failed), layout.screen.width() - 64.0f, width),
+                    opacity);
         result.animating = opacity < 1.0f;
     } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
         if (reached(t - cancelled->since, CANCEL_NOTICE)) {

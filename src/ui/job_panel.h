@@ -44,9 +44,9 @@ std::string percent_text(float shown_progress, bool indeterminate);
 // The line below the bar: "{step} · {detail}", or the step alone without a detail.
 std::string second_line_text(const job::JobState& snapshot);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
-// characters.
+// characters; a cut file name keeps its extension.
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot);
-// "ERREUR  " and the whole message.
+// "ERREUR  " and the whole message (the panel shows as much of it as fits the screen).
 std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
