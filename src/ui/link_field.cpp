@@ -87,7 +87,13 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
     ImGui::SetCursorScreenPos(rect.min());
     ImGui::SetNextItemWidth(rect.width());
     const ImGuiInputTextFlags flags = running ? ImGuiInputTextFlags_ReadOnly : 0;
+    // The toolkit's field answers Escape by putting back the text it had when it took the
+    // focus, which would throw away a pasted link; on this screen Escape only closes the menu.
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const std::string before_escape = escape ? url : std::string();
     ImGui::InputTextWithHint("##url", LINK_HINT.data(), &url, flags);
+    if (escape)
+        url = before_escape;
     FieldState state;
     state.focused = ImGui::IsItemActive();
     state.gave_up_focus_on_enter = ImGui::IsItemDeactivated() && enter_pressed();

@@ -213,6 +213,22 @@ TEST_F(Controls, TheLinkFieldShowsItsHintAndAThickerFrameWhileFocused) {
     EXPECT_EQ(driver_.app.url, "https://youtu.be/é!");
 }
 
+TEST_F(Controls, EscapeInTheLinkFieldKeepsItsText) {
+    driver_.open_the_row();
+    driver_.app.url = "https://youtu.be/avant";
+    type_link("?t=42");  // typed after the field took the focus
+    ASSERT_EQ(driver_.app.url, "https://youtu.be/avant?t=42");
+    driver_.press(ImGuiKey_Escape);
+    EXPECT_EQ(driver_.app.url, "https://youtu.be/avant?t=42");
+    const std::vector<Quad> quads = driver_.frame();
+    EXPECT_EQ(driver_.text_starting(quads, 16, "https").text, "https://youtu.be/avant?t=42");
+    // The menu still closes with Escape while the field has the text.
+    open_menu();
+    driver_.press(ImGuiKey_Escape);
+    EXPECT_FALSE(driver_.app.format_menu_open);
+    EXPECT_EQ(driver_.app.url, "https://youtu.be/avant?t=42");
+}
+
 TEST_F(Controls, TheFieldsCursorIsATwoPixelBarAndSelectedTextTurnsPaper) {
     driver_.open_the_row();
     type_link("https://youtu.be/abc");
