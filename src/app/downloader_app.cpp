@@ -73,7 +73,10 @@ bool DownloaderApp::frame() {
         format_menu_open = !format_menu_open;
         format_menu_toggled_at = t;
     }
-    if (ui::draw_download_button(row, layout, running, lift, t)) {
+    const ui::ButtonMode mode = !running                            ? ui::ButtonMode::Download
+                                : job::cancel_was_requested(*job) ? ui::ButtonMode::Cancelling
+                                                                  : ui::ButtonMode::Cancel;
+    if (ui::draw_download_button(row, layout, mode, lift, t)) {
         if (running)
             job::request_cancel(*job, job_options);
         else

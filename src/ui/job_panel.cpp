@@ -32,6 +32,8 @@ std::string percent_text(float shown_progress, bool indeterminate) {
 }
 
 std::string second_line_text(const job::JobState& snapshot) {
+    if (snapshot.cancel_requested)
+        return std::string(CANCELLING_TEXT);
     if (snapshot.detail.empty())
         return snapshot.stage;
     return snapshot.stage + " \u00B7 " + snapshot.detail;

@@ -41,7 +41,8 @@ std::string first_line_text(const job::JobState& snapshot);
 // "···" while the progress cannot be measured, else the shown percentage with three digits:
 // "007%", "042%", "100%".
 std::string percent_text(float shown_progress, bool indeterminate);
-// The line below the bar: "{step} · {detail}", or the step alone without a detail.
+// The line below the bar: "{step} · {detail}", or the step alone without a detail; once a cancel
+// was asked for, "ANNULATION…" until the job's processes have ended.
 std::string second_line_text(const job::JobState& snapshot);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
 // characters; a cut file name keeps its extension.
@@ -49,6 +50,7 @@ std::string done_line_text(const job::Done& done, const job::JobState& snapshot)
 // "ERREUR  " and the whole message (the panel shows as much of it as fits the screen).
 std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
+inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
 
 // Interface thread, inside the screen's content area, with the main painter, after the outcome
