@@ -7,7 +7,7 @@
 namespace zv::ui {
 
 bool draw_download_button(const Painter& row, const ScreenLayout& layout, ButtonMode mode,
-                          LinearAnimation& lift, double t) {
+                          bool focused, LinearAnimation& lift, double t) {
     const Rect& rest = layout.download_button;
     bool hovered = false;
     bool held = false;
@@ -27,6 +27,8 @@ bool draw_download_button(const Painter& row, const ScreenLayout& layout, Button
     if (l > 0.0f)
         dither_under(row, rest, button);
     fill_rect(row, button, mode == ButtonMode::Cancelling ? Muted : Ink);
+    if (focused)
+        inset_frame(row, button.grown(-3.0f), 2.0f, Paper);
     draw_text(row, ImVec2((button.left + button.right) / 2.0f, row_middle(layout) - l),
               Anchor::Centre, mode == ButtonMode::Download ? "T\u00C9L\u00C9CHARGER" : "ANNULER",
               Face::Body, ROW_LABEL_SIZE, Paper);

@@ -20,7 +20,8 @@ enum class ButtonMode {
 
 // `lift` carries the lift from frame to frame. Returns true when the button was clicked in this
 // frame (never before the row is revealed, never while Cancelling).
+// `focused`: it has the keyboard focus, a 2-pixel Paper frame 3 pixels inside its edge.
 bool draw_download_button(const Painter& row, const ScreenLayout& layout, ButtonMode mode,
-                          LinearAnimation& lift, double t);
+                          bool focused, LinearAnimation& lift, double t);
 
 }  // namespace zv::ui

@@ -7,7 +7,7 @@
 namespace zv::ui {
 
 bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,
-                        bool running) {
+                        bool running, bool focused) {
     const ImVec2 size =
         measure_text(painter.fonts(), CHANGE_FOLDER_TEXT, Face::Body, BOTTOM_LINE_SIZE);
     const TextAction action{"chdir",
@@ -16,7 +16,8 @@ bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, cons
                             CHANGE_FOLDER_TEXT,
                             BOTTOM_LINE_SIZE,
                             Ink,
-                            !running};
+                            !running,
+                            focused};
     return draw_text_action(painter, action);
 }
 

@@ -15,6 +15,6 @@ inline constexpr float FOLDER_ACTION_MARGIN = 4.0f;  // around the text, inside 
 // draw_folder_label returned. While `running` it is drawn plainly and ignores the pointer.
 // Returns true when it was clicked in this frame.
 bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,
-                        bool running);
+                        bool running, bool focused);
 
 }  // namespace zv::ui

@@ -83,7 +83,7 @@ void draw_notice(const PanelFrame& f, std::string_view text, float opacity) {
 }
 
 PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::JobState& snapshot,
-                      const PanelMemory& memory) {
+                      const PanelMemory& memory, bool open_focused) {
     PanelResult result;
     const double d = f.t - done.since;
     if (!reached(d, FLASH_DURATION)) {
@@ -109,8 +109,10 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
         OPEN_TEXT,
         OPEN_ACTION_SIZE,
         faded_ink(opacity),
-        true};
+        true,
+        open_focused};
     result.open_clicked = draw_text_action(f.painter, open);
+    result.open_shown = true;
     return result;
 }
 
@@ -118,13 +120,13 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
 
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
                            job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory) {
+                           const PanelMemory& memory, bool open_focused) {
     const PanelFrame f{painter, layout, panel_geometry(layout), t, dt};
     PanelResult result;
     if (job::is_running(status)) {
         draw_running(f, snapshot, memory);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
-        result = draw_done(f, *done, snapshot, memory);
+        result = draw_done(f, *done, snapshot, memory, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         const float opacity = stepped_fade(t, failed->since, NOTICE_FADE);
         // The record keeps the whole message; the screen shows what fits between its margins.

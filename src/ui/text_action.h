@@ -17,6 +17,7 @@ struct TextAction {
     int size;      // body font size
     ImU32 colour;  // the text's colour when not hovered
     bool usable;   // false: drawn plainly, no hover look, ignores the pointer
+    bool focused = false;  // has the keyboard focus: a 2-pixel frame inside the box
 };
 
 // The box of the action: the text's box grown by the margin on all four sides.
