@@ -105,7 +105,7 @@ bool DownloaderApp::frame() {
         fonts, format_menu_open ? std::optional(ui::menu_rect(layout)) : std::nullopt);
     bool moving = ui::draw_header(area.main(), layout, t);
 
-    const ui::ButtonMode mode = !running                            ? ui::ButtonMode::Download
+    const ui::ButtonMode mode = !running                          ? ui::ButtonMode::Download
                                 : job::cancel_was_requested(*job) ? ui::ButtonMode::Cancelling
                                                                   : ui::ButtonMode::Cancel;
     // The keyboard: Tab moves the focus through what can be used now, in screen order; Space
@@ -122,21 +122,20 @@ bool DownloaderApp::frame() {
     };
 
     const ui::Painter row = area.main().clipped(ui::reveal_clip(layout));
-    const ui::LinkFieldResult field =
-        ui::draw_link_field(row, layout, url, running, field_focus);
+    const ui::LinkFieldResult field = ui::draw_link_field(row, layout, url, running, field_focus);
     follow_the_field(field.focused);
     if (field.enter && !running)
         start_job(t);
     const bool format_activated = activated(ui::Focus::Format);
-    const bool toggled = ui::draw_format_button(row, layout, job::format_label(format),
-                                                format_menu_open, running,
-                                                focus == ui::Focus::Format) ||
-                         format_activated;
+    const bool toggled =
+        ui::draw_format_button(row, layout, job::format_label(format), format_menu_open, running,
+                               focus == ui::Focus::Format) ||
+        format_activated;
     if (toggled)
         toggle_menu(t, format_activated);
-    const bool pressed = ui::draw_download_button(row, layout, mode, focus == ui::Focus::Button,
-                                                  lift, t) ||
-                         activated(ui::Focus::Button);
+    const bool pressed =
+        ui::draw_download_button(row, layout, mode, focus == ui::Focus::Button, lift, t) ||
+        activated(ui::Focus::Button);
     if (pressed) {
         if (running)
             job::request_cancel(*job, job_options);
@@ -147,10 +146,9 @@ bool DownloaderApp::frame() {
 
     // The panel reads the job record only through this copy, made after any start above.
     const job::JobState snapshot = job->snapshot();
-    const ui::PanelResult panel =
-        ui::draw_job_panel(area.main(), layout, t, dt, status, snapshot,
-                           {shown_progress, celebrated, particles, random},
-                           focus == ui::Focus::Open);
+    const ui::PanelResult panel = ui::draw_job_panel(
+        area.main(), layout, t, dt, status, snapshot,
+        {shown_progress, celebrated, particles, random}, focus == ui::Focus::Open);
     moving |= panel.animating;
     const bool open = panel.open_clicked || (panel.open_shown && activated(ui::Focus::Open));
     open_shown = panel.open_shown;
@@ -159,9 +157,8 @@ bool DownloaderApp::frame() {
 
     if (format_menu_open) {
         move_in_menu();
-        const ui::MenuResult menu = ui::draw_format_menu(area.menu(), layout, format,
-                                                         format_menu_toggled_at, t, toggled,
-                                                         menu_item);
+        const ui::MenuResult menu = ui::draw_format_menu(
+            area.menu(), layout, format, format_menu_toggled_at, t, toggled, menu_item);
         moving |= menu.unfolding;
         if (menu.chosen) {
             format = *menu.chosen;

@@ -47,7 +47,7 @@ class DownloaderApp {
     bool celebrated = false;                      // the done bar has burst into confetti
     ui::LinearAnimation lift{ui::LIFT_DURATION};  // the download button's "lift"
     ui::ConfettiRandom random{std::random_device{}()};  // seeded once per program
-    job::JobOptions job_options;  // where jobs find their tools and threads; defaults in use
+    job::JobOptions job_options;        // where jobs find their tools and threads; defaults in use
     ui::Focus focus = ui::Focus::None;  // the control that Space and Enter activate
     bool field_had_focus = false;       // the link field had the keyboard in the last frame
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"

@@ -19,7 +19,8 @@ std::string fitted_folder_label(const Painter& painter, const ScreenLayout& layo
     };
     const float left = layout.screen.left + 32.0f;
     const float footer_left = layout.screen.right - 32.0f - width(FOOTER_TEXT);
-    const float action = FOLDER_ACTION_GAP + width(CHANGE_FOLDER_TEXT) + 2.0f * FOLDER_ACTION_MARGIN;
+    const float action =
+        FOLDER_ACTION_GAP + width(CHANGE_FOLDER_TEXT) + 2.0f * FOLDER_ACTION_MARGIN;
     const float room = footer_left - FOOTER_GAP - action - left - width(kFolderPrefix);
     const std::string separators{static_cast<char>(std::filesystem::path::preferred_separator),
                                  '/'};

@@ -2,31 +2,32 @@
 
 #include <array>
 
-
 namespace zv::ui {
 namespace {
 
 constexpr std::array<Focus, 5> kOrder = {Focus::Link, Focus::Format, Focus::Button, Focus::Open,
                                          Focus::Change};
 
-bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+bool pressed(ImGuiKey key) {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false);
+}
 
 }  // namespace
 
 bool FocusTargets::has(Focus focus) const {
     switch (focus) {
-    case Focus::Link:
-        return link;
-    case Focus::Format:
-        return format;
-    case Focus::Button:
-        return button;
-    case Focus::Open:
-        return open;
-    case Focus::Change:
-        return change;
-    case Focus::None:
-        break;
+        case Focus::Link:
+            return link;
+        case Focus::Format:
+            return format;
+        case Focus::Button:
+            return button;
+        case Focus::Open:
+            return open;
+        case Focus::Change:
+            return change;
+        case Focus::None:
+            break;
     }
     return false;
 }

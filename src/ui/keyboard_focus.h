@@ -4,7 +4,6 @@
 // application's state; each control draws it as a 2-pixel frame inside its box.
 #include <imgui.h>
 
-
 namespace zv::ui {
 
 // In screen order: the row left to right, then the panel's action, then the folder line's.

@@ -56,8 +56,7 @@ std::vector<std::string_view> path_pieces(std::string_view path, std::string_vie
     return pieces;
 }
 
-std::string joined(const std::vector<std::string_view>& pieces, std::size_t from,
-                   std::size_t to) {
+std::string joined(const std::vector<std::string_view>& pieces, std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t i = from; i < to && i < pieces.size(); ++i)
         text += pieces[i];
@@ -70,9 +69,8 @@ std::string fit_end(std::string_view text, float width, const MeasureWidth& meas
     if (measure(text) <= width)
         return std::string(text);
     const std::size_t kept = largest_fitting(character_count(text), [&](std::size_t k) {
-        return k == 0 ||
-               measure(std::string(job::first_characters(text, k)) + std::string(kEllipsis)) <=
-                   width;
+        return k == 0 || measure(std::string(job::first_characters(text, k)) +
+                                 std::string(kEllipsis)) <= width;
     });
     return std::string(job::first_characters(text, kept)) + std::string(kEllipsis);
 }
@@ -111,16 +109,15 @@ std::string fit_path_middle(std::string_view path, float width, const MeasureWid
         return std::string(job::first_characters(path, start)) + std::string(kEllipsis) +
                std::string(last_characters(path, k - start));
     };
-    const std::size_t kept = largest_fitting(total - 1, [&](std::size_t k) {
-        return k == 0 || measure(cut(k)) <= width;
-    });
+    const std::size_t kept = largest_fitting(
+        total - 1, [&](std::size_t k) { return k == 0 || measure(cut(k)) <= width; });
     return cut(kept);
 }
 
 std::string cut_keeping_extension(std::string_view name, std::size_t count) {
     const std::size_t dot = name.rfind('.');
-    const bool has_extension = dot != std::string_view::npos && dot != 0 &&
-                               character_count(name.substr(dot + 1)) <= 8;
+    const bool has_extension =
+        dot != std::string_view::npos && dot != 0 && character_count(name.substr(dot + 1)) <= 8;
     const std::size_t extension = has_extension ? character_count(name.substr(dot)) : 0;
     if (!has_extension || count <= extension + 1)
         return cut_text(name, count);
