@@ -44,6 +44,48 @@ void DownloaderApp::pick_folder() {
     }
 }
 
+void DownloaderApp::toggle_menu(double t, bool by_keyboard) {
+    format_menu_open = !format_menu_open;
+    format_menu_toggled_at = t;
+    menu_item.reset();
+    if (format_menu_open && by_keyboard)
+        menu_item = static_cast<int>(format);
+}
+
+ui::FieldFocus DownloaderApp::move_focus(const ui::FocusKeys& keys,
+                                         const ui::FocusTargets& targets) {
+    if (!keys.tab)
+        return ui::FieldFocus::Keep;
+    const ui::Focus before = focus;
+    focus = ui::next_focus(focus, targets, keys.backwards);
+    format_menu_open = false;
+    if (focus == ui::Focus::Link && before != ui::Focus::Link)
+        return ui::FieldFocus::Take;
+    if (before == ui::Focus::Link && focus != ui::Focus::Link)
+        return ui::FieldFocus::Drop;
+    return ui::FieldFocus::Keep;
+}
+
+// A click into the field gives it the focus; a click elsewhere, Enter or Escape take it away.
+void DownloaderApp::follow_the_field(bool field_focused) {
+    if (field_focused)
+        focus = ui::Focus::Link;
+    else if (focus == ui::Focus::Link && field_had_focus)
+        focus = ui::Focus::None;
+    field_had_focus = field_focused;
+}
+
+void DownloaderApp::move_in_menu() {
+    const auto pressed = [](ImGuiKey key) {
+        return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true);
+    };
+    const int step = (pressed(ImGuiKey_DownArrow) ? 1 : 0) - (pressed(ImGuiKey_UpArrow) ? 1 : 0);
+    if (step == 0)
+        return;
+    const int last = static_cast<int>(job::kAllFormats.size()) - 1;
+    menu_item = std::clamp(menu_item ? *menu_item + step : static_cast<int>(format), 0, last);
+}
+
 bool DownloaderApp::frame() {
     const ImGuiIO& io = ImGui::GetIO();
     const ui::FontBook fonts(*io.Fonts);
@@ -63,17 +105,38 @@ bool DownloaderApp::frame() {
         fonts, format_menu_open ? std::optional(ui::menu_rect(layout)) : std::nullopt);
     bool moving = ui::draw_header(area.main(), layout, t);
 
+    const ui::ButtonMode mode = !running                          ? ui::ButtonMode::Download
+                                : job::cancel_was_requested(*job) ? ui::ButtonMode::Cancelling
+                                                                  : ui::ButtonMode::Cancel;
+    // The keyboard: Tab moves the focus through what can be used now, in screen order; Space
+    // or Enter on the focused control counts as its click. While the menu is open the keys
+    // belong to it.
+    const ui::FocusKeys keys = ui::read_focus_keys();
+    const ui::FocusTargets targets{layout.revealed, layout.revealed && !running,
+                                   layout.revealed && mode != ui::ButtonMode::Cancelling,
+                                   open_shown, !running};
+    const ui::FieldFocus field_focus = move_focus(keys, targets);
+    const bool menu_had_keys = format_menu_open;
+    const auto activated = [&](ui::Focus control) {
+        return keys.activate && !menu_had_keys && focus == control && targets.has(control);
+    };
+
     const ui::Painter row = area.main().clipped(ui::reveal_clip(layout));
-    const bool enter = ui::draw_link_field(row, layout, url, running);
-    if (enter && !running)
+    const ui::LinkFieldResult field = ui::draw_link_field(row, layout, url, running, field_focus);
+    follow_the_field(field.focused);
+    if (field.enter && !running)
         start_job(t);
+    const bool format_activated = activated(ui::Focus::Format);
     const bool toggled =
-        ui::draw_format_button(row, layout, job::format_label(format), format_menu_open, running);
-    if (toggled) {
-        format_menu_open = !format_menu_open;
-        format_menu_toggled_at = t;
-    }
-    if (ui::draw_download_button(row, layout, running, lift, t)) {
+        ui::draw_format_button(row, layout, job::format_label(format), format_menu_open, running,
+                               focus == ui::Focus::Format) ||
+        format_activated;
+    if (toggled)
+        toggle_menu(t, format_activated);
+    const bool pressed =
+        ui::draw_download_button(row, layout, mode, focus == ui::Focus::Button, lift, t) ||
+        activated(ui::Focus::Button);
+    if (pressed) {
         if (running)
             job::request_cancel(*job, job_options);
         else
@@ -83,16 +146,19 @@ bool DownloaderApp::frame() {
 
     // The panel reads the job record only through this copy, made after any start above.
     const job::JobState snapshot = job->snapshot();
-    const ui::PanelResult panel =
-        ui::draw_job_panel(area.main(), layout, t, dt, status, snapshot,
-                           {shown_progress, celebrated, particles, random});
+    const ui::PanelResult panel = ui::draw_job_panel(
+        area.main(), layout, t, dt, status, snapshot,
+        {shown_progress, celebrated, particles, random}, focus == ui::Focus::Open);
     moving |= panel.animating;
-    if (const auto* done = std::get_if<job::Done>(&status); done && panel.open_clicked)
+    const bool open = panel.open_clicked || (panel.open_shown && activated(ui::Focus::Open));
+    open_shown = panel.open_shown;
+    if (const auto* done = std::get_if<job::Done>(&status); done && open)
         platform::show_result(done->final_path, folder);
 
     if (format_menu_open) {
-        const ui::MenuResult menu =
-            ui::draw_format_menu(area.menu(), layout, format, format_menu_toggled_at, t, toggled);
+        move_in_menu();
+        const ui::MenuResult menu = ui::draw_format_menu(
+            area.menu(), layout, format, format_menu_toggled_at, t, toggled, menu_item);
         moving |= menu.unfolding;
         if (menu.chosen) {
             format = *menu.chosen;
@@ -104,7 +170,8 @@ bool DownloaderApp::frame() {
     }
 
     const ui::Rect label = ui::draw_folder_label(area.main(), layout, folder);
-    if (ui::draw_folder_action(area.main(), layout, label, running))
+    if (ui::draw_folder_action(area.main(), layout, label, running, focus == ui::Focus::Change) ||
+        activated(ui::Focus::Change))
         pick_folder();
     ui::draw_footer(area.main(), layout);
 

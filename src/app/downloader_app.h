@@ -3,6 +3,7 @@
 // cycle around the drawing. Built once before the first frame; only the interface thread
 // touches it. It keeps no handle to the toolkit, the window or any thread.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "download/job/shared_job.h"
 #include "ui/confetti.h"
 #include "ui/download_button.h"
+#include "ui/keyboard_focus.h"
 #include "ui/linear_animation.h"
 #include "ui/particle.h"
 
@@ -45,11 +47,20 @@ class DownloaderApp {
     bool celebrated = false;                      // the done bar has burst into confetti
     ui::LinearAnimation lift{ui::LIFT_DURATION};  // the download button's "lift"
     ui::ConfettiRandom random{std::random_device{}()};  // seeded once per program
-    job::JobOptions job_options;  // where jobs find their tools and threads; defaults in use
+    job::JobOptions job_options;        // where jobs find their tools and threads; defaults in use
+    ui::Focus focus = ui::Focus::None;  // the control that Space and Enter activate
+    bool field_had_focus = false;       // the link field had the keyboard in the last frame
+    bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
+    std::optional<int> menu_item;       // the menu item the arrow keys stand on
 
   private:
     void start_job(double t);
     void pick_folder();
+    void toggle_menu(double t, bool by_keyboard);
+    // Moves the focus on a Tab; what the link field must do about it.
+    ui::FieldFocus move_focus(const ui::FocusKeys& keys, const ui::FocusTargets& targets);
+    void follow_the_field(bool field_focused);
+    void move_in_menu();
 };
 
 }  // namespace zv::app

@@ -1,16 +1,41 @@
 #include "ui/bottom_line.h"
 
+#include "ui/folder_action.h"
 #include "ui/palette.h"
+#include "ui/text_fit.h"
 
 namespace zv::ui {
 
+namespace {
+
+constexpr std::string_view kFolderPrefix = "DOSSIER  ";
+
+// The folder as wide as the bottom line leaves it: the footer at the right, "[CHANGER]" with its
+// margins before it, and the gaps on either side of the action.
+std::string fitted_folder_label(const Painter& painter, const ScreenLayout& layout,
+                                const std::filesystem::path& folder) {
+    const auto width = [&](std::string_view text) {
+        return measure_text(painter.fonts(), text, Face::Body, BOTTOM_LINE_SIZE).x;
+    };
+    const float left = layout.screen.left + 32.0f;
+    const float footer_left = layout.screen.right - 32.0f - width(FOOTER_TEXT);
+    const float action =
+        FOLDER_ACTION_GAP + width(CHANGE_FOLDER_TEXT) + 2.0f * FOLDER_ACTION_MARGIN;
+    const float room = footer_left - FOOTER_GAP - action - left - width(kFolderPrefix);
+    const std::string separators{static_cast<char>(std::filesystem::path::preferred_separator),
+                                 '/'};
+    return std::string(kFolderPrefix) + fit_path_middle(folder.string(), room, width, separators);
+}
+
+}  // namespace
+
 std::string folder_label(const std::filesystem::path& folder) {
-    return "DOSSIER  " + folder.string();
+    return std::string(kFolderPrefix) + folder.string();
 }
 
 Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
                        const std::filesystem::path& folder) {
-    const std::string label = folder_label(folder);
+    const std::string label = fitted_folder_label(painter, layout, folder);
     const ImVec2 size = measure_text(painter.fonts(), label, Face::Body, BOTTOM_LINE_SIZE);
     const ImVec2 anchor(layout.screen.left + 32.0f, layout.bottom_y);
     draw_text(painter, anchor, Anchor::LeftCentre, label, Face::Body, BOTTOM_LINE_SIZE, Muted);

@@ -12,11 +12,15 @@ namespace zv::ui {
 inline constexpr std::string_view FOOTER_TEXT = "TOVIRA \u00B7 V1.0";
 inline constexpr int BOTTOM_LINE_SIZE = 13;
 
-// "DOSSIER  " followed by the folder as the platform displays it; never shortened.
+// Between the folder's "[CHANGER]" box and the footer, at the least.
+inline constexpr float FOOTER_GAP = 24.0f;
+
+// "DOSSIER  " followed by the whole folder as the platform displays it.
 std::string folder_label(const std::filesystem::path& folder);
 
 // Draws the folder label, left edge at the screen's left + 32, centred on bottom_y, and returns
-// its laid-out box (the folder's "[CHANGER]" action follows it).
+// its laid-out box (the folder's "[CHANGER]" action follows it). A folder too long for the line
+// is shortened in its middle, so that the action always fits before the footer.
 Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
                        const std::filesystem::path& folder);
 

@@ -11,10 +11,17 @@ namespace zv::ui {
 inline constexpr double LIFT_DURATION = 0.08;  // the "lift" animation's ramp
 inline constexpr float LIFT_HEIGHT = 4.0f;
 
-// Labelled "ANNULER" while `running`, else "TÉLÉCHARGER"; `lift` carries the lift from frame to
-// frame. Returns true when the button was clicked in this frame (never before the row is
-// revealed).
-bool draw_download_button(const Painter& row, const ScreenLayout& layout, bool running,
-                          LinearAnimation& lift, double t);
+// What the button does in this frame.
+enum class ButtonMode {
+    Download,    // "TÉLÉCHARGER"
+    Cancel,      // "ANNULER" while a job runs
+    Cancelling,  // "ANNULER" in Muted, lying flat and ignoring the pointer: a cancel is under way
+};
+
+// `lift` carries the lift from frame to frame. Returns true when the button was clicked in this
+// frame (never before the row is revealed, never while Cancelling).
+// `focused`: it has the keyboard focus, a 2-pixel Paper frame 3 pixels inside its edge.
+bool draw_download_button(const Painter& row, const ScreenLayout& layout, ButtonMode mode,
+                          bool focused, LinearAnimation& lift, double t);
 
 }  // namespace zv::ui

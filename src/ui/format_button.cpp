@@ -7,7 +7,7 @@
 namespace zv::ui {
 
 bool draw_format_button(const Painter& row, const ScreenLayout& layout, std::string_view label,
-                        bool menu_open, bool running) {
+                        bool menu_open, bool running, bool focused) {
     const Rect& button = layout.format_button;
     bool hovered = false;
     bool clicked = false;
@@ -20,7 +20,9 @@ bool draw_format_button(const Painter& row, const ScreenLayout& layout, std::str
     }
 
     fill_rect(row, button, menu_open ? Ink : Paper);
-    inset_frame(row, button, 1.0f);
+    inset_frame(row, button, focused ? 2.0f : 1.0f);
+    if (focused && menu_open)
+        inset_frame(row, button.grown(-3.0f), 2.0f, Paper);  // the open button is Ink itself
     const ImU32 colour = menu_open ? Paper : (running ? Muted : Ink);
     const float m = row_middle(layout);
     draw_text(row, ImVec2(button.left + 22.0f, m), Anchor::LeftCentre, label, Face::Body,

@@ -14,7 +14,8 @@ inline constexpr std::array<std::string_view, 4> CHEVRON_ROWS = {"##...##", ".##
 
 // Returns true when the button was clicked in this frame; never before the row is revealed or
 // while `running`, when it shows its label in Muted and ignores the pointer.
+// `focused`: it has the keyboard focus, shown as a 2-pixel frame instead of its 1-pixel one.
 bool draw_format_button(const Painter& row, const ScreenLayout& layout, std::string_view label,
-                        bool menu_open, bool running);
+                        bool menu_open, bool running, bool focused);
 
 }  // namespace zv::ui

@@ -30,7 +30,7 @@ bool within(const Rect& r, ImVec2 p) {
 
 MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
                             job::OutputFormat current, double toggled_at, double t,
-                            bool toggled_now) {
+                            bool toggled_now, std::optional<int> keyboard_item) {
     MenuResult result;
     const Rect full = menu_rect(layout);
     const int k = unfolded_items(t - toggled_at);
@@ -48,10 +48,11 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
         const Rect item{full.left, full.top + MENU_ITEM_HEIGHT * i, full.right,
                         full.top + MENU_ITEM_HEIGHT * (i + 1)};
         const float y = (item.top + item.bottom) / 2.0f;
-        const bool hovered = pointer_known && within(item, pointer);
+        const bool pointed = pointer_known && within(item, pointer);
+        const bool hovered = pointed || keyboard_item == i;
         const ImU32 colour = hovered ? Paper : Ink;
         fill_rect(menu, item, hovered ? Ink : Paper);
-        if (hovered) {
+        if (pointed) {
             request_pointer(Pointer::Hand);
             if (click_now)
                 result.chosen = format;
@@ -73,6 +74,12 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
     }
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
         result.close = true;
+    const bool choose = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false) ||
+                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false);
+    if (!result.chosen && !toggled_now && keyboard_item && *keyboard_item >= 0 &&
+        *keyboard_item < k && choose)
+        result.chosen = job::kAllFormats[*keyboard_item];
     return result;
 }
 

@@ -30,9 +30,10 @@ struct MenuResult {
 
 // Interface thread, inside the screen's content area, with the "menu" layer's painter, while the
 // menu is open. `toggled_now`: the format button's click of this frame opened the menu, so that
-// click is not taken as a click on the menu or outside it.
+// click is not taken as a click on the menu or outside it. `keyboard_item`: the item that the
+// arrow keys stand on (drawn as under the pointer), which Enter or Space chooses.
 MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
                             job::OutputFormat current, double toggled_at, double t,
-                            bool toggled_now);
+                            bool toggled_now, std::optional<int> keyboard_item);
 
 }  // namespace zv::ui

@@ -12,6 +12,7 @@
 #include "ui/steps.h"
 #include "ui/text_action.h"
 #include "ui/text_cut.h"
+#include "ui/text_fit.h"
 
 namespace zv::ui {
 
@@ -31,6 +32,8 @@ std::string percent_text(float shown_progress, bool indeterminate) {
 }
 
 std::string second_line_text(const job::JobState& snapshot) {
+    if (snapshot.cancel_requested)
+        return std::string(CANCELLING_TEXT);
     if (snapshot.detail.empty())
         return snapshot.stage;
     return snapshot.stage + " \u00B7 " + snapshot.detail;
@@ -42,7 +45,7 @@ std::string done_line_text(const job::Done& done, const job::JobState& snapshot)
         name = job::decode_utf8_lossy(done.final_path->filename().native());
     else
         name = snapshot.video_title;
-    return "TERMIN\u00C9  " + cut_text(name, DONE_NAME_CHARACTERS);
+    return "TERMIN\u00C9  " + cut_keeping_extension(name, DONE_NAME_CHARACTERS);
 }
 
 std::string error_line_text(const job::Failed& failed) {
@@ -80,7 +83,7 @@ void draw_notice(const PanelFrame& f, std::string_view text, float opacity) {
 }
 
 PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::JobState& snapshot,
-                      const PanelMemory& memory) {
+                      const PanelMemory& memory, bool open_focused) {
     PanelResult result;
     const double d = f.t - done.since;
     if (!reached(d, FLASH_DURATION)) {
@@ -106,8 +109,10 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
         OPEN_TEXT,
         OPEN_ACTION_SIZE,
         faded_ink(opacity),
-        true};
+        true,
+        open_focused};
     result.open_clicked = draw_text_action(f.painter, open);
+    result.open_shown = true;
     return result;
 }
 
@@ -115,16 +120,21 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
 
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
                            job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory) {
+                           const PanelMemory& memory, bool open_focused) {
     const PanelFrame f{painter, layout, panel_geometry(layout), t, dt};
     PanelResult result;
     if (job::is_running(status)) {
         draw_running(f, snapshot, memory);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
-        result = draw_done(f, *done, snapshot, memory);
+        result = draw_done(f, *done, snapshot, memory, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         const float opacity = stepped_fade(t, failed->since, NOTICE_FADE);
-        draw_notice(f, error_line_text(*failed), opacity);
+        // The record keeps the whole message; the screen shows what fits between its margins.
+        const auto width = [&](std::string_view text) {
+            return measure_text(painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
+        };
+        draw_notice(f, fit_end(error_line_text(*failed), layout.screen.width() - 64.0f, width),
+                    opacity);
         result.animating = opacity < 1.0f;
     } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
         if (reached(t - cancelled->since, CANCEL_NOTICE)) {

@@ -34,6 +34,7 @@ struct PanelMemory {
 struct PanelResult {
     bool animating = false;     // a flash, a fade or the cancellation notice is on screen
     bool open_clicked = false;  // "[OUVRIR LE DOSSIER]" was clicked in this frame
+    bool open_shown = false;    // "[OUVRIR LE DOSSIER]" is on screen and usable
 };
 
 // The line above the bar: the video's title cut to 54 characters, or the step before it is known.
@@ -41,21 +42,24 @@ std::string first_line_text(const job::JobState& snapshot);
 // "···" while the progress cannot be measured, else the shown percentage with three digits:
 // "007%", "042%", "100%".
 std::string percent_text(float shown_progress, bool indeterminate);
-// The line below the bar: "{step} · {detail}", or the step alone without a detail.
+// The line below the bar: "{step} · {detail}", or the step alone without a detail; once a cancel
+// was asked for, "ANNULATION…" until the job's processes have ended.
 std::string second_line_text(const job::JobState& snapshot);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
-// characters.
+// characters; a cut file name keeps its extension.
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot);
-// "ERREUR  " and the whole message.
+// "ERREUR  " and the whole message (the panel shows as much of it as fits the screen).
 std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
+inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
 
 // Interface thread, inside the screen's content area, with the main painter, after the outcome
 // was taken and the snapshot made. `dt` is the frame step, already capped. Leaves Cancelled for
-// Idle 1.6 s after it began, and appends the confetti of a finished job once.
+// Idle 1.6 s after it began, and appends the confetti of a finished job once. `open_focused`:
+// the open-folder action has the keyboard focus.
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
                            job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory);
+                           const PanelMemory& memory, bool open_focused);
 
 }  // namespace zv::ui

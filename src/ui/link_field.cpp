@@ -71,7 +71,8 @@ struct FieldState {
 
 // The text field itself: no frame, background or margin of its own, its text vertically centred
 // in its rectangle, the hint in Muted while it is empty.
-FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bool running) {
+FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bool running,
+                      FieldFocus focus) {
     ImFont* font = row.fonts().font(Face::Body, ROW_LABEL_SIZE);
     if (font == nullptr)
         font = ImGui::GetFont();
@@ -87,7 +88,19 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
     ImGui::SetCursorScreenPos(rect.min());
     ImGui::SetNextItemWidth(rect.width());
     const ImGuiInputTextFlags flags = running ? ImGuiInputTextFlags_ReadOnly : 0;
+    // The toolkit's field answers Escape by putting back the text it had when it took the
+    // focus, which would throw away a pasted link; on this screen Escape only closes the menu.
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const std::string before_escape = escape ? url : std::string();
+    if (focus == FieldFocus::Take)
+        ImGui::SetKeyboardFocusHere();
+    else if (focus == FieldFocus::Drop && ImGui::GetActiveID() == ImGui::GetID("##url"))
+        ImGui::ClearActiveID();
+    ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
     ImGui::InputTextWithHint("##url", LINK_HINT.data(), &url, flags);
+    ImGui::PopItemFlag();
+    if (escape)
+        url = before_escape;
     FieldState state;
     state.focused = ImGui::IsItemActive();
     state.gave_up_focus_on_enter = ImGui::IsItemDeactivated() && enter_pressed();
@@ -103,8 +116,8 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
 
 }  // namespace
 
-bool draw_link_field(const Painter& row, const ScreenLayout& layout, std::string& url,
-                     bool running) {
+LinkFieldResult draw_link_field(const Painter& row, const ScreenLayout& layout, std::string& url,
+                                bool running, FieldFocus focus) {
     FieldState field;
     if (layout.revealed) {
         const Rect& box = layout.link_box;
@@ -116,10 +129,10 @@ bool draw_link_field(const Painter& row, const ScreenLayout& layout, std::string
             request_pointer(Pointer::Text);
         if (clicked)
             ImGui::SetKeyboardFocusHere();  // the field takes it from the next frame on
-        field = text_field(row, link_field_rect(layout), url, running);
+        field = text_field(row, link_field_rect(layout), url, running, focus);
     }
     inset_frame(row, layout.link_box, field.focused ? 2.0f : 1.0f);
-    return field.gave_up_focus_on_enter;
+    return {field.gave_up_focus_on_enter, field.focused};
 }
 
 }  // namespace zv::ui

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/input_row.h"
+#include "ui/keyboard_focus.h"
 #include "ui/painter.h"
 
 namespace zv::ui {
@@ -14,10 +15,15 @@ inline constexpr std::string_view LINK_HINT = "COLLE UN LIEN YOUTUBE";
 // Where the field's text area lies inside the link box.
 Rect link_field_rect(const ScreenLayout& layout);
 
+struct LinkFieldResult {
+    bool enter = false;    // Enter made the field give up the focus (it had it the frame before)
+    bool focused = false;  // the field has the keyboard focus in this frame
+};
+
 // Draws the box (2 pixels wide while the field has the keyboard focus) and, once the row is
-// revealed, the field editing `url` in place, not editable while `running`. Returns true when
-// Enter made the field give up the focus in this frame (it had it in the previous one).
-bool draw_link_field(const Painter& row, const ScreenLayout& layout, std::string& url,
-                     bool running);
+// revealed, the field editing `url` in place, not editable while `running`. The toolkit's own
+// Tab never reaches the field: the screen moves the focus itself through `focus`.
+LinkFieldResult draw_link_field(const Painter& row, const ScreenLayout& layout, std::string& url,
+                                bool running, FieldFocus focus);
 
 }  // namespace zv::ui

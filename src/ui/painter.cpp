@@ -44,14 +44,14 @@ void fill_rect(const Painter& painter, const Rect& rect, ImU32 colour) {
     painter.list().AddRectFilled(rect.min(), rect.max(), colour);
 }
 
-void inset_frame(const Painter& painter, const Rect& rect, float width) {
+void inset_frame(const Painter& painter, const Rect& rect, float width, ImU32 colour) {
     if (rect.empty())
         return;
     const float w = std::fmin(width, std::fmin(rect.width(), rect.height()) / 2.0f);
-    fill_rect(painter, {rect.left, rect.top, rect.right, rect.top + w}, Ink);
-    fill_rect(painter, {rect.left, rect.bottom - w, rect.right, rect.bottom}, Ink);
-    fill_rect(painter, {rect.left, rect.top + w, rect.left + w, rect.bottom - w}, Ink);
-    fill_rect(painter, {rect.right - w, rect.top + w, rect.right, rect.bottom - w}, Ink);
+    fill_rect(painter, {rect.left, rect.top, rect.right, rect.top + w}, colour);
+    fill_rect(painter, {rect.left, rect.bottom - w, rect.right, rect.bottom}, colour);
+    fill_rect(painter, {rect.left, rect.top + w, rect.left + w, rect.bottom - w}, colour);
+    fill_rect(painter, {rect.right - w, rect.top + w, rect.right, rect.bottom - w}, colour);
 }
 
 void dither(const Painter& painter, const Rect& rect) {

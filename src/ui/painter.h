@@ -10,6 +10,7 @@
 
 #include "ui/font_book.h"
 #include "ui/geometry.h"
+#include "ui/palette.h"
 
 namespace zv::ui {
 
@@ -37,8 +38,8 @@ enum class Anchor { TopLeft, LeftCentre, Centre, RightCentre };
 // Fills the rectangle: square corners, no outline.
 void fill_rect(const Painter& painter, const Rect& rect, ImU32 colour);
 
-// An Ink outline `width` pixels wide inside the rectangle's edge; no fill.
-void inset_frame(const Painter& painter, const Rect& rect, float width);
+// An outline `width` pixels wide inside the rectangle's edge, Ink unless told; no fill.
+void inset_frame(const Painter& painter, const Rect& rect, float width, ImU32 colour = Ink);
 
 // Checkerboard of 2 × 2 Ink squares from the top-left corner; odd leftovers stay blank.
 void dither(const Painter& painter, const Rect& rect);

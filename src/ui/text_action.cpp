@@ -25,6 +25,8 @@ bool draw_text_action(const Painter& painter, const TextAction& action) {
         request_pointer(Pointer::Hand);
         fill_rect(painter, box, Ink);
     }
+    if (action.focused)
+        inset_frame(painter, box, 2.0f, hovered ? Paper : Ink);
     draw_text(painter, action.text_top_left, Anchor::TopLeft, action.text, Face::Body, action.size,
               hovered ? Paper : action.colour);
     return clicked;

@@ -14,9 +14,10 @@ struct TextAction {
     ImVec2 text_top_left;  // the text's corner; the box starts `margin` above and left of it
     float margin;
     std::string_view text;
-    int size;      // body font size
-    ImU32 colour;  // the text's colour when not hovered
-    bool usable;   // false: drawn plainly, no hover look, ignores the pointer
+    int size;              // body font size
+    ImU32 colour;          // the text's colour when not hovered
+    bool usable;           // false: drawn plainly, no hover look, ignores the pointer
+    bool focused = false;  // has the keyboard focus: a 2-pixel frame inside the box
 };
 
 // The box of the action: the text's box grown by the margin on all four sides.

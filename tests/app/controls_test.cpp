@@ -213,6 +213,22 @@ TEST_F(Controls, TheLinkFieldShowsItsHintAndAThickerFrameWhileFocused) {
     EXPECT_EQ(driver_.app.url, "https://youtu.be/é!");
 }
 
+TEST_F(Controls, EscapeInTheLinkFieldKeepsItsText) {
+    driver_.open_the_row();
+    driver_.app.url = "https://youtu.be/avant";
+    type_link("?t=42");  // typed after the field took the focus
+    ASSERT_EQ(driver_.app.url, "https://youtu.be/avant?t=42");
+    driver_.press(ImGuiKey_Escape);
+    EXPECT_EQ(driver_.app.url, "https://youtu.be/avant?t=42");
+    const std::vector<Quad> quads = driver_.frame();
+    EXPECT_EQ(driver_.text_starting(quads, 16, "https").text, "https://youtu.be/avant?t=42");
+    // The menu still closes with Escape while the field has the text.
+    open_menu();
+    driver_.press(ImGuiKey_Escape);
+    EXPECT_FALSE(driver_.app.format_menu_open);
+    EXPECT_EQ(driver_.app.url, "https://youtu.be/avant?t=42");
+}
+
 TEST_F(Controls, TheFieldsCursorIsATwoPixelBarAndSelectedTextTurnsPaper) {
     driver_.open_the_row();
     type_link("https://youtu.be/abc");
@@ -414,6 +430,34 @@ TEST_F(Controls, WhileRunningOnlyTheCancelButtonReacts) {
     EXPECT_TRUE(driver_.app.job->snapshot().cancel_requested);
     EXPECT_TRUE(job::is_running(driver_.app.status));
     EXPECT_EQ(driver_.app.job.get(), record);
+}
+
+TEST_F(Controls, ACancelUnderWaySaysSoAndTheButtonIgnoresASecondPress) {
+    driver_.open_the_row();
+    int kill_threads = 0;
+    driver_.app.job_options.launch = [&](job::ThreadBody) -> Status {
+        ++kill_threads;
+        return Ok{};
+    };
+    driver_.app.status = job::Running{};
+    driver_.app.job->with_lock([](job::JobState& s) {
+        s.stage = "VIDÉO";
+        s.detail = "1,0 MO / 2,0 MO";
+        s.child_pid = 4242;  // the stub above starts no thread: nothing is sent to it
+    });
+    const ui::Rect button = layout().download_button;
+    driver_.click(centre_of(button));
+    ASSERT_EQ(kill_threads, 1);
+    driver_.frame();
+    driver_.frame(ui::LIFT_DURATION);  // the lift of the first press settles
+    const std::vector<Quad> quads = driver_.point_at(centre_of(button));
+    EXPECT_EQ(driver_.text_starting(quads, 13, "ANNULATION").text, "ANNULATION\u2026");
+    // Flat, in Muted, and no hand under the pointer.
+    EXPECT_EQ(test::HeadlessScreen::count_fills(quads, button, ui::Muted), 1);
+    EXPECT_NE(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
+    driver_.click(centre_of(button));
+    EXPECT_EQ(kill_threads, 1);
+    EXPECT_TRUE(job::is_running(driver_.app.status));
 }
 
 TEST_F(Controls, TheCancelLabelLastsUntilTheOutcomeIsTaken) {

@@ -189,7 +189,8 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
     const Case cases[] = {
         {fs::path("/out/Mon clip d'été.mp3"), "ignored", "TERMINÉ  Mon clip d'été.mp3"},
         {std::nullopt, "Le titre", "TERMINÉ  Le titre"},
-        {fs::path("/out/") / long_name, "", "TERMINÉ  " + repeated("é", 55) + "\u2026"},
+        // A cut name keeps its extension.
+        {fs::path("/out/") / long_name, "", "TERMINÉ  " + repeated("é", 51) + "\u2026.mp3"},
         // The font has no U+FFFD: the toolkit draws its fallback glyph.
         {fs::path("/out/caf\xE9.wav"), "", "TERMINÉ  caf?.wav"},
     };
@@ -246,33 +247,41 @@ TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {
     EXPECT_EQ(test::HeadlessScreen::count_fills(hovered, expected, ui::Ink), 1);
 }
 
-TEST_F(JobPanel, FailedShowsTheWholeMessageEvenPastTheEdges) {
-    driver_.set_display({760, 560});
+TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
     const std::string message = "ÉCHEC " + repeated("TRÈS LONG MESSAGE ", 8);
     const std::string line = "ERREUR  " + message;
     ASSERT_EQ(ui::error_line_text(job::Failed{message, 0.0}), line);
-    driver_.app.status = job::Running{};
-    driver_.app.job->with_lock([&](job::JobState& s) { s.outcome = job::Failure{message}; });
-    const std::vector<Quad> first = driver_.frame();
-    const double since = driver_.t;
-    ASSERT_TRUE(std::holds_alternative<job::Failed>(driver_.app.status));
-    EXPECT_TRUE(panel_texts(first, 14).empty());  // the fade starts at 0
-    EXPECT_TRUE(driver_.again);
-    driver_.frame_at(since + 0.11);
-    for (const auto& [d, opacity] : {std::pair{0.16, 0.75f}, std::pair{0.5, 1.0f}}) {
-        const std::vector<Quad> quads = driver_.frame_at(since + d);
-        // The toolkit leaves out the glyphs outside the window: what shows is a middle part
-        // of the whole line, from edge to edge.
-        const std::vector<Text> all = lines(quads, 14);
-        ASSERT_EQ(all.size(), 1u);
-        EXPECT_NE(line.find(all[0].text), std::string::npos) << all[0].text;
-        EXPECT_GT(all[0].text.size(), 60u);
-        EXPECT_EQ(all[0].colour, ui::faded_ink(opacity));
-        EXPECT_LT(all[0].box.left, 10.0f);
-        EXPECT_GT(all[0].box.right, 750.0f);
-        EXPECT_EQ(cells_in(quads, ui::Ink) + cells_in(quads, ui::Pale), 0);
+    for (const float width : {760.0f, 980.0f}) {
+        SCOPED_TRACE(width);
+        driver_.set_display({width, 560});
+        driver_.app.status = job::Running{};
+        driver_.app.job->with_lock([&](job::JobState& s) { s.outcome = job::Failure{message}; });
+        const std::vector<Quad> first = driver_.frame();
+        const double since = driver_.t;
+        ASSERT_TRUE(std::holds_alternative<job::Failed>(driver_.app.status));
+        EXPECT_TRUE(panel_texts(first, 14).empty());  // the fade starts at 0
+        EXPECT_TRUE(driver_.again);
+        driver_.frame_at(since + 0.11);
+        for (const auto& [d, opacity] : {std::pair{0.16, 0.75f}, std::pair{0.5, 1.0f}}) {
+            const std::vector<Quad> quads = driver_.frame_at(since + d);
+            const std::vector<Text> all = lines(quads, 14);
+            ASSERT_EQ(all.size(), 1u);
+            // The start of the line, cut with an ellipsis inside the margins; the record keeps
+            // the whole message.
+            ASSERT_TRUE(all[0].text.ends_with("\u2026")) << all[0].text;
+            const std::string shown = all[0].text.substr(0, all[0].text.size() - 3);
+            EXPECT_TRUE(line.starts_with(shown)) << all[0].text;
+            EXPECT_GT(shown.size(), 60u);
+            EXPECT_EQ(all[0].colour, ui::faded_ink(opacity));
+            EXPECT_GE(all[0].box.left, 32.0f);
+            EXPECT_LE(all[0].box.right, width - 32.0f);
+            EXPECT_EQ(cells_in(quads, ui::Ink) + cells_in(quads, ui::Pale), 0);
+        }
+        EXPECT_EQ(std::get<job::Failed>(driver_.app.status).message, message);
+        driver_.frame_at(since + 1.0);
+        EXPECT_FALSE(driver_.again);
+        driver_.app.status = job::Idle{};
     }
-    EXPECT_FALSE(driver_.again);
 }
 
 TEST_F(JobPanel, CancelledShowsItsNoticeFadesAndGoesBackToIdle) {

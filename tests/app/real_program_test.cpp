@@ -247,6 +247,56 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
     EXPECT_EQ(test::probe_format(out_ / "sample.mp3"), "mp3");
 }
 
+// Nothing but keys from the first screen to the finished file.
+TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
+    start();
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(settles([](const test::Screenshot&) { return true; })) << "the intro never ended";
+    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+    const auto key = [&](const std::string& name) {
+        xdotool({"keydown", name, "sleep", "0.15", "keyup", name});
+    };
+    const auto ink_at = [&](float x, float y) {
+        return [=](const test::Screenshot& shot) {
+            return shot.value(static_cast<int>(x), static_cast<int>(y)) < 24;
+        };
+    };
+    const ui::Rect& link = layout_.link_box;
+    key("Tab");
+    ASSERT_TRUE(shows(ink_at(link.left + 20, link.top + 1), 20s)) << "the field took no focus";
+    const std::string url = server_.url("sample.mp4");
+    xdotool({"type", "--delay", "5", url});
+    ASSERT_TRUE(shows(matching(link_in_field(url)), 20s)) << "the field never showed the link";
+
+    const ui::Rect& format = layout_.format_button;
+    key("Tab");
+    ASSERT_TRUE(shows(ink_at(format.left + 20, format.top + 1), 20s)) << "no focus on the format";
+    key("space");
+    const ui::Rect menu = ui::menu_rect(layout_);
+    ASSERT_TRUE(shows(ink_at(menu.left, menu.bottom - 10), 20s)) << "the menu did not open";
+    key("Down");
+    key("Return");
+    const fs::path config = data_.bin().parent_path() / "config.txt";
+    ASSERT_TRUE(test::eventually([&] { return test::read_file(config).ends_with("fmt=mp3\n"); }))
+        << test::read_file(config);
+
+    const ui::Rect& button = layout_.download_button;
+    key("Tab");
+    ASSERT_TRUE(shows(
+        [&](const test::Screenshot& shot) {
+            // The focus frame: Paper 4 pixels inside the Ink button.
+            return shot.value(static_cast<int>(button.left) + 20,
+                              static_cast<int>(button.top) + 4) > 230;
+        },
+        20s))
+        << "no focus on the button";
+    key("Return");
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
+}
+
 TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
     start();
     ASSERT_TRUE(window_);

@@ -1,0 +1,30 @@
+#pragma once
+// Shortening a line to a width in pixels, for texts whose length the screen cannot choose: an
+// error message, an output folder. Pure: the caller passes how its face and size measure a text.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zv::ui {
+
+// The width a text takes in one face and size.
+using MeasureWidth = std::function<float(std::string_view)>;
+
+// `text` unchanged when it is at most `width` wide; otherwise its longest start (whole
+// characters) that, followed by "…", is. "…" alone when not even one character fits.
+std::string fit_end(std::string_view text, float width, const MeasureWidth& measure);
+
+// A folder's path shortened in its middle so that it is at most `width` wide: first whole folder
+// names leave from the middle ("/home/…/Musique", keeping the first name and as many of the
+// last as fit), then the first name goes ("…/Musique"), and when even that is too wide the
+// characters between a short start and the end go ("…/Mus…que"). `separators` are the characters
+// that end a folder name.
+std::string fit_path_middle(std::string_view path, float width, const MeasureWidth& measure,
+                            std::string_view separators);
+
+// `name` unchanged when it has at most `count` characters; otherwise cut so that its extension
+// (from its last dot, when that dot is not the first character and at most 8 characters follow
+// it) stays whole after the "…": "Un titre très lo….mp4".
+std::string cut_keeping_extension(std::string_view name, std::size_t count);
+
+}  // namespace zv::ui

@@ -1,0 +1,134 @@
+// The screen with the keyboard only: Tab and Shift+Tab through the controls in screen order,
+// the focus drawn as a 2-pixel frame, Space and Enter as clicks, the menu by the arrow keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/app_driver.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "ui/palette.h"
+
+namespace zv::app {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Quad;
+using ui::Focus;
+
+class Keyboard : public ::testing::Test {
+  protected:
+    Keyboard() {
+        env_.set("XDG_DATA_HOME", data_.path().string());
+        driver_.app.job_options.launch = [this](job::ThreadBody) -> Status {
+            ++jobs_;
+            return Ok{};
+        };
+        driver_.open_the_row();
+    }
+
+    std::vector<Quad> tab(bool backwards = false) {
+        driver_.screen.io().KeyShift = backwards;
+        std::vector<Quad> quads = driver_.press(ImGuiKey_Tab);
+        driver_.screen.io().KeyShift = false;
+        return quads;
+    }
+    // Whether a 2-pixel frame's top edge in `colour` runs along `box`'s top at `inset`.
+    static bool framed(const std::vector<Quad>& quads, const ui::Rect& box, float inset,
+                       ImU32 colour) {
+        const ui::Rect top{box.left + inset, box.top + inset, box.right - inset,
+                           box.top + inset + 2.0f};
+        return test::HeadlessScreen::count_fills(quads, top, colour) == 1;
+    }
+
+    test::TempDir data_{"zv-keys"};
+    test::ScopedEnv env_;
+    test::AppDriver driver_{"/home/user/Vidéos"};
+    int jobs_ = 0;
+};
+
+TEST_F(Keyboard, TabGoesThroughTheControlsInScreenOrderAndShowsTheFocus) {
+    const ui::ScreenLayout layout = driver_.layout();
+    tab();
+    driver_.frame();  // the field takes the keyboard in the frame after the request
+    EXPECT_EQ(driver_.app.focus, Focus::Link);
+    EXPECT_TRUE(framed(driver_.frame(), layout.link_box, 0.0f, ui::Ink));
+    driver_.screen.type("abc");
+    driver_.frame();
+    EXPECT_EQ(driver_.app.url, "abc");
+
+    tab();
+    std::vector<Quad> quads = driver_.frame();
+    EXPECT_EQ(driver_.app.focus, Focus::Format);
+    EXPECT_TRUE(framed(quads, layout.format_button, 0.0f, ui::Ink));
+    EXPECT_FALSE(framed(quads, layout.link_box, 0.0f, ui::Ink));  // the field let go
+    driver_.screen.type("x");
+    driver_.frame();
+    EXPECT_EQ(driver_.app.url, "abc");
+
+    tab();
+    EXPECT_EQ(driver_.app.focus, Focus::Button);
+    EXPECT_TRUE(framed(driver_.frame(), layout.download_button, 3.0f, ui::Paper));
+    tab();
+    EXPECT_EQ(driver_.app.focus, Focus::Change);
+    tab();
+    EXPECT_EQ(driver_.app.focus, Focus::Link);
+    tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Change);
+    tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Button);
+}
+
+TEST_F(Keyboard, TheMenuOpensWithSpaceMovesWithTheArrowsAndChoosesWithEnter) {
+    tab();
+    tab();
+    ASSERT_EQ(driver_.app.focus, Focus::Format);
+    driver_.press(ImGuiKey_Space);
+    ASSERT_TRUE(driver_.app.format_menu_open);
+    EXPECT_EQ(driver_.app.menu_item, 0);  // on the current format
+    driver_.frame(0.1);                   // all three items unfolded
+    driver_.press(ImGuiKey_DownArrow);
+    driver_.press(ImGuiKey_DownArrow);
+    driver_.press(ImGuiKey_DownArrow);  // stays on the last item
+    EXPECT_EQ(driver_.app.menu_item, 2);
+    driver_.press(ImGuiKey_UpArrow);
+    driver_.press(ImGuiKey_Enter);
+    EXPECT_FALSE(driver_.app.format_menu_open);
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp3);
+    EXPECT_EQ(test::read_file(data_ / "ZovezaVorarovero/config.txt"),
+              "dir=/home/user/Vidéos\nfmt=mp3\n");
+    // Escape closes it without choosing; the focus stays on the button.
+    driver_.press(ImGuiKey_Enter);
+    ASSERT_TRUE(driver_.app.format_menu_open);
+    driver_.press(ImGuiKey_Escape);
+    EXPECT_FALSE(driver_.app.format_menu_open);
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp3);
+    EXPECT_EQ(driver_.app.focus, Focus::Format);
+}
+
+TEST_F(Keyboard, EnterOnTheButtonStartsTheJobAndThenCancelsIt) {
+    driver_.app.url = "https://youtu.be/x";
+    tab(true);
+    tab(true);
+    ASSERT_EQ(driver_.app.focus, Focus::Button);
+    driver_.press(ImGuiKey_Enter);
+    EXPECT_EQ(jobs_, 1);
+    ASSERT_TRUE(job::is_running(driver_.app.status));
+    driver_.press(ImGuiKey_Space);
+    EXPECT_TRUE(job::cancel_was_requested(*driver_.app.job));
+    // While the cancel is under way the button takes no focus: Tab goes on to the field.
+    tab();
+    EXPECT_EQ(driver_.app.focus, Focus::Link);
+}
+
+TEST_F(Keyboard, TheOpenActionTakesTheFocusOnceTheDoneLineShows) {
+    driver_.app.status = job::Done{std::nullopt, driver_.t};
+    driver_.frame_at(driver_.t + 1.0);
+    tab(true);
+    tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Open);
+}
+
+}  // namespace
+}  // namespace zv::app

@@ -1,0 +1,82 @@
+#include "ui/text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "download/job/utf8_text.h"
+
+namespace zv::ui {
+namespace {
+
+// Every character 10 pixels wide, "…" included.
+float ten_per_character(std::string_view text) {
+    float width = 0.0f;
+    while (!text.empty()) {
+        text.remove_prefix(job::first_characters(text, 1).size());
+        width += 10.0f;
+    }
+    return width;
+}
+
+TEST(FitEnd, KeepsWhatFitsAndCutsTheRestWithAnEllipsis) {
+    struct Case {
+        std::string text;
+        float width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ERREUR  COURT", 130.0f, "ERREUR  COURT"},
+        {"ERREUR  COURT", 129.0f, "ERREUR  COU\u2026"},
+        {"ÉÉÉÉÉ", 30.0f, "ÉÉ\u2026"},  // whole characters, not bytes
+        {"ABC", 5.0f, "\u2026"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fit_end(c.text, c.width, ten_per_character), c.expected) << c.width;
+}
+
+TEST(FitPathMiddle, FolderNamesLeaveFromTheMiddleThenCharacters) {
+    struct Case {
+        std::string path;
+        float width;
+        std::string expected;
+    };
+    const std::string path = "/home/utilisateur/Documents/Musique";
+    const Case cases[] = {
+        {path, 350.0f, path},
+        {path, 340.0f, "/home/\u2026/Documents/Musique"},
+        {path, 240.0f, "/home/\u2026/Musique"},
+        {path, 140.0f, "\u2026/Musique"},
+        {path, 80.0f, "/h\u2026sique"},
+        {"/home/Musique", 120.0f, "\u2026/Musique"},
+        {"C:\\Users\\Léa\\Vidéos\\YouTube", 200.0f, "C:\\\u2026\\Vidéos\\YouTube"},
+        {"Téléchargements", 100.0f, "Tél\u2026ements"},
+    };
+    for (const Case& c : cases) {
+        const std::string fitted = fit_path_middle(c.path, c.width, ten_per_character, "\\/");
+        EXPECT_EQ(fitted, c.expected) << c.path << " in " << c.width;
+        EXPECT_LE(ten_per_character(fitted), c.width) << fitted;
+    }
+}
+
+TEST(CutKeepingExtension, TheExtensionStaysAfterTheEllipsis) {
+    struct Case {
+        std::string name;
+        std::size_t count;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Un titre court.mp4", 56, "Un titre court.mp4"},
+        {"Un titre très long.mp4", 20, "Un titre très l\u2026.mp4"},
+        {"Un titre très long.webm", 20, "Un titre très \u2026.webm"},
+        // A dot inside the title with a long tail after it is not an extension.
+        {"Épisode 1. La suite sans fin", 20, "Épisode 1. La suite\u2026"},
+        {".mp4", 3, ".m\u2026"},
+        {"abc", 2, "a\u2026"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cut_keeping_extension(c.name, c.count), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace zv::ui
