@@ -76,15 +76,39 @@ TEST_F(DataFolderJob, ToolsPlantedInAFolderOthersCouldWriteIntoNeverRun) {
 
         const test::JobRun run = run_job();
         ASSERT_TRUE(run.finished) << trace;
-        const auto* failed = std::get_if<Failed>(&run.status);
-        ASSERT_NE(failed, nullptr) << trace;
-        EXPECT_EQ(failed->message, "Dossier de données refusé : " + std::string(c.why) + " (" +
-                                       planted.string() + ")");
         EXPECT_FALSE(fs::exists(record())) << trace << ": the planted yt-dlp ran";
+        const auto* failed = std::get_if<Failed>(&run.status);
+        EXPECT_EQ(
+            failed ? failed->message : "(not a failure)",
+            "Dossier de données refusé : " + std::string(c.why) + " (" + planted.string() + ")");
         EXPECT_EQ(test::names_in(data), std::set<std::string>{"bin"}) << trace;
     }
     if (skipped)
         GTEST_SKIP() << "folders of another user need root; those cases did not run";
+}
+
+// yt-dlp and ffmpeg come from PATH here; a Deno planted in a tools folder that is not the user's
+// must be neither taken nor reachable through the child's PATH.
+TEST_F(DataFolderJob, AToolsFolderOthersCouldWriteIntoStaysOffTheChildsPath) {
+    place(true);
+    const fs::path bin = platform::data_dir() / "bin";
+    test::write_executable(bin / "deno",
+                           "#!/bin/sh\ntouch " + test::shell_quoted(record().string()));
+    if (!test::make_folder(bin, P::owner_all, Owner::SomeoneElse))
+        GTEST_SKIP() << "folders of another user need root";
+    const fs::path path_seen = out_ / "path-seen";
+    test::write_executable(out_ / "empty/yt-dlp",
+                           "#!/bin/sh\nif [ \"$1\" = --version ]; then echo " +
+                               test::ytdlp_version_days_ago(1) +
+                               "; exit 0; fi\nprintf '%s' \"$PATH\" > " +
+                               test::shell_quoted(path_seen.string()) + "\n");
+    test::write_executable(out_ / "empty/ffmpeg");
+
+    const test::JobRun run = run_job();
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status));
+    EXPECT_EQ(test::read_file(path_seen), (out_ / "empty").string()) << "the inherited PATH";
+    EXPECT_FALSE(fs::exists(record())) << "the planted Deno ran";
 }
 
 TEST_F(DataFolderJob, TheFirstJobMakesItsFoldersPrivate) {

@@ -55,9 +55,11 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         s.indeterminate = true;
     });
 
-    platform::Command command = build_ytdlp_command(
-        tools.value().ytdlp_path, tools.value().ffmpeg_path, request.output_folder, temp_folder,
-        request.format, request.link, platform::bin_dir());
+    // yt-dlp looks for its helpers in the tools folder first, so only in one that passed the check.
+    platform::Command command =
+        build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
+                            request.output_folder, temp_folder, request.format, request.link,
+                            platform::trusted_bin_dir().value_or(std::filesystem::path()));
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
