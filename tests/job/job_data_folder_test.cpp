@@ -1,6 +1,9 @@
 // Jobs whose data folder lies where another user could have made it first or could write into it.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "download/job/job_runner.h"
 #include "platform/folders.h"
 #include "support/fake_tool.h"
