@@ -8,8 +8,8 @@ namespace zv::test {
 enum class Owner { Me, SomeoneElse };
 
 // Makes `folder` (with missing parents) unless it exists, then gives it exactly `mode` and, for
-// SomeoneElse, hands it to the user "nobody" (uid 65534). False when this process may not give
-// it away: only root may, so callers skip those cases otherwise.
+// SomeoneElse, hands it to another user ("nobody", uid 65534, or 65533 for nobody itself). False
+// when this process may not give it away: only root may, so callers skip those cases otherwise.
 bool make_folder(const std::filesystem::path& folder, std::filesystem::perms mode, Owner owner);
 
 }  // namespace zv::test
