@@ -23,6 +23,15 @@ bool is_existing_directory(std::string_view text) {
     return std::filesystem::is_directory(std::filesystem::path(text), error);
 }
 
+// Whether a "dir=" line gives `text` back exactly as load_settings reads it: lines end at line
+// feeds, a carriage return before a line feed is dropped, a name with a NUL byte is no name and an
+// empty rest is no line. Spaces are kept, so they need nothing.
+bool file_can_hold(std::string_view text) {
+    return !text.empty() &&
+           text.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos &&
+           !text.ends_with('\r');
+}
+
 void apply_line(std::string_view line, Settings& settings) {
     if (line.starts_with(kDirKey)) {
         const std::string_view rest = line.substr(kDirKey.size());
@@ -39,6 +48,9 @@ void apply_line(std::string_view line, Settings& settings) {
 
 Settings load_settings() {
     Settings settings{platform::default_download_dir(), job::OutputFormat::Mp4};
+    // A config.txt in a data folder someone else could write into is not the user's word.
+    if (!platform::trusted_data_dir())
+        return settings;
     const Result<std::string> content = platform::read_whole_file(platform::config_path());
     if (!content || !job::is_valid_utf8(content.value()))
         return settings;
@@ -61,12 +73,17 @@ Settings load_settings() {
 }
 
 void save_settings(const std::filesystem::path& folder, job::OutputFormat format) {
-    std::error_code ignored;
-    std::filesystem::create_directories(platform::data_dir(), ignored);
     // A folder name that is not UTF-8 is written with U+FFFD, so the file stays UTF-8 and its
     // other line stays readable.
-    const std::string content = std::string(kDirKey) + job::decode_utf8_lossy(folder.string()) +
-                                "\n" + std::string(kFormatKey) +
+    const std::string shown = job::decode_utf8_lossy(folder.string());
+    // A name the file cannot give back would come back as another folder ("x\ndir=/etc" as /etc)
+    // or as none: nothing is written, the previous file stays, and this run keeps the folder.
+    if (!file_can_hold(shown))
+        return;
+    // Never into a data folder that someone else could read back or replace the file in.
+    if (!platform::prepare_data_dir())
+        return;
+    const std::string content = std::string(kDirKey) + shown + "\n" + std::string(kFormatKey) +
                                 std::string(job::format_word(format)) + "\n";
     (void)platform::write_whole_file(platform::config_path(), content);
 }

@@ -11,11 +11,14 @@ struct Settings {
     job::OutputFormat format = job::OutputFormat::Mp4;
 };
 
-// Interface thread, once at start-up. Never fails: anything unusable gives the defaults.
+// Interface thread, once at start-up. Never fails: anything unusable gives the defaults, and so
+// does a data folder that fails its check (see trusted_data_dir).
 Settings load_settings();
 
 // Interface thread, when the user picks a format or a folder. Writes "dir=…\nfmt=…\n" in place;
-// every failure is ignored.
+// every failure is ignored. Writes nothing when the data folder is refused, or when the file
+// could not give `folder` back exactly (a line feed or NUL in its name, a carriage return at its
+// end): the caller keeps using the folder, it is only not remembered.
 void save_settings(const std::filesystem::path& folder, job::OutputFormat format);
 
 }  // namespace zv::app

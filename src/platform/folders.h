@@ -1,17 +1,40 @@
 #pragma once
 // Where the program keeps its files and where results go by default. Every function reads the
-// environment afresh on each call and creates nothing; all of them may be called from any thread.
+// environment afresh on each call; all of them may be called from any thread. Only the prepare_
+// functions create anything.
 #include <filesystem>
 #include <optional>
+
+#include "platform/result.h"
 
 namespace zv::platform {
 
 // The per-user data folder: XDG_DATA_HOME/ZovezaVorarovero when XDG_DATA_HOME is an absolute
-// path, else HOME/.local/share/ZovezaVorarovero, else system_temp_dir()/ZovezaVorarovero.
+// path, else HOME/.local/share/ZovezaVorarovero, else a folder in system_temp_dir() whose name
+// also names the user ("ZovezaVorarovero-" and the user id), so that users sharing that
+// temporary folder each get their own.
 std::filesystem::path data_dir();
 std::filesystem::path bin_dir();      // data_dir()/bin: the installed tools
 std::filesystem::path tmp_dir();      // data_dir()/tmp: one job's scratch files
 std::filesystem::path config_path();  // data_dir()/config.txt: the two settings
+
+// Nothing in the data folder is run, read or written before the folder has passed a check: it
+// must be a folder (not a link to one) that belongs to the current user and that nobody else may
+// write into; in the temporary folder every user shares, nobody else may even enter it. The same
+// holds for its bin and tmp. Anyone who could write there could plant the tools a job runs.
+
+// The data folder, or its bin or tmp, ready for the program's files: whichever of them is
+// missing is created private to the user (missing parents of the data folder as usual), then
+// each is checked. The error is the job's message: the system's words when a folder cannot be
+// made, else a short French refusal naming the folder.
+Result<std::filesystem::path> prepare_data_dir();
+Result<std::filesystem::path> prepare_bin_dir();
+Result<std::filesystem::path> prepare_tmp_dir();
+
+// The data folder, or its bin, when it exists and passes the check; nothing when it is missing,
+// refused or cannot be examined. Creates nothing.
+std::optional<std::filesystem::path> trusted_data_dir();
+std::optional<std::filesystem::path> trusted_bin_dir();
 
 // TMPDIR when set and non-empty, else "/tmp".
 std::filesystem::path system_temp_dir();

@@ -353,6 +353,19 @@ TEST_F(Controls, ChoosingAFormatClosesTheMenuAndSavesEvenTheCurrentOne) {
     }
 }
 
+// config.txt cannot hold a folder name with a line feed: the choice is not saved, yet it stays.
+TEST_F(Controls, AFolderTheFileCannotHoldIsKeptForThisRunOnly) {
+    const fs::path folder = data_ / "x\ndir=/etc";
+    driver_.app.folder = folder;
+    driver_.open_the_row();
+    open_menu();
+    driver_.frame_at(driver_.t + 0.1);
+    driver_.click(item_centre(2));
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Wav);
+    EXPECT_EQ(driver_.app.folder, folder);
+    EXPECT_FALSE(fs::exists(config()));
+}
+
 TEST_F(Controls, EscapeAndClicksOutsideCloseTheMenu) {
     driver_.open_the_row();
     open_menu();

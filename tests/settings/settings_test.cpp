@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/folders.h"
+#include "support/folder_owner.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -153,6 +154,67 @@ TEST_F(SettingsTest, FolderThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     EXPECT_EQ(test::read_file(config()),
               "dir=" + (root_ / "caf\xEF\xBF\xBD").string() + "\nfmt=wav\n");
     EXPECT_EQ(load_settings().format, OutputFormat::Wav) << "the file stays readable";
+}
+
+TEST_F(SettingsTest, OnlyFoldersTheFileGivesBackExactlyAreSaved) {
+    struct Case {
+        std::string name;  // below the test's root
+        bool saved;
+    };
+    const Case cases[] = {
+        // A line feed would split the line: this one would come back as the other folder.
+        {"x\ndir=" + other_.string(), false},
+        {"two\nlines", false},
+        {"ends with a carriage return\r", false},
+        {std::string("nul\0byte", 8), false},
+        // The loader takes the rest of the line verbatim, so all of these come back.
+        {"carriage\rreturn inside", true},
+        {" leading and trailing spaces ", true},
+        {"tab\there", true},
+        {"dir=x", true},
+        {"# not a comment", true},
+        {"Vidéos", true},
+    };
+    const std::string previous = "dir=" + existing_.string() + "\nfmt=wav\n";
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = root_ / c.name;
+        const std::string trace = testing::PrintToString(c.name);
+        test::write_file(config(), previous);
+        if (!c.saved) {
+            save_settings(folder, OutputFormat::Mp3);
+            EXPECT_EQ(test::read_file(config()), previous) << trace << ": the previous file stays";
+            continue;
+        }
+        std::filesystem::create_directories(folder);
+        save_settings(folder, OutputFormat::Mp3);
+        EXPECT_EQ(test::read_file(config()), "dir=" + folder.string() + "\nfmt=mp3\n") << trace;
+        const Settings settings = load_settings();
+        EXPECT_EQ(settings.folder, folder) << trace;
+        EXPECT_EQ(settings.format, OutputFormat::Mp3) << trace;
+    }
+}
+
+// A config.txt that someone else could have written, or could read back, is not the user's.
+TEST_F(SettingsTest, ADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
+    const std::filesystem::path data = platform::data_dir();
+    const std::string planted = "dir=" + existing_.string() + "\nfmt=wav\n";
+    bool skipped = false;
+    for (const test::Owner owner : {test::Owner::Me, test::Owner::SomeoneElse}) {
+        test::write_file(config(), planted);
+        const auto mode = owner == test::Owner::Me ? std::filesystem::perms::all
+                                                   : std::filesystem::perms::owner_all;
+        if (!test::make_folder(data, mode, owner)) {
+            skipped = true;  // only root can make a folder someone else's
+            continue;
+        }
+        const Settings settings = load_settings();
+        EXPECT_EQ(settings.folder, default_folder());
+        EXPECT_EQ(settings.format, OutputFormat::Mp4);
+        save_settings(other_, OutputFormat::Mp3);
+        EXPECT_EQ(test::read_file(config()), planted);
+    }
+    if (skipped)
+        GTEST_SKIP() << "folders of another user need root; that case did not run";
 }
 
 TEST_F(SettingsTest, SaveFailuresAreIgnored) {

@@ -2,6 +2,7 @@
 
 #include "download/tools/tool_paths.h"
 #include "support/fake_tool.h"
+#include "support/folder_owner.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -80,6 +81,43 @@ TEST_F(FindTool, KeepsPathEntriesAsWritten) {
     env_.set("PATH", "nowhere::real");
     EXPECT_EQ(find_tool("yt-dlp"), fs::path("./yt-dlp")) << "an empty entry is the current folder";
     fs::current_path(old_cwd);
+}
+
+// A tool in a folder that someone else could have written into would run as the user.
+TEST_F(FindTool, PassesOverToolsInAFolderOthersCouldWriteInto) {
+    using P = fs::perms;
+    using test::Owner;
+    struct Case {
+        fs::path folder;
+        P mode;
+        Owner owner;
+    };
+    const Case cases[] = {
+        {root_ / "data/ZovezaVorarovero", P::all, Owner::Me},
+        {root_ / "data/ZovezaVorarovero", P::owner_all, Owner::SomeoneElse},
+        {bin(), P::owner_all | P::group_write, Owner::Me},
+        {bin(), P::owner_all, Owner::SomeoneElse},
+    };
+    write_executable(root_ / "a/yt-dlp");
+    bool skipped = false;
+    for (const Case& c : cases) {
+        fs::remove_all(root_ / "data");
+        write_executable(bin() / "yt-dlp");
+        if (!test::make_folder(c.folder, c.mode, c.owner)) {
+            skipped = true;  // only root can make a folder someone else's
+            continue;
+        }
+        EXPECT_EQ(find_tool("yt-dlp"), root_ / "a/yt-dlp") << c.folder;
+    }
+
+    // A link in the tools folder's place, even to a folder of the user's own.
+    fs::remove_all(root_ / "data");
+    write_executable(root_ / "elsewhere/yt-dlp");
+    fs::create_directories(root_ / "data/ZovezaVorarovero");
+    fs::create_directory_symlink(root_ / "elsewhere", bin());
+    EXPECT_EQ(find_tool("yt-dlp"), root_ / "a/yt-dlp");
+    if (skipped)
+        GTEST_SKIP() << "folders of another user need root; those cases did not run";
 }
 
 TEST_F(FindTool, FindsNothingOnPathWhenPathIsUnset) {

@@ -45,9 +45,8 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     std::filesystem::create_directories(request.output_folder, error);
     if (error)
         return Failure{error.message()};
-    std::filesystem::create_directories(temp_folder, error);
-    if (error)
-        return Failure{error.message()};
+    if (auto made = platform::prepare_tmp_dir(); !made)
+        return Failure{made.error()};
 
     job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
@@ -56,9 +55,11 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         s.indeterminate = true;
     });
 
-    platform::Command command = build_ytdlp_command(
-        tools.value().ytdlp_path, tools.value().ffmpeg_path, request.output_folder, temp_folder,
-        request.format, request.link, platform::bin_dir());
+    // yt-dlp looks for its helpers in the tools folder first, so only in one that passed the check.
+    platform::Command command =
+        build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
+                            request.output_folder, temp_folder, request.format, request.link,
+                            platform::trusted_bin_dir().value_or(std::filesystem::path()));
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
@@ -133,16 +134,26 @@ void kill_process_tree(std::uint32_t pid) {
 }
 
 void run_job(JobRequest request, const JobOptions& options) {
-    const std::filesystem::path temp_folder = platform::tmp_dir();
     JobOutcome outcome = Failure{};
+    std::optional<std::filesystem::path> temp_folder;
     try {
-        outcome = run_until_outcome(request, options, temp_folder);
+        // The data folder is checked before any tool is looked for: in one that someone else
+        // could write into, the tools, the temporary files and even their removal would be theirs
+        // to steer, so such a job ends here and touches nothing.
+        if (Result<std::filesystem::path> data = platform::prepare_data_dir(); !data) {
+            outcome = Failure{data.error()};
+        } else {
+            temp_folder = platform::tmp_dir();
+            outcome = run_until_outcome(request, options, *temp_folder);
+        }
     } catch (const std::exception& error) {
         // Nothing may leave the worker thread; an unforeseen failure still ends the job.
         outcome = Failure{error.what()};
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_folder, ignored);
+    if (temp_folder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*temp_folder, ignored);
+    }
     request.job->with_lock([&](JobState& s) {
         s.child_pid.reset();
         s.outcome = std::move(outcome);

@@ -53,8 +53,9 @@ void request_cancel(SharedJob& job, const JobOptions& options = {});
 // SIGTERM, then SIGKILL after a short grace if anything is left. A group already gone is no error.
 void kill_process_tree(std::uint32_t pid);
 
-// Worker thread: tools, folders, "ANALYSE DU LIEN", yt-dlp with its two readers, the outcome,
-// the removal of the temporary folder, then the one locked publication of the outcome.
+// Worker thread: the data folder's check (see prepare_data_dir; a refused folder fails the job
+// before anything else), tools, folders, "ANALYSE DU LIEN", yt-dlp with its two readers, the
+// outcome, the removal of the temporary folder, then the one locked publication of the outcome.
 void run_job(JobRequest request, const JobOptions& options = {});
 
 // Interface thread, when the window closes. Requests the cancel and, when a child runs, ends its

@@ -17,7 +17,9 @@ std::optional<fs::path> find_tool(std::string_view name,
     std::vector<fs::path> folders;
     if (auto own = platform::program_dir())
         folders.push_back(std::move(*own));
-    folders.push_back(platform::bin_dir());
+    // Installed tools count only from a folder nobody else could have put them into.
+    if (auto bin = platform::trusted_bin_dir())
+        folders.push_back(std::move(*bin));
     const size_t own_folders = folders.size();
     // Only its presence matters: an empty TVD_FORCE_SETUP forces the setup too.
     if (std::getenv("TVD_FORCE_SETUP") == nullptr) {

@@ -28,8 +28,9 @@ struct ToolSource {
     std::filesystem::path ca_file;  // empty: the system's certificate bundle
 };
 
-// The first regular file named `name` next to the program, in bin_dir(), or (unless
-// TVD_FORCE_SETUP is present in the environment) in a PATH folder. Creates nothing.
+// The first regular file named `name` next to the program, in bin_dir() (only while it passes
+// the data folder's check, see trusted_bin_dir), or (unless TVD_FORCE_SETUP is present in the
+// environment) in a PATH folder. Creates nothing.
 std::optional<std::filesystem::path> find_tool(std::string_view name);
 
 // As find_tool, but a file found in a PATH folder is taken only when `accept_from_path` says so;

@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFfmpegArchive = "ffmpeg.tar.xz";
 constexpr std::string_view kDenoArchive = "deno.zip";
 
-Result<fs::path> make_bin_dir() {
-    fs::path bin = platform::bin_dir();
-    std::error_code error;
-    fs::create_directories(bin, error);
-    if (error)
-        return Error{error.message()};
-    return bin;
-}
-
 // Downloads `request` into place and runs `unpack` on what arrived; the result is `tool` in the
 // destination's folder.
 template <class Unpack>
@@ -78,7 +69,7 @@ Result<fs::path> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
         }
         return std::move(*ytdlp);
     }
-    auto bin = make_bin_dir();
+    auto bin = platform::prepare_bin_dir();
     if (!bin)
         return bin;
     auto installed =
@@ -93,7 +84,7 @@ Result<fs::path> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
 Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
     if (std::optional<fs::path> ffmpeg = find_tool(FFMPEG_NAME))
         return std::move(*ffmpeg);
-    auto bin = make_bin_dir();
+    auto bin = platform::prepare_bin_dir();
     if (!bin)
         return bin;
     return install(job, ffmpeg_release(source, bin.value() / kFfmpegArchive), FFMPEG_NAME,
@@ -105,7 +96,7 @@ Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
 Result<std::optional<fs::path>> ensure_deno(job::SharedJob& job, const ToolSource& source) {
     if (std::optional<fs::path> deno = find_tool(DENO_NAME))
         return deno;
-    auto bin = make_bin_dir();
+    auto bin = platform::prepare_bin_dir();
     if (!bin)
         return std::optional<fs::path>();
     auto installed =
