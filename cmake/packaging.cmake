@@ -43,6 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tovira.com/zovezavorarovero")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Read at run time for the characters the embedded fonts lack; the libraries are added to it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-unifont)
 # The program installs its own checked copies of the tools; a system copy is only a fallback.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "yt-dlp, ffmpeg")
 file(READ resources/debian/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)

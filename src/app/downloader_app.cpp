@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/fonts.h"
 #include "app/settings.h"
+#include "download/job/utf8_text.h"
 #include "platform/file_manager.h"
 #include "platform/folder_picker.h"
 #include "ui/bottom_line.h"
@@ -84,6 +86,30 @@ void DownloaderApp::move_in_menu() {
         return;
     const int last = static_cast<int>(job::kAllFormats.size()) - 1;
     menu_item = std::clamp(menu_item ? *menu_item + step : static_cast<int>(format), 0, last);
+}
+
+// The texts whose characters nobody chose: the link, the title, the file and folder names, and
+// the error's words (yt-dlp's own when nothing else fits).
+void DownloaderApp::note_texts(const ui::FontBook& fonts, const job::JobState& snapshot) {
+    const ImFont* body = fonts.font(ui::Face::Body, 16);
+    if (body == nullptr)
+        return;
+    glyphs.note(*body, url);
+    glyphs.note(*body, snapshot.video_title);
+    glyphs.note(*body, folder.string());
+    if (const auto* done = std::get_if<job::Done>(&status); done && done->final_path)
+        glyphs.note(*body, job::decode_utf8_lossy(done->final_path->filename().native()));
+    if (const auto* failed = std::get_if<job::Failed>(&status))
+        glyphs.note(*body, failed->message);
+}
+
+bool DownloaderApp::refresh_fonts(ImGuiIO& io) {
+    if (!glyphs.take_change())
+        return false;
+    fallback_ranges_ = glyphs.ranges();
+    io.Fonts->Clear();
+    install_fonts(io, {glyphs.font_data(), fallback_ranges_.data()});
+    return true;
 }
 
 bool DownloaderApp::frame() {
@@ -175,6 +201,8 @@ bool DownloaderApp::frame() {
         pick_folder();
     ui::draw_footer(area.main(), layout);
 
+    note_texts(fonts, snapshot);
+
     // Confetti falls on the "fx" layer; the frame that removes the last square asks for one
     // more, which draws none.
     const bool confetti = !particles.empty();
@@ -183,7 +211,8 @@ bool DownloaderApp::frame() {
         ui::draw_confetti(area.fx(), particles);
     }
 
-    return running || moving || confetti;
+    // New characters are drawn once the atlas has them: in the next frame, asked for here.
+    return running || moving || confetti || glyphs.pending();
 }
 
 void DownloaderApp::on_exit() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fallback_glyphs.h"
 #include "download/job/job_runner.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
@@ -30,6 +31,11 @@ class DownloaderApp {
     // for input.
     bool frame();
 
+    // Between frames, with the toolkit's current context: when the last frames showed
+    // characters the fonts lack, builds the atlas again with them and returns true (the caller
+    // makes the font texture again); otherwise changes nothing and returns false.
+    bool refresh_fonts(ImGuiIO& io);
+
     // The window is closing: a job still running has its child processes ended before this
     // returns, so no yt-dlp or ffmpeg goes on unseen after the program.
     void on_exit();
@@ -52,8 +58,10 @@ class DownloaderApp {
     bool field_had_focus = false;       // the link field had the keyboard in the last frame
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
+    FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
 
   private:
+    void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
     void start_job(double t);
     void pick_folder();
     void toggle_menu(double t, bool by_keyboard);
@@ -61,6 +69,8 @@ class DownloaderApp {
     ui::FieldFocus move_focus(const ui::FocusKeys& keys, const ui::FocusTargets& targets);
     void follow_the_field(bool field_focused);
     void move_in_menu();
+
+    std::vector<ImWchar> fallback_ranges_;  // the atlas's configuration points into it
 };
 
 }  // namespace zv::app

@@ -2,9 +2,11 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 #include "app/embedded_fonts.h"
 #include "ui/font_book.h"
@@ -20,17 +22,71 @@ namespace {
 constexpr ImWchar BODY_GLYPH_RANGES[] = {0x0020, 0x052F, 0x0E3F, 0x0E3F, 0x1E00,
                                          0x1EFF, 0x2000, 0x27FF, 0};
 
+struct FontMetrics {
+    float height_per_em = 1.0f;  // the toolkit's size unit per em
+    float ascent = 0.0f;         // per unit of the toolkit's size
+    float advance_of_zero = 0.5f;
+};
+
 // The toolkit's size is the height from descender to ascender; the screen's sizes are em sizes.
-float height_per_em(std::span<const unsigned char> data) {
+FontMetrics font_metrics(std::span<const unsigned char> data) {
+    FontMetrics metrics;
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-        return 1.0f;
+    if (data.empty() ||
+        !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        return metrics;
     }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const unsigned char* head = data.data() + info.head;
     const int units_per_em = (head[18] << 8) | head[19];
-    return units_per_em > 0 ? static_cast<float>(ascent - descent) / units_per_em : 1.0f;
+    if (units_per_em <= 0 || ascent - descent <= 0)
+        return metrics;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, '0', &advance, &bearing);
+    const float height = static_cast<float>(ascent - descent);
+    metrics.height_per_em = height / units_per_em;
+    metrics.ascent = ascent / height;
+    metrics.advance_of_zero = advance / height;
+    return metrics;
+}
+
+// The box that stands for a character no font has: a 1-pixel outline as tall as a capital,
+// one pixel narrower on each side than the monospaced advance.
+struct BoxGlyph {
+    int rect = -1;
+    int width = 0;
+    int height = 0;
+};
+
+BoxGlyph add_box_glyph(ImFontAtlas& atlas, ImFont* font, const FontMetrics& metrics,
+                       float pixel_size, int em) {
+    const float advance = std::round(metrics.advance_of_zero * pixel_size);
+    // The toolkit's own rounding of the ascent, which puts the baseline there.
+    const float ascent = std::floor(metrics.ascent * pixel_size + 1.0f);
+    BoxGlyph box;
+    box.width = std::max(3, static_cast<int>(advance) - 2);
+    box.height = std::max(3, static_cast<int>(std::lround(em * 0.7)));
+    box.rect = atlas.AddCustomRectFontGlyph(font, IM_UNICODE_CODEPOINT_INVALID, box.width,
+                                            box.height, advance, ImVec2(1.0f, ascent - box.height));
+    return box;
+}
+
+void paint_box_glyphs(ImFontAtlas& atlas, std::span<const BoxGlyph> boxes) {
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);  // builds the atlas
+    for (const BoxGlyph& box : boxes) {
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(box.rect);
+        if (rect == nullptr || !rect->IsPacked())
+            continue;
+        for (int y = 0; y < box.height; ++y) {
+            for (int x = 0; x < box.width; ++x) {
+                const bool edge = x == 0 || y == 0 || x == box.width - 1 || y == box.height - 1;
+                pixels[(rect->Y + y) * width + rect->X + x] = edge ? 0xFF : 0x00;
+            }
+        }
+    }
 }
 
 ImFontConfig pixel_font_config(const char* name) {
@@ -65,7 +121,7 @@ void merge_default_font(ImFontAtlas& atlas, std::span<const unsigned char> data,
 
 }  // namespace
 
-void install_fonts(ImGuiIO& io) {
+void install_fonts(ImGuiIO& io, const FallbackFont& fallback) {
     ImFontAtlas& atlas = *io.Fonts;
     atlas.AddFontDefault();  // the toolkit's own font stays installed
     const ImFontConfig& own = atlas.ConfigData.back();
@@ -75,15 +131,29 @@ void install_fonts(ImGuiIO& io) {
 
     const std::span<const unsigned char> title = title_font_data();
     const std::span<const unsigned char> mono = mono_font_data();
-    const float title_height = height_per_em(title);
-    const float mono_height = height_per_em(mono);
+    const float title_height = font_metrics(title).height_per_em;
+    const FontMetrics mono_metrics = font_metrics(mono);
+    const float mono_height = mono_metrics.height_per_em;
+    const bool with_fallback =
+        !fallback.data.empty() && fallback.ranges != nullptr && fallback.ranges[0] != 0;
+    // Its glyphs are drawn on a 16-pixel grid: baked at 16 they stay whole pixels at every body
+    // size, a little taller than the Latin letters beside them at the smaller sizes.
+    const float fallback_size = 16.0f * font_metrics(fallback.data).height_per_em;
 
     ImFont* default_body = nullptr;
+    std::vector<BoxGlyph> boxes;
     for (int size : ui::BODY_SIZES) {
         ImFontConfig config = pixel_font_config(ui::font_name(ui::Face::Body, size).c_str());
         config.EllipsisChar = 0x2026;
-        ImFont* font = add_font(atlas, mono, size * mono_height, config, BODY_GLYPH_RANGES);
-        merge_default_font(atlas, default_font, size * mono_height, nullptr);
+        const float pixel_size = size * mono_height;
+        ImFont* font = add_font(atlas, mono, pixel_size, config, BODY_GLYPH_RANGES);
+        merge_default_font(atlas, default_font, pixel_size, nullptr);
+        if (with_fallback) {
+            ImFontConfig merged = pixel_font_config("fallback");
+            merged.MergeMode = true;
+            add_font(atlas, fallback.data, fallback_size, merged, fallback.ranges);
+        }
+        boxes.push_back(add_box_glyph(atlas, font, mono_metrics, pixel_size, size));
         if (size == 16)
             default_body = font;
     }
@@ -98,6 +168,7 @@ void install_fonts(ImGuiIO& io) {
         merge_default_font(atlas, default_font, size * title_height, title_ranges);
     }
     io.FontDefault = default_body;
+    paint_box_glyphs(atlas, boxes);
 }
 
 }  // namespace zv::app

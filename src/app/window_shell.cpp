@@ -125,9 +125,33 @@ class FontTexture {
         ImGui_ImplOpenGL3_CreateDeviceObjects();  // shaders, buffers and a four-channel texture
         const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
         const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
-        const bool swizzle = major > 3 || (major == 3 && minor >= 3) ||
-                             glfwExtensionSupported("GL_ARB_texture_swizzle");
-        if (swizzle) {
+        swizzle_ = major > 3 || (major == 3 && minor >= 3) ||
+                   glfwExtensionSupported("GL_ARB_texture_swizzle");
+        upload(io);
+    }
+    FontTexture(const FontTexture&) = delete;
+    FontTexture& operator=(const FontTexture&) = delete;
+    // With the context still current; the toolkit's backend no longer knows this texture.
+    ~FontTexture() {
+        if (texture_ != 0)
+            glDeleteTextures(1, &texture_);
+    }
+
+    // The atlas was built again: the texture is made anew from it.
+    void reload(ImGuiIO& io) {
+        if (texture_ != 0) {
+            glDeleteTextures(1, &texture_);
+            texture_ = 0;
+        } else {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();  // the backend's own, from the new atlas
+        }
+        upload(io);
+    }
+
+  private:
+    void upload(ImGuiIO& io) {
+        if (swizzle_) {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
             unsigned char* pixels = nullptr;
             int width = 0, height = 0;
@@ -150,15 +174,8 @@ class FontTexture {
         glBindTexture(GL_TEXTURE_2D, 0);
         io.Fonts->ClearTexData();  // the pixels now live in the texture
     }
-    FontTexture(const FontTexture&) = delete;
-    FontTexture& operator=(const FontTexture&) = delete;
-    // With the context still current; the toolkit's backend no longer knows this texture.
-    ~FontTexture() {
-        if (texture_ != 0)
-            glDeleteTextures(1, &texture_);
-    }
 
-  private:
+    bool swizzle_ = false;
     GLuint texture_ = 0;
 };
 
@@ -256,7 +273,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         return Error{"the toolkit's OpenGL 3 backend could not start"};
     }
     const BackendGuard gl_backend(ImGui_ImplOpenGL3_Shutdown);
-    const FontTexture font_texture(window.get(), io);
+    FontTexture font_texture(window.get(), io);
 
     glfwShowWindow(window.get());
 
@@ -279,6 +296,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             continue;
 
         const double frame_start = glfwGetTime();  // frames are paced start to start
+        if (app->refresh_fonts(io))
+            font_texture.reload(io);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);

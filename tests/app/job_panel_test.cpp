@@ -191,8 +191,8 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
         {std::nullopt, "Le titre", "TERMINÉ  Le titre"},
         // A cut name keeps its extension.
         {fs::path("/out/") / long_name, "", "TERMINÉ  " + repeated("é", 51) + "\u2026.mp3"},
-        // The font has no U+FFFD: the toolkit draws its fallback glyph.
-        {fs::path("/out/caf\xE9.wav"), "", "TERMINÉ  caf?.wav"},
+        // A broken byte becomes U+FFFD, drawn as the fonts' box.
+        {fs::path("/out/caf\xE9.wav"), "", "TERMINÉ  caf\uFFFD.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

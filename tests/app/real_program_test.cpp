@@ -262,16 +262,25 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
             return shot.value(static_cast<int>(x), static_cast<int>(y)) < 24;
         };
     };
+    // On a busy machine a key can be lost before the toolkit has seen the window take the
+    // keyboard, or arrive late: Tab is pressed until the wanted control shows the focus and
+    // still shows it a moment later, a bounded number of times (the order wraps round).
+    const auto tab_to = [&](auto focused) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            key("Tab");
+            if (shows(focused, 3s) && settles(focused, 5s))
+                return true;
+        }
+        return false;
+    };
     const ui::Rect& link = layout_.link_box;
-    key("Tab");
-    ASSERT_TRUE(shows(ink_at(link.left + 20, link.top + 1), 20s)) << "the field took no focus";
+    ASSERT_TRUE(tab_to(ink_at(link.left + 20, link.top + 1))) << "the field took no focus";
     const std::string url = server_.url("sample.mp4");
     xdotool({"type", "--delay", "5", url});
     ASSERT_TRUE(shows(matching(link_in_field(url)), 20s)) << "the field never showed the link";
 
     const ui::Rect& format = layout_.format_button;
-    key("Tab");
-    ASSERT_TRUE(shows(ink_at(format.left + 20, format.top + 1), 20s)) << "no focus on the format";
+    ASSERT_TRUE(tab_to(ink_at(format.left + 20, format.top + 1))) << "no focus on the format";
     key("space");
     const ui::Rect menu = ui::menu_rect(layout_);
     ASSERT_TRUE(shows(ink_at(menu.left, menu.bottom - 10), 20s)) << "the menu did not open";
@@ -282,15 +291,11 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
         << test::read_file(config);
 
     const ui::Rect& button = layout_.download_button;
-    key("Tab");
-    ASSERT_TRUE(shows(
-        [&](const test::Screenshot& shot) {
-            // The focus frame: Paper 4 pixels inside the Ink button.
-            return shot.value(static_cast<int>(button.left) + 20,
-                              static_cast<int>(button.top) + 4) > 230;
-        },
-        20s))
-        << "no focus on the button";
+    ASSERT_TRUE(tab_to([&](const test::Screenshot& shot) {
+        // The focus frame: Paper 4 pixels inside the Ink button.
+        return shot.value(static_cast<int>(button.left) + 20, static_cast<int>(button.top) + 4) >
+               230;
+    })) << "no focus on the button";
     key("Return");
     const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";

@@ -48,6 +48,10 @@ class HeadlessScreen {
         io.Fonts->GetTexDataAsAlpha8(&atlas_pixels_, &atlas_width_, &atlas_height_);
     }
     ~HeadlessScreen() { ImGui::DestroyContext(context_); }
+    // After the atlas was built again (new fallback glyphs), read its pixels anew.
+    void reload_atlas() {
+        io().Fonts->GetTexDataAsAlpha8(&atlas_pixels_, &atlas_width_, &atlas_height_);
+    }
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
