@@ -117,15 +117,14 @@ TEST_F(CancelJob, PressedAsTheChildStartsEndsItBeforeItWritesAnything) {
     // worker itself must end it, after that the press does. Several runs meet both moments.
     for (int attempt = 0; attempt < 8 && !HasFailure(); ++attempt) {
         bool pressed = false;
-        test::JobRun run = test::run_job_to_end(server_.url("sample.mp4"), out_.path(),
-                                                OutputFormat::Mp3,
-                                                [&](const JobState& frame, SharedJob& job) {
-                                                    if (!pressed &&
-                                                        frame.stage == "ANALYSE DU LIEN") {
-                                                        pressed = true;
-                                                        request_cancel(job);
-                                                    }
-                                                });
+        test::JobRun run =
+            test::run_job_to_end(server_.url("sample.mp4"), out_.path(), OutputFormat::Mp3,
+                                 [&](const JobState& frame, SharedJob& job) {
+                                     if (!pressed && frame.stage == "ANALYSE DU LIEN") {
+                                         pressed = true;
+                                         request_cancel(job);
+                                     }
+                                 });
         EXPECT_TRUE(pressed);
         EXPECT_TRUE(run.finished);
         EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
@@ -187,7 +186,9 @@ TEST_F(CancelJob, StopOnExitEndsTheRunningChildBeforeReturning) {
 constexpr std::string_view kFindFolders =
     "#!/bin/sh\n"
     "while [ $# -gt 0 ]; do\n"
-    "  if [ \"$1\" = -P ]; then case \"$2\" in temp:*) tmp=\"${2#temp:}\";; *) out=\"$2\";; esac; fi\n"
+    "  if [ \"$1\" = -P ]; then\n"
+    "    case \"$2\" in temp:*) tmp=\"${2#temp:}\";; *) out=\"$2\";; esac\n"
+    "  fi\n"
     "  shift\n"
     "done\n";
 
@@ -239,15 +240,14 @@ TEST_F(CancelJob, DuringAMoveBetweenVolumesTakesBackOnlyTheCutCopy) {
                          "printf 'whole' > \"$out/Titre.mp4\"\n"
                          "exec sleep 600\n");
     bool pressed = false;
-    test::JobRun run =
-        test::run_job_to_end(server_.url("sample.mp4"), out_.path(), OutputFormat::Mp4,
-                             [&](const JobState& frame, SharedJob& job) {
-                                 if (!pressed && frame.child_pid &&
-                                     entries_of(out_.path()).size() == 2) {
-                                     pressed = true;
-                                     request_cancel(job);
-                                 }
-                             });
+    test::JobRun run = test::run_job_to_end(
+        server_.url("sample.mp4"), out_.path(), OutputFormat::Mp4,
+        [&](const JobState& frame, SharedJob& job) {
+            if (!pressed && frame.child_pid && entries_of(out_.path()).size() == 2) {
+                pressed = true;
+                request_cancel(job);
+            }
+        });
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();

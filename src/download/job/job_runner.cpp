@@ -1,5 +1,6 @@
 #include "download/job/job_runner.h"
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -19,6 +20,9 @@ namespace zv::job {
 namespace {
 
 constexpr std::string_view kAnalysisStage = "ANALYSE DU LIEN";
+
+// yt-dlp prints no progress while a download gets no data; this much silence shows as a stall.
+constexpr std::chrono::seconds kStallAfter{3};
 
 Failure cancelled() {
     return Failure{std::string(CANCEL_MARKER)};
@@ -42,6 +46,31 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     return launch([pipe = child.take_stderr(), ends = std::move(producer)]() mutable {
         read_output_lines(std::move(pipe), true, std::move(ends));
     });
+}
+
+// Handles the child's lines until the queue closes. The wait for a line is timed only while a
+// download runs, and wakes only when yt-dlp has been silent that long, to show the stall.
+LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job) {
+    LineState state;
+    unsigned long progress_lines = 0;
+    std::optional<std::chrono::steady_clock::time_point> stall_at;
+    while (true) {
+        LineConsumer::Received next = consumer.receive_until(stall_at);
+        if (next.closed)
+            return state;
+        if (!next.line) {
+            show_stalled_download(state, job);
+            stall_at.reset();
+            continue;
+        }
+        handle_output_line(*next.line, format, state, job);
+        if (state.progress_lines != progress_lines) {
+            progress_lines = state.progress_lines;
+            stall_at.reset();
+            if (state.downloading)
+                stall_at = std::chrono::steady_clock::now() + kStallAfter;
+        }
+    }
 }
 
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
@@ -101,10 +130,7 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         return Failure{readers.error()};
     }
 
-    LineState state;
-    while (std::optional<OutputLine> line = queue.consumer.receive()) {
-        handle_output_line(*line, request.format, state, job);
-    }
+    LineState state = receive_lines(queue.consumer, request.format, job);
 
     auto code = child.wait();
     if (!code)
