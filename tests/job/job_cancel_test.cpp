@@ -75,7 +75,7 @@ TEST_F(CancelJob, EndsAGrandchildThatIgnoresTerm) {
     }
 }
 
-TEST_F(CancelJob, BeforeTheChildExistsStillEndsCancelled) {
+TEST_F(CancelJob, BeforeTheChildExistsEndsCancelledWithoutStartingIt) {
     // The worker is held back until the first frame has pressed cancel, so no child can exist
     // yet however loaded the machine is; the job's later threads start as usual.
     std::promise<void> pressed;
@@ -203,20 +203,21 @@ TEST_F(CancelJob, ThatComesAfterTheFileIsInPlaceEndsDoneWithIt) {
         {"exits 0 anyway", "trap 'exit 0' TERM\nwhile :; do sleep 0.05; done\n"},
         {"killed", "exec sleep 600\n"},
     };
+    const std::filesystem::path printed = media_ / "file-line-printed";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(out_.path() / "Titre.mp4");
+        std::filesystem::remove_all(printed);
         home_.use_fake_ytdlp(std::string(kFindFolders) +
                              "printf 'video' > \"$out/Titre.mp4\"\n"
                              "echo \"__F__$out/Titre.mp4\"\n"
-                             ": > \"$tmp/file-line-printed\"\n" +
-                             c.after_file_line);
+                             ": > " +
+                             test::shell_quoted(printed.string()) + "\n" + c.after_file_line);
         bool pressed = false;
         test::JobRun run = test::run_job_to_end(
             server_.url("sample.mp4"), out_.path(), OutputFormat::Mp4,
             [&](const JobState& frame, SharedJob& job) {
-                if (!pressed && frame.child_pid &&
-                    std::filesystem::exists(home_.tmp() / "file-line-printed")) {
+                if (!pressed && frame.child_pid && std::filesystem::exists(printed)) {
                     pressed = true;
                     request_cancel(job);
                 }
