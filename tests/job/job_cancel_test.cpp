@@ -1,5 +1,6 @@
 // Cancelling a job, and stopping it when the window closes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <future>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "support/media_server.h"
 #include "support/poll.h"
 #include "support/sample_media.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace zv::job {
 namespace {
@@ -254,6 +257,40 @@ TEST_F(CancelJob, DuringAMoveBetweenVolumesTakesBackOnlyTheCutCopy) {
     EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
     EXPECT_EQ(entries_of(out_.path()), std::vector<std::string>{"Ancien.mp4"});
     EXPECT_EQ(test::read_file(out_.path() / "Ancien.mp4"), "an earlier download");
+}
+
+// The same with the real tools: the temporary folder and the output folder lie on two volumes,
+// so yt-dlp copies the finished WAV across. The test holds the whole process group still as soon
+// as the copy shows in the output folder, then cancels.
+TEST_F(CancelJob, DuringARealMoveBetweenVolumesLeavesNoCutFile) {
+    test::make_sample_tone(media_ / "tone.m4a", 600);
+    test::ScopedEnv env;
+    env.set("TMPDIR", "/dev/shm");
+    test::TempDir out("zv-out");
+    // Ten minutes of 16-bit stereo at 48 kHz, without the header.
+    constexpr std::uintmax_t kWavData = 600ull * 48000 * 2 * 2;
+    std::uintmax_t held_at = kWavData;
+    test::JobRun run = test::run_job_to_end(
+        server_.url("tone.m4a"), out.path(), OutputFormat::Wav,
+        [&](const JobState& frame, SharedJob& job) {
+            if (group_ || !frame.child_pid || entries_of(out.path()).empty())
+                return;
+            group_ = frame.child_pid;
+            ::kill(-static_cast<pid_t>(*group_), SIGSTOP);
+            std::error_code error;
+            held_at = std::filesystem::file_size(out / entries_of(out.path()).front(), error);
+            request_cancel(job);
+        });
+    ASSERT_TRUE(group_.has_value());
+    if (held_at >= kWavData) {
+        // Either the copy ended within one frame, or both folders are on one volume and the move
+        // was a rename.
+        GTEST_SKIP() << "the move was over before it could be held";
+    }
+    EXPECT_TRUE(run.finished);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+    EXPECT_TRUE(entries_of(out.path()).empty()) << ::testing::PrintToString(entries_of(out.path()));
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
 TEST(StopJobOnExit, WithoutAChildOnlyRequestsTheCancel) {
