@@ -1,5 +1,6 @@
 // Cancelling a job, and stopping it when the window closes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <future>
 #include <memory>
@@ -7,10 +8,13 @@
 
 #include "download/job/job_runner.h"
 #include "platform/process.h"
+#include "support/fake_tool.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/poll.h"
 #include "support/sample_media.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace zv::job {
 namespace {
@@ -74,7 +78,7 @@ TEST_F(CancelJob, EndsAGrandchildThatIgnoresTerm) {
     }
 }
 
-TEST_F(CancelJob, BeforeTheChildExistsStillEndsCancelled) {
+TEST_F(CancelJob, BeforeTheChildExistsEndsCancelledWithoutStartingIt) {
     // The worker is held back until the first frame has pressed cancel, so no child can exist
     // yet however loaded the machine is; the job's later threads start as usual.
     std::promise<void> pressed;
@@ -102,9 +106,34 @@ TEST_F(CancelJob, BeforeTheChildExistsStillEndsCancelled) {
         std::chrono::seconds(120), options);
     ASSERT_EQ(pid_known_at_cancel, false);
     EXPECT_TRUE(run.finished);
-    // Nothing was there to kill, so yt-dlp ran to its end, and the job still counts as cancelled.
     EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+    // The cancel is seen before yt-dlp would start: no child, nothing in the output folder.
+    for (const JobState& frame : run.frames)
+        EXPECT_FALSE(frame.child_pid.has_value());
+    EXPECT_TRUE(entries_of(out_.path()).empty())
+        << ::testing::PrintToString(entries_of(out_.path()));
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+TEST_F(CancelJob, PressedAsTheChildStartsEndsItBeforeItWritesAnything) {
+    // The press lands at some moment around the start of yt-dlp: before its pid is published the
+    // worker itself must end it, after that the press does. Several runs meet both moments.
+    for (int attempt = 0; attempt < 8 && !HasFailure(); ++attempt) {
+        bool pressed = false;
+        test::JobRun run =
+            test::run_job_to_end(server_.url("sample.mp4"), out_.path(), OutputFormat::Mp3,
+                                 [&](const JobState& frame, SharedJob& job) {
+                                     if (!pressed && frame.stage == "ANALYSE DU LIEN") {
+                                         pressed = true;
+                                         request_cancel(job);
+                                     }
+                                 });
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(run.finished);
+        EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+        EXPECT_TRUE(entries_of(out_.path()).empty())
+            << "attempt " << attempt << ": " << ::testing::PrintToString(entries_of(out_.path()));
+    }
 }
 
 TEST_F(CancelJob, RepeatedPressesEachEndTheTreeOrFindNothing) {
@@ -154,6 +183,114 @@ TEST_F(CancelJob, StopOnExitEndsTheRunningChildBeforeReturning) {
                              });
     EXPECT_TRUE(stopped);
     expect_cancelled_and_clean(run);
+}
+
+// Reads the folders yt-dlp is given into $out and $tmp.
+constexpr std::string_view kFindFolders =
+    "#!/bin/sh\n"
+    "while [ $# -gt 0 ]; do\n"
+    "  if [ \"$1\" = -P ]; then\n"
+    "    case \"$2\" in temp:*) tmp=\"${2#temp:}\";; *) out=\"$2\";; esac\n"
+    "  fi\n"
+    "  shift\n"
+    "done\n";
+
+// Cases the real tool shows only at moments a test cannot pick: a cancel that lands just after
+// the finished file was moved into place, or while a move between volumes is copying.
+TEST_F(CancelJob, ThatComesAfterTheFileIsInPlaceEndsDoneWithIt) {
+    struct Case {
+        const char* name;
+        const char* after_file_line;  // how the fake meets the cancel
+    };
+    const Case cases[] = {
+        {"exits 0 anyway", "trap 'exit 0' TERM\nwhile :; do sleep 0.05; done\n"},
+        {"killed", "exec sleep 600\n"},
+    };
+    const std::filesystem::path printed = media_ / "file-line-printed";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out_.path() / "Titre.mp4");
+        std::filesystem::remove_all(printed);
+        home_.use_fake_ytdlp(std::string(kFindFolders) +
+                             "printf 'video' > \"$out/Titre.mp4\"\n"
+                             "echo \"__F__$out/Titre.mp4\"\n"
+                             ": > " +
+                             test::shell_quoted(printed.string()) + "\n" + c.after_file_line);
+        bool pressed = false;
+        test::JobRun run = test::run_job_to_end(
+            server_.url("sample.mp4"), out_.path(), OutputFormat::Mp4,
+            [&](const JobState& frame, SharedJob& job) {
+                if (!pressed && frame.child_pid && std::filesystem::exists(printed)) {
+                    pressed = true;
+                    request_cancel(job);
+                }
+            });
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(run.finished);
+        const auto* done = std::get_if<Done>(&run.status);
+        ASSERT_NE(done, nullptr) << run.status.index();
+        EXPECT_EQ(done->final_path, out_.path() / "Titre.mp4");
+        EXPECT_EQ(test::read_file(out_.path() / "Titre.mp4"), "video");
+    }
+}
+
+TEST_F(CancelJob, DuringAMoveBetweenVolumesTakesBackOnlyTheCutCopy) {
+    test::write_file(out_.path() / "Ancien.mp4", "an earlier download");
+    // The whole file in the temporary folder, a cut-short copy under its final name, and one
+    // that bears the name of a file that was in the output folder before the job.
+    home_.use_fake_ytdlp(std::string(kFindFolders) +
+                         "printf 'whole video' > \"$tmp/Titre.mp4\"\n"
+                         "printf 'again' > \"$tmp/Ancien.mp4\"\n"
+                         "printf 'whole' > \"$out/Titre.mp4\"\n"
+                         "exec sleep 600\n");
+    bool pressed = false;
+    test::JobRun run = test::run_job_to_end(
+        server_.url("sample.mp4"), out_.path(), OutputFormat::Mp4,
+        [&](const JobState& frame, SharedJob& job) {
+            if (!pressed && frame.child_pid && entries_of(out_.path()).size() == 2) {
+                pressed = true;
+                request_cancel(job);
+            }
+        });
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(run.finished);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+    EXPECT_EQ(entries_of(out_.path()), std::vector<std::string>{"Ancien.mp4"});
+    EXPECT_EQ(test::read_file(out_.path() / "Ancien.mp4"), "an earlier download");
+}
+
+// The same with the real tools: the temporary folder and the output folder lie on two volumes,
+// so yt-dlp copies the finished WAV across. The test holds the whole process group still as soon
+// as the copy shows in the output folder, then cancels.
+TEST_F(CancelJob, DuringARealMoveBetweenVolumesLeavesNoCutFile) {
+    test::make_sample_tone(media_ / "tone.m4a", 600);
+    test::ScopedEnv env;
+    env.set("TMPDIR", "/dev/shm");
+    test::TempDir out("zv-out");
+    // Ten minutes of 16-bit stereo at 48 kHz, without the header.
+    constexpr std::uintmax_t kWavData = 600ull * 48000 * 2 * 2;
+    std::uintmax_t held_at = kWavData;
+    test::JobRun run = test::run_job_to_end(
+        server_.url("tone.m4a"), out.path(), OutputFormat::Wav,
+        [&](const JobState& frame, SharedJob& job) {
+            if (group_ || !frame.child_pid || entries_of(out.path()).empty())
+                return;
+            group_ = frame.child_pid;
+            ::kill(-static_cast<pid_t>(*group_), SIGSTOP);
+            std::error_code error;
+            held_at = std::filesystem::file_size(out / entries_of(out.path()).front(), error);
+            request_cancel(job);
+        });
+    ASSERT_TRUE(group_.has_value());
+    if (held_at >= kWavData) {
+        // Either the copy ended within one frame, or both folders are on one volume and the move
+        // was a rename.
+        GTEST_SKIP() << "the move was over before it could be held";
+    }
+    EXPECT_TRUE(run.finished);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+    EXPECT_TRUE(entries_of(out.path()).empty()) << ::testing::PrintToString(entries_of(out.path()));
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
 TEST(StopJobOnExit, WithoutAChildOnlyRequestsTheCancel) {

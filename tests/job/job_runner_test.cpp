@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include "download/tools/ytdlp_version.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
@@ -119,6 +122,41 @@ TEST_F(RealJob, DashManifestShowsVideoThenAudioAndMergesBoth) {
     EXPECT_EQ(streams[0].type, "video");
     EXPECT_EQ(streams[1].type, "audio");
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+TEST_F(RealJob, AStalledDownloadShowsItsSpeedFallToZeroWithinSeconds) {
+    // The server sends the start of the file and then holds the rest back; yt-dlp prints nothing
+    // meanwhile.
+    using Clock = std::chrono::steady_clock;
+    std::optional<JobState> flowing;  // the last frame while data came
+    std::optional<JobState> stalled;
+    std::optional<Clock::time_point> flowing_since;
+    test::JobRun run = test::run_job_to_end(
+        server_.url("stall/sample.mp4"), out_.path(), OutputFormat::Mp4,
+        [&](const JobState& frame, SharedJob& job) {
+            if (stalled || !frame.child_pid || frame.stage != "VIDÉO" || frame.detail.empty())
+                return;
+            if (flowing && frame.detail.ends_with(" 0,0 MO/S")) {
+                stalled = frame;
+                request_cancel(job);
+                return;
+            }
+            flowing = frame;
+            if (!flowing_since)
+                flowing_since = Clock::now();
+            // Far longer than a stall takes to show; yt-dlp itself gives up only after 20 s.
+            if (Clock::now() - *flowing_since > std::chrono::seconds(12))
+                request_cancel(job);
+        });
+    ASSERT_TRUE(flowing.has_value());
+    ASSERT_TRUE(stalled.has_value()) << "still showing: " << flowing->detail;
+    // The sizes stay, the speed is zero and the remaining time goes; the bar does not move.
+    const std::string sizes = flowing->detail.substr(0, flowing->detail.find(" \u00B7 "));
+    EXPECT_EQ(stalled->detail, sizes + " \u00B7 0,0 MO/S") << flowing->detail;
+    EXPECT_EQ(stalled->progress, flowing->progress);
+    EXPECT_FALSE(stalled->indeterminate);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+    EXPECT_TRUE(entries_of(out_.path()).empty());
 }
 
 TEST_F(RealJob, UnusualNamesAndBlanksAroundTheLink) {

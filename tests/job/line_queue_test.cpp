@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,32 @@ TEST(LineQueue, DeliversBothProducersInOrderAndClosesAfterTheLast) {
     EXPECT_EQ(next[0], kLines);
     EXPECT_EQ(next[1], kLines);
     EXPECT_FALSE(consumer.receive().has_value()) << "a closed queue stays closed";
+}
+
+TEST(LineQueue, ATimedReceiveTellsSilenceFromALineAndFromTheClose) {
+    using Clock = std::chrono::steady_clock;
+    auto [consumer, producer] = make_line_queue();
+    LineConsumer::Received silent = consumer.receive_until(Clock::now());
+    EXPECT_FALSE(silent.line.has_value());
+    EXPECT_FALSE(silent.closed);
+
+    ASSERT_TRUE(producer.send({true, "ligne"}));
+    LineConsumer::Received line = consumer.receive_until(Clock::now());
+    ASSERT_TRUE(line.line.has_value()) << "a waiting line comes even at the deadline";
+    EXPECT_EQ(line.line->text, "ligne");
+    EXPECT_FALSE(line.closed);
+
+    std::thread late([ends = std::move(producer)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(ends.send({false, "plus tard"}));
+    });
+    LineConsumer::Received waited = consumer.receive_until(std::nullopt);
+    ASSERT_TRUE(waited.line.has_value());
+    EXPECT_EQ(waited.line->text, "plus tard");
+    late.join();
+    LineConsumer::Received closed = consumer.receive_until(Clock::now() + std::chrono::hours(1));
+    EXPECT_FALSE(closed.line.has_value());
+    EXPECT_TRUE(closed.closed);
 }
 
 TEST(LineQueue, StaysOpenWhileAnyProducerRemains) {

@@ -158,6 +158,35 @@ TEST(ProgressLine, ProgressThatIsNotANumberLeavesTheBar) {
     EXPECT_FLOAT_EQ(run.shared().progress, 0.7f);
 }
 
+TEST(ProgressLine, AStallShowsTheLastSizesWithZeroSpeedOnlyWhileDownloading) {
+    struct Case {
+        const char* name;
+        std::vector<OutputLine> lines;
+        std::string detail;  // after the stall is shown
+    };
+    const Case cases[] = {
+        {"sizes known", {out("__P__1048576|2097152|NA|524288|3")}, "1,0 MO / 2,0 MO · 0,0 MO/S"},
+        {"no total", {out("__P__1048576|NA|NA|524288|NA")}, "0,0 MO/S"},
+        {"stream finished",
+         {out("__P__2097152|2097152|NA|524288|NA")},
+         "2,0 MO / 2,0 MO · 0,5 MO/S"},
+        {"no progress yet", {out("__T__Titre")}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        YtdlpRun run(OutputFormat::Mp4);
+        for (const OutputLine& line : c.lines)
+            run.feed({line});
+        const JobState before = run.shared();
+        show_stalled_download(run.state, run.job);
+        const JobState after = run.shared();
+        EXPECT_EQ(after.detail, c.detail);
+        EXPECT_EQ(after.stage, before.stage);
+        EXPECT_EQ(after.progress, before.progress);
+        EXPECT_EQ(after.indeterminate, before.indeterminate);
+    }
+}
+
 TEST(MarkerLines, TitleAndFile) {
     YtdlpRun run(OutputFormat::Mp4);
     run.feed({out(R"(__T__"Ma vid\u00e9o \u00b7 l'\u00e9t\u00e9")"), err(R"(__T__"")")});

@@ -2,7 +2,8 @@
 
 Paths under /slow/ are sent at about 32 KiB/s, so that a download is still running when a test
 cancels it; paths under /paced/ are answered after a short pause, so that every fragment of a
-stream takes a moment. The chosen port is printed on the first line of standard output.
+stream takes a moment; paths under /stall/ send their first 64 KiB and then nothing more for a
+minute. The chosen port is printed on the first line of standard output.
 """
 import functools
 import http.server
@@ -13,6 +14,8 @@ import time
 SLOW_CHUNK = 4096
 SLOW_PAUSE = 0.125
 PACED_PAUSE = 0.05
+STALL_AFTER = 64 * 1024
+STALL_PAUSE = 60
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -20,7 +23,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def translate_path(self, path):
-        for prefix in ("/slow/", "/paced/"):
+        for prefix in ("/slow/", "/paced/", "/stall/"):
             if path.startswith(prefix):
                 path = "/" + path[len(prefix):]
         return super().translate_path(path)
@@ -28,6 +31,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if self.path.startswith("/paced/"):
             time.sleep(PACED_PAUSE)
+        if self.path.startswith("/stall/"):
+            return self.send_then_stall()
         if not self.path.startswith("/slow/"):
             return super().do_GET()
         body = self.send_head()
@@ -41,6 +46,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.wfile.write(chunk)
                 self.wfile.flush()
                 time.sleep(SLOW_PAUSE)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        finally:
+            body.close()
+
+    def send_then_stall(self):
+        body = self.send_head()
+        if body is None:
+            return
+        try:
+            self.wfile.write(body.read(STALL_AFTER))
+            self.wfile.flush()
+            time.sleep(STALL_PAUSE)
         except (BrokenPipeError, ConnectionResetError):
             pass
         finally:

@@ -75,6 +75,13 @@ void make_sample_mp4(const std::filesystem::path& file, int seconds) {
     run_tool("/usr/bin/ffmpeg", arguments);
 }
 
+void make_sample_tone(const std::filesystem::path& file, int seconds) {
+    run_tool("/usr/bin/ffmpeg",
+             {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+              "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds), "-ac",
+              "2", "-c:a", "aac", "-b:a", "32k", file.string()});
+}
+
 void make_sample_dash(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> arguments = sources(4);

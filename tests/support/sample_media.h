@@ -9,6 +9,9 @@ namespace zv::test {
 // `seconds` of test pattern (H.264) and tone (AAC) in an MP4 file at `file`: about 50 kB a
 // second, so 4 seconds take some 6 s through the media server's slow path.
 void make_sample_mp4(const std::filesystem::path& file, int seconds = 4);
+// `seconds` of tone alone (AAC, stereo, 48 kHz, 32 kb/s) in an M4A file at `file`: small to
+// serve, but some 11 MB a minute once converted to WAV.
+void make_sample_tone(const std::filesystem::path& file, int seconds);
 // The same as DASH in `folder`: manifest.mpd with separate video and audio streams, each cut
 // into at least 8 fragments.
 void make_sample_dash(const std::filesystem::path& folder);

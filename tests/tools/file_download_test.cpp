@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "support/connect_proxy.h"
@@ -266,6 +267,29 @@ TEST_F(DownloadFile, CancelsAStalledConnection) {
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_FALSE(fs::exists(part()));
     EXPECT_FALSE(fs::exists(destination()));
+}
+
+TEST_F(DownloadFile, ShowsAStallAsItsSpeedFallingToZero) {
+    publish("tool", some_bytes(700 * 1024));
+    std::vector<std::string> details;
+    Status result =
+        cancel_when(request("/files/tool?stall=20&after=65536"), [&](const job::JobState& state) {
+            if (details.empty() || details.back() != state.detail)
+                details.push_back(state.detail);
+            return state.detail.ends_with(" · 0,0 MO/S");
+        });
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    ASSERT_GE(details.size(), 2u);
+    // What came before the stall showed a speed; the size stays where the data stopped.
+    EXPECT_EQ(details.back(), "PREMIER LANCEMENT · 0,1 MO · 0,0 MO/S")
+        << ::testing::PrintToString(details);
+    EXPECT_NE(std::find_if(details.begin(), details.end(),
+                           [](const std::string& detail) {
+                               return detail.starts_with("PREMIER LANCEMENT · 0,1 MO · ") &&
+                                      !detail.ends_with(" 0,0 MO/S");
+                           }),
+              details.end())
+        << ::testing::PrintToString(details);
 }
 
 TEST_F(DownloadFile, ShowsTheFirstLineUntilDataArrivesAndCancelsTheWait) {

@@ -1,5 +1,6 @@
 #include "download/job/job_runner.h"
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "download/job/line_queue.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
+#include "download/job/unfinished_moves.h"
 #include "download/job/utf8_text.h"
 #include "download/job/ytdlp_command.h"
 #include "platform/folders.h"
@@ -18,6 +20,19 @@ namespace zv::job {
 namespace {
 
 constexpr std::string_view kAnalysisStage = "ANALYSE DU LIEN";
+
+// yt-dlp prints no progress while a download gets no data; this much silence shows as a stall.
+constexpr std::chrono::seconds kStallAfter{3};
+
+Failure cancelled() {
+    return Failure{std::string(CANCEL_MARKER)};
+}
+
+// yt-dlp names the finished file only once it is in place, so a named file that exists is whole.
+bool finished_file_in_place(const std::optional<std::filesystem::path>& final_path) {
+    std::error_code error;
+    return final_path && std::filesystem::is_regular_file(*final_path, error);
+}
 
 // Starts one reader thread per pipe. Each owns its pipe and a producer end; the last producer
 // end is moved into the second reader, so the queue closes once both readers are done.
@@ -33,6 +48,31 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
+// Handles the child's lines until the queue closes. The wait for a line is timed only while a
+// download runs, and wakes only when yt-dlp has been silent that long, to show the stall.
+LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job) {
+    LineState state;
+    unsigned long progress_lines = 0;
+    std::optional<std::chrono::steady_clock::time_point> stall_at;
+    while (true) {
+        LineConsumer::Received next = consumer.receive_until(stall_at);
+        if (next.closed)
+            return state;
+        if (!next.line) {
+            show_stalled_download(state, job);
+            stall_at.reset();
+            continue;
+        }
+        handle_output_line(*next.line, format, state, job);
+        if (state.progress_lines != progress_lines) {
+            progress_lines = state.progress_lines;
+            stall_at.reset();
+            if (state.downloading)
+                stall_at = std::chrono::steady_clock::now() + kStallAfter;
+        }
+    }
+}
+
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
                              const std::filesystem::path& temp_folder) {
@@ -40,6 +80,10 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     auto tools = tools::ensure_tools(job, options.tool_source);
     if (!tools)
         return Failure{tools.error()};
+    // No child exists yet to take a cancel pressed during the setup, so it is honoured at each
+    // step from here to the child's start: nothing is made in the output folder after it.
+    if (cancel_was_requested(job))
+        return cancelled();
 
     std::error_code error;
     std::filesystem::create_directories(request.output_folder, error);
@@ -48,23 +92,36 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     if (auto made = platform::prepare_tmp_dir(); !made)
         return Failure{made.error()};
 
-    job.with_lock([](JobState& s) {
+    const bool cancelled_before_analysis = job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
         s.detail.clear();
         s.progress = 0.0f;
         s.indeterminate = true;
+        return s.cancel_requested;
     });
+    if (cancelled_before_analysis)
+        return cancelled();
 
     // yt-dlp looks for its helpers in the tools folder first, so only in one that passed the check.
     platform::Command command =
         build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
                             request.output_folder, temp_folder, request.format, request.link,
                             platform::trusted_bin_dir().value_or(std::filesystem::path()));
+    const std::set<std::filesystem::path> before = entry_names(request.output_folder);
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
     platform::ChildProcess child = std::move(started).value();
-    job.with_lock([pid = child.pid()](JobState& s) { s.child_pid = pid; });
+    // A cancel pressed after the check above found no pid to kill. Reading the request in the
+    // step that publishes the pid closes that gap: a later press sees the pid and kills it.
+    const bool cancelled_before_pid = job.with_lock([pid = child.pid()](JobState& s) {
+        s.child_pid = pid;
+        return s.cancel_requested;
+    });
+    if (cancelled_before_pid) {
+        (void)child.stop();
+        return cancelled();
+    }
 
     LineQueue queue = make_line_queue();
     if (Status readers = start_readers(child, std::move(queue.producer), options.launch);
@@ -74,19 +131,20 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         return Failure{readers.error()};
     }
 
-    LineState state;
-    while (std::optional<OutputLine> line = queue.consumer.receive()) {
-        handle_output_line(*line, request.format, state, job);
-    }
+    LineState state = receive_lines(queue.consumer, request.format, job);
 
     auto code = child.wait();
     if (!code)
         return Failure{code.error()};
-    const bool cancelled = job.with_lock([](JobState& s) { return s.cancel_requested; });
     // A cancel wins over whatever the child's exit says: a killed child exits non-zero, and one
-    // that finished anyway still was not wanted.
-    if (cancelled)
-        return Failure{std::string(CANCEL_MARKER)};
+    // that finished anyway still was not wanted. Only a file yt-dlp had already moved into place
+    // (its file line comes after the move) is kept: the cancel came too late to undo it.
+    if (cancel_was_requested(job)) {
+        if (finished_file_in_place(state.final_path))
+            return Success{std::move(state.final_path)};
+        remove_unfinished_moves(temp_folder, request.output_folder, before);
+        return cancelled();
+    }
     if (code.value() != 0) {
         return Failure{classify_error(state.last_error_line.empty() ? state.last_stderr_line
                                                                     : state.last_error_line)};

@@ -87,14 +87,27 @@ void LineConsumer::drop() {
 }
 
 std::optional<OutputLine> LineConsumer::receive() {
+    return receive_until(std::nullopt).line;
+}
+
+LineConsumer::Received LineConsumer::receive_until(
+    std::optional<std::chrono::steady_clock::time_point> deadline) {
     if (batch_.empty()) {
         std::unique_lock lock(state_->mutex);
-        state_->arrived.wait(lock,
-                             [&] { return !state_->lines.empty() || state_->producers == 0; });
+        const auto ready = [&] { return !state_->lines.empty() || state_->producers == 0; };
+        if (!deadline) {
+            state_->arrived.wait(lock, ready);
+        } else if (!state_->arrived.wait_until(lock, *deadline, ready)) {
+            return {};
+        }
         batch_.swap(state_->lines);
     }
     if (batch_.empty())
-        return std::nullopt;
+        return {std::nullopt, true};
+    return {take_from_batch(), false};
+}
+
+std::optional<OutputLine> LineConsumer::take_from_batch() {
     OutputLine line = std::move(batch_.front());
     batch_.pop_front();
     return line;

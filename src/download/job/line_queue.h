@@ -2,6 +2,7 @@
 // The unbounded first-in first-out queue between a job's two reader threads and its worker.
 // Producers never block; the consumer blocks until a line arrives or the queue has closed, which
 // happens once every producer end is gone and every line was received.
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -46,8 +47,17 @@ class LineConsumer {
     // Blocks until the next line in sending order; nothing once the queue has closed.
     std::optional<OutputLine> receive();
 
+    struct Received {
+        std::optional<OutputLine> line;  // nothing when the queue closed or the time was up
+        bool closed = false;
+    };
+    // As receive(), but gives up at `deadline` when no line came by then; without a deadline it
+    // waits as receive() does.
+    Received receive_until(std::optional<std::chrono::steady_clock::time_point> deadline);
+
   private:
     void drop();
+    std::optional<OutputLine> take_from_batch();
     std::shared_ptr<detail::LineQueueState> state_;
     std::deque<OutputLine> batch_;  // lines taken from the queue in one locked step
 };

@@ -20,6 +20,33 @@ constexpr std::string_view kDetailSeparator = " \xC2\xB7 ";  // space, middle do
 // Share of the bar that an MP4 job's video stream fills; its audio stream fills the rest.
 constexpr double kVideoShare = 0.85;
 
+// The detail line: the sizes when the total is known, the speed and the remaining time when
+// given, joined by the separator.
+std::string progress_detail(double downloaded, double total, std::optional<double> speed,
+                            std::optional<double> eta) {
+    std::string detail;
+    detail.reserve(64);
+    const auto separate = [&detail] {
+        if (!detail.empty())
+            detail += kDetailSeparator;
+    };
+    if (total > 0) {
+        append_size(detail, downloaded);
+        detail += " / ";
+        append_size(detail, total);
+    }
+    if (speed) {
+        separate();
+        append_speed(detail, *speed);
+    }
+    if (eta) {
+        separate();
+        detail += "RESTE ";
+        append_eta(detail, *eta);
+    }
+    return detail;
+}
+
 void handle_progress(std::string_view fields, OutputFormat format, LineState& state,
                      SharedJob& job) {
     const std::optional<ProgressSample> sample = parse_progress_sample(fields);
@@ -45,26 +72,7 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     }
     const bool finished = total > 0 && downloaded >= total;
 
-    std::string detail;
-    detail.reserve(64);
-    const auto separate = [&detail] {
-        if (!detail.empty())
-            detail += kDetailSeparator;
-    };
-    if (total > 0) {
-        append_size(detail, downloaded);
-        detail += " / ";
-        append_size(detail, total);
-    }
-    if (sample->speed) {
-        separate();
-        append_speed(detail, *sample->speed);
-    }
-    if (sample->eta) {
-        separate();
-        detail += "RESTE ";
-        append_eta(detail, *sample->eta);
-    }
+    std::string detail = progress_detail(downloaded, total, sample->speed, sample->eta);
 
     std::string stage(finished ? "FINALISATION" : headline);
     const auto progress = static_cast<float>(overall);
@@ -78,6 +86,10 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
         s.detail.swap(detail);
     });
     state.previous_fraction = fraction;
+    ++state.progress_lines;
+    state.downloading = !finished;
+    state.downloaded = downloaded;
+    state.total = total;
 }
 
 // The title is shown on one line: the line breaks and other control characters that the escaped
@@ -90,6 +102,13 @@ void flatten_controls(std::string& title) {
 }
 
 }  // namespace
+
+void show_stalled_download(const LineState& state, SharedJob& job) {
+    if (!state.downloading)
+        return;
+    std::string detail = progress_detail(state.downloaded, state.total, 0.0, std::nullopt);
+    job.with_lock([&](JobState& s) { s.detail.swap(detail); });
+}
 
 void handle_output_line(const OutputLine& line, OutputFormat format, LineState& state,
                         SharedJob& job) {

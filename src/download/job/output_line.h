@@ -22,11 +22,23 @@ struct LineState {
     std::string last_stderr_line;  // the last non-blank stderr line
     unsigned stream_restarts = 0;  // a new stream began (the audio of an MP4 job)
     double previous_fraction = 0.0;
+    // The last progress line, for showing a stall: how many came so far, whether its stream was
+    // still downloading, and its sizes as shown.
+    unsigned long progress_lines = 0;
+    bool downloading = false;
+    double downloaded = 0.0;
+    double total = 0.0;
 };
 
 // Worker thread: applies one line to the state and, for title and progress lines, to `job`
 // (one short locked step; parsing and formatting happen before it).
 void handle_output_line(const OutputLine& line, OutputFormat format, LineState& state,
                         SharedJob& job);
+
+// Worker thread, when yt-dlp has printed no progress line for a while: yt-dlp says nothing while
+// a download stalls, so the detail is rewritten with the last sizes, a speed of zero and no
+// remaining time. The stage and the bar stay. Nothing changes unless the last progress line was
+// of a stream still downloading.
+void show_stalled_download(const LineState& state, SharedJob& job);
 
 }  // namespace zv::job

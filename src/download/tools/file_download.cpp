@@ -9,6 +9,7 @@
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
 #include "download/tools/https_client.h"
+#include "download/tools/recent_speed.h"
 #include "platform/open_file.h"
 
 namespace zv::tools {
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kStartDetail = "PREMIER LANCEMENT, UNE SEULE FOIS";
+// While no data comes, the line is refreshed this often, so that its speed falls.
+constexpr auto kQuietReport = std::chrono::milliseconds(500);
 // A checksum list names a few dozen files; anything much longer is not one.
 constexpr size_t kMaxListBytes = 1 << 20;
 
@@ -70,7 +73,7 @@ class FileSink final : public ResponseSink {
             }
             writer_.emplace(std::move(file).value());
             total_ = total;
-            start_ = Clock::now();
+            speed_.emplace(Clock::now());
             return true;
         } catch (...) {
             return false;
@@ -86,6 +89,15 @@ class FileSink final : public ResponseSink {
             return true;
         } catch (...) {
             return false;
+        }
+    }
+
+    // A stalled connection writes nothing; the speed shown must still fall.
+    void waiting() noexcept override {
+        try {
+            if (speed_ && Clock::now() - reported_at_ >= kQuietReport)
+                report_progress();
+        } catch (...) {
         }
     }
 
@@ -105,8 +117,8 @@ class FileSink final : public ResponseSink {
 
   private:
     void report_progress() {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-        const double speed = static_cast<double>(done_) / std::max(elapsed, 0.001);
+        reported_at_ = Clock::now();
+        const double speed = speed_->update(reported_at_, done_);
         std::string detail = "PREMIER LANCEMENT · " + job::format_size(static_cast<double>(done_)) +
                              " · " + job::format_speed(speed);
         job_.with_lock([&](job::JobState& state) {
@@ -123,7 +135,8 @@ class FileSink final : public ResponseSink {
     std::optional<BackgroundWriter> writer_;
     std::optional<std::uint64_t> total_;
     std::uint64_t done_ = 0;
-    Clock::time_point start_;
+    std::optional<RecentSpeed> speed_;  // from the start of the body on
+    Clock::time_point reported_at_;
     std::string error_;
 };
 

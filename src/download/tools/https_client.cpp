@@ -75,8 +75,10 @@ size_t on_body(char* data, size_t size, size_t count, void* user) noexcept {
 // libcurl calls this often while data flows and about once a second while it waits.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
     auto& transfer = *static_cast<Transfer*>(user);
-    if (!transfer.sink.cancel_requested())
+    if (!transfer.sink.cancel_requested()) {
+        transfer.sink.waiting();
         return 0;
+    }
     transfer.cancelled = true;
     return 1;
 }

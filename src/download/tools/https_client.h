@@ -24,6 +24,9 @@ class ResponseSink {
     virtual bool begin(std::optional<std::uint64_t> total) noexcept = 0;
     // The next piece of the decoded body. Returning false ends the transfer (SinkStopped).
     virtual bool write(std::string_view piece) noexcept = 0;
+    // Called after each of the periodic cancel checks that found none: often while data flows,
+    // about once a second while the transfer waits. Lets a sink show that nothing arrives.
+    virtual void waiting() noexcept {}
 };
 
 enum class GetEnd {

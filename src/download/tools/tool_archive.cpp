@@ -57,9 +57,14 @@ void remove_quietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
+Error cancelled() {
+    return Error{std::string(job::CANCEL_MARKER)};
+}
+
 // Copies the current entry's data to `target` through a temporary file beside it. The reader
-// reports a bad CRC of a stored ZIP entry only as a warning, so any warning fails the copy.
-Status copy_entry(archive* reader, const fs::path& target) {
+// reports a bad CRC of a stored ZIP entry only as a warning, so any warning fails the copy. A
+// cancel is seen between two blocks; the temporary file goes with it.
+Status copy_entry(archive* reader, const fs::path& target, job::SharedJob& job) {
     fs::path temporary = target;
     temporary += ".unpacking";
     auto file = platform::OpenFile::create(temporary);
@@ -67,6 +72,10 @@ Status copy_entry(archive* reader, const fs::path& target) {
         return Error{file.error()};
     char buffer[kCopyBuffer];
     while (true) {
+        if (job::cancel_was_requested(job)) {
+            remove_quietly(temporary);
+            return cancelled();
+        }
         const la_ssize_t count = archive_read_data(reader, buffer, sizeof buffer);
         if (count == 0)
             break;
@@ -99,8 +108,10 @@ Status copy_entry(archive* reader, const fs::path& target) {
     return Ok{};
 }
 
-// One pass over every entry; the archive is closed when the reader goes.
-Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted) {
+// One pass over every entry; the archive is closed when the reader goes. Each tool moved into
+// place is added to `installed`. A cancel is seen before every entry and inside every copy.
+Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted,
+                              job::SharedJob& job, std::vector<fs::path>& installed) {
     auto file = platform::OpenFile::open_for_reading(archive_path);
     if (!file)
         return Error{file.error()};
@@ -116,6 +127,8 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
     }
     const fs::path folder = archive_path.parent_path();
     while (true) {
+        if (job::cancel_was_requested(job))
+            return cancelled();
         archive_entry* entry = nullptr;
         const int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF)
@@ -134,8 +147,9 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
         const std::string name = wanted_name(entry, wanted);
         if (name.empty())
             continue;
-        if (Status copied = copy_entry(reader.get(), folder / name); !copied)
+        if (Status copied = copy_entry(reader.get(), folder / name, job); !copied)
             return copied;
+        installed.push_back(folder / name);
     }
     return Ok{};
 }
@@ -147,8 +161,17 @@ Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, jo
         state.stage = std::string(wanted.stage);
         state.indeterminate = true;
     });
-    if (Status pass = extract_wanted_entries(archive_path, wanted); !pass)
+    std::vector<fs::path> installed;
+    if (Status pass = extract_wanted_entries(archive_path, wanted, job, installed); !pass) {
+        // A cancelled pass takes back the tools it put in place, so that no half set (an ffmpeg
+        // without its ffprobe) counts as installed at the next job. The archive stays, as after
+        // any other failed pass.
+        if (pass.error() == job::CANCEL_MARKER) {
+            for (const fs::path& tool : installed)
+                remove_quietly(tool);
+        }
         return pass;
+    }
     remove_quietly(archive_path);
     std::error_code error;
     if (!fs::is_regular_file(archive_path.parent_path() / wanted.names.front(), error)) {

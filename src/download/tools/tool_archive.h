@@ -29,9 +29,11 @@ struct ArchiveTools {
 // its data passed every check of the reader, so a half-written tool never counts as installed.
 // After a full pass the archive is deleted.
 //
-// Sets `wanted.stage` with indeterminate progress first and writes nothing else to `job`.
-// Errors: the operating system's or the archive reader's text (the archive is kept), or
-// `wanted.missing_message` when the pass did not yield the first of the names.
+// Sets `wanted.stage` with indeterminate progress first and writes nothing else to `job`. A cancel
+// requested in `job` is seen between entries and between blocks of a copy; it ends the pass with
+// CANCEL_MARKER after removing what the pass had written (the archive is kept).
+// Errors: the operating system's or the archive reader's text (the archive is kept), CANCEL_MARKER,
+// or `wanted.missing_message` when the pass did not yield the first of the names.
 Status unpack_tools(const std::filesystem::path& archive, const ArchiveTools& wanted,
                     job::SharedJob& job);
 
