@@ -213,7 +213,7 @@ TEST_F(CancelJob, ThatComesAfterTheFileIsInPlaceEndsDoneWithIt) {
         std::filesystem::remove_all(printed);
         home_.use_fake_ytdlp(std::string(kFindFolders) +
                              "printf 'video' > \"$out/Titre.mp4\"\n"
-                             "echo \"__F__$out/Titre.mp4\"\n"
+                             "echo \"__F__\\\"$out/Titre.mp4\\\"\"\n"
                              ": > " +
                              test::shell_quoted(printed.string()) + "\n" + c.after_file_line);
         bool pressed = false;

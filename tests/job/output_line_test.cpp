@@ -170,7 +170,7 @@ TEST(ProgressLine, AStallShowsTheLastSizesWithZeroSpeedOnlyWhileDownloading) {
         {"stream finished",
          {out("__P__2097152|2097152|NA|524288|NA")},
          "2,0 MO / 2,0 MO · 0,5 MO/S"},
-        {"no progress yet", {out("__T__Titre")}, ""},
+        {"no progress yet", {out("__T__\"Titre\"")}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
