@@ -114,6 +114,21 @@ TEST_F(DataFolderJob, AToolsFolderOthersCouldWriteIntoStaysOffTheChildsPath) {
     EXPECT_FALSE(fs::exists(record())) << "the planted Deno ran";
 }
 
+// The tools folder is made only when a tool is to be installed into it.
+TEST_F(DataFolderJob, AJobThatFindsEveryToolMakesNoToolsFolder) {
+    place(true);
+    test::write_executable(out_ / "empty/yt-dlp",
+                           "#!/bin/sh\nif [ \"$1\" = --version ]; then echo " +
+                               test::ytdlp_version_days_ago(1) + "; fi\nexit 0\n");
+    for (const char* tool : {"ffmpeg", "deno"})
+        test::write_executable(out_ / "empty" / tool);
+    const test::JobRun run = run_job();
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status));
+    EXPECT_TRUE(fs::is_directory(platform::data_dir()));
+    EXPECT_FALSE(fs::exists(platform::data_dir() / "bin"));
+}
+
 TEST_F(DataFolderJob, TheFirstJobMakesItsFoldersPrivate) {
     const test::JobRun run = run_job();
     ASSERT_TRUE(run.finished);
