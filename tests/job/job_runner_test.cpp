@@ -136,7 +136,7 @@ TEST_F(RealJob, AStalledDownloadShowsItsSpeedFallToZeroWithinSeconds) {
         [&](const JobState& frame, SharedJob& job) {
             if (stalled || !frame.child_pid || frame.stage != "VIDÉO" || frame.detail.empty())
                 return;
-            if (flowing && frame.detail.ends_with(" 0,0 MO/S")) {
+            if (flowing && frame.detail.ends_with(" 0 KO/S")) {
                 stalled = frame;
                 request_cancel(job);
                 return;
@@ -152,7 +152,7 @@ TEST_F(RealJob, AStalledDownloadShowsItsSpeedFallToZeroWithinSeconds) {
     ASSERT_TRUE(stalled.has_value()) << "still showing: " << flowing->detail;
     // The sizes stay, the speed is zero and the remaining time goes; the bar does not move.
     const std::string sizes = flowing->detail.substr(0, flowing->detail.find(" \u00B7 "));
-    EXPECT_EQ(stalled->detail, sizes + " \u00B7 0,0 MO/S") << flowing->detail;
+    EXPECT_EQ(stalled->detail, sizes + " \u00B7 0 KO/S") << flowing->detail;
     EXPECT_EQ(stalled->progress, flowing->progress);
     EXPECT_FALSE(stalled->indeterminate);
     EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();

@@ -56,15 +56,16 @@ TEST(ProgressLine, DetailJoinsSizesSpeedAndTimeLeft) {
         float progress;  // for an MP4 job
     };
     const Case cases[] = {
-        {"__P__1048576|NA|2097152|524288|3", "1,0 MO / 2,0 MO · 0,5 MO/S · RESTE 0:03", 0.425f},
+        {"__P__1048576|NA|2097152|524288|3", "1,0 MO / 2,0 MO · 512 KO/S · RESTE 0:03", 0.425f},
         // A known total wins over the estimate, even a total of zero.
-        {"__P__524288|1048576|9999999999|NA|NA", "0,5 MO / 1,0 MO", 0.425f},
-        {"__P__524288|0|1048576|NA|65", "RESTE 1:05", 0.0f},
+        {"__P__524288|1048576|9999999999|NA|NA", "512 KO / 1,0 MO", 0.425f},
+        // Without a total, the size so far.
+        {"__P__524288|0|1048576|NA|65", "512 KO · RESTE 1:05", 0.0f},
         {"__P__NA|NA|NA|1258291.2|NA", "1,2 MO/S", 0.0f},
-        {"__P__NA|3221225472|NA|NA|3725", "0,0 MO / 3,00 GO · RESTE 1:02:05", 0.0f},
+        {"__P__NA|3221225472|NA|NA|3725", "0 KO / 3,00 GO · RESTE 1:02:05", 0.0f},
         {"__P__ 2097152 |\t4194304\t|NA|NA|NA", "2,0 MO / 4,0 MO", 0.425f},
-        {"__P__-5|100|NA|NA|NA", "-0,0 MO / 0,0 MO", 0.0f},
-        {"__P__1|2|3|4|5|extra|pieces", "0,0 MO / 0,0 MO · 0,0 MO/S · RESTE 0:05", 0.425f},
+        {"__P__-5|100|NA|NA|NA", "-0 KO / 0 KO", 0.0f},
+        {"__P__1|2|3|4|5|extra|pieces", "0 KO / 0 KO · 0 KO/S · RESTE 0:05", 0.425f},
     };
     for (const Case& c : cases) {
         YtdlpRun run(OutputFormat::Mp4);
@@ -72,6 +73,21 @@ TEST(ProgressLine, DetailJoinsSizesSpeedAndTimeLeft) {
         EXPECT_EQ(run.shared().detail, c.detail) << c.line;
         EXPECT_FLOAT_EQ(run.shared().progress, c.progress) << c.line;
     }
+}
+
+// A server that sends no length: no fraction to show, so the bar runs indeterminate with the
+// bytes received so far, not at 0 % with one blinking cell.
+TEST(ProgressLine, AnUnsizedDownloadIsIndeterminateWithItsBytesSoFar) {
+    YtdlpRun run(OutputFormat::Mp3);
+    run.feed({out("__P__40960|NA|NA|20480|NA")});
+    EXPECT_TRUE(run.shared().indeterminate);
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+    EXPECT_EQ(run.shared().detail, "40 KO · 20 KO/S");
+    EXPECT_EQ(run.shared().progress, 0.0f);
+    // Nothing known at all is not yet a download that moves.
+    YtdlpRun nothing(OutputFormat::Mp3);
+    nothing.feed({out("__P__NA|NA|NA|NA|NA")});
+    EXPECT_FALSE(nothing.shared().indeterminate);
 }
 
 TEST(ProgressLine, FinishedStreamThenAudioStreamOfAnMp4Job) {
@@ -165,11 +181,11 @@ TEST(ProgressLine, AStallShowsTheLastSizesWithZeroSpeedOnlyWhileDownloading) {
         std::string detail;  // after the stall is shown
     };
     const Case cases[] = {
-        {"sizes known", {out("__P__1048576|2097152|NA|524288|3")}, "1,0 MO / 2,0 MO · 0,0 MO/S"},
-        {"no total", {out("__P__1048576|NA|NA|524288|NA")}, "0,0 MO/S"},
+        {"sizes known", {out("__P__1048576|2097152|NA|524288|3")}, "1,0 MO / 2,0 MO · 0 KO/S"},
+        {"no total", {out("__P__1048576|NA|NA|524288|NA")}, "1,0 MO · 0 KO/S"},
         {"stream finished",
          {out("__P__2097152|2097152|NA|524288|NA")},
-         "2,0 MO / 2,0 MO · 0,5 MO/S"},
+         "2,0 MO / 2,0 MO · 512 KO/S"},
         {"no progress yet", {out("__T__\"Titre\"")}, ""},
     };
     for (const Case& c : cases) {

@@ -10,13 +10,18 @@ namespace {
 
 constexpr double kMiB = 1048576.0;
 
-TEST(FormatSize, MebibytesWithOneDecimalThenGibibytesWithTwo) {
+TEST(FormatSize, KibibytesThenMebibytesWithOneDecimalThenGibibytesWithTwo) {
     struct Case {
         double bytes;
         const char* expected;
     };
     const Case cases[] = {
-        {0, "0,0 MO"},
+        {0, "0 KO"},
+        {1023, "1 KO"},
+        {40 * 1024, "40 KO"},
+        {0.5 * kMiB, "512 KO"},
+        {kMiB - 1, "1024 KO"},  // rounds up yet stays in kibibytes, as 1024,0 MO does below
+        {kMiB, "1,0 MO"},
         {1572864, "1,5 MO"},
         {1073741824, "1,00 GO"},
         {1073741823, "1024,0 MO"},
@@ -26,18 +31,18 @@ TEST(FormatSize, MebibytesWithOneDecimalThenGibibytesWithTwo) {
         {1.5 * 1024 * kMiB, "1,50 GO"},
         {1234.0 * 1024 * kMiB, "1234,00 GO"},
         // Exact ties go to the even digit.
-        {0.25 * kMiB, "0,2 MO"},
-        {0.75 * kMiB, "0,8 MO"},
+        {2.5 * 1024, "2 KO"},
+        {3.5 * 1024, "4 KO"},
         {1.25 * kMiB, "1,2 MO"},
         {2.25 * kMiB, "2,2 MO"},
         {1.125 * 1024 * kMiB, "1,12 GO"},
         {1.375 * 1024 * kMiB, "1,38 GO"},
         // Just off a tie, the nearest wins.
-        {0.25 * kMiB + 1, "0,3 MO"},
+        {1.25 * kMiB + 1, "1,3 MO"},
         {1.125 * 1024 * kMiB + 1, "1,13 GO"},
-        // A decimal that looks like a tie is not one in binary: 0.35 is 0.34999...
-        {0.35 * kMiB, "0,3 MO"},
-        {0.45 * kMiB, "0,5 MO"},
+        // A decimal that looks like a tie is not one in binary: 1.35 is 1.35000000000000008...
+        {1.35 * kMiB, "1,4 MO"},
+        {1.45 * kMiB, "1,4 MO"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(format_size(c.bytes), c.expected) << c.bytes;
@@ -47,14 +52,15 @@ TEST(FormatSize, MebibytesWithOneDecimalThenGibibytesWithTwo) {
 TEST(FormatSize, ValuesOutsideTheUsualRange) {
     EXPECT_EQ(format_size(std::numeric_limits<double>::infinity()), "INF GO");
     EXPECT_EQ(format_size(std::nan("")), "NAN MO");
-    EXPECT_EQ(format_size(-0.5 * kMiB), "-0,5 MO");
+    EXPECT_EQ(format_size(-0.5 * kMiB), "-512 KO");
     const std::string huge = format_size(std::numeric_limits<double>::max());
     EXPECT_TRUE(huge.ends_with(",00 GO")) << huge;
 }
 
 TEST(FormatSpeed, SizeThenPerSecond) {
     EXPECT_EQ(format_speed(1.2 * kMiB), "1,2 MO/S");
-    EXPECT_EQ(format_speed(524288), "0,5 MO/S");
+    EXPECT_EQ(format_speed(524288), "512 KO/S");
+    EXPECT_EQ(format_speed(40 * 1024), "40 KO/S");
     EXPECT_EQ(format_speed(2048 * kMiB), "2,00 GO/S");
 }
 

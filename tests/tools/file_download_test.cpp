@@ -88,8 +88,9 @@ TEST_F(DownloadFile, StoresTheWholeBodyWithAndWithoutALength) {
         EXPECT_EQ(state.stage, "INSTALLATION YT-DLP");
         EXPECT_EQ(state.progress, c.progress);
         EXPECT_FALSE(state.indeterminate);
-        EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · 0,7 MO · ")) << state.detail;
-        EXPECT_TRUE(state.detail.ends_with(" MO/S") || state.detail.ends_with(" GO/S"))
+        EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · 700 KO · ")) << state.detail;
+        EXPECT_TRUE(state.detail.ends_with(" KO/S") || state.detail.ends_with(" MO/S") ||
+                    state.detail.ends_with(" GO/S"))
             << state.detail;
     }
 }
@@ -276,17 +277,17 @@ TEST_F(DownloadFile, ShowsAStallAsItsSpeedFallingToZero) {
         cancel_when(request("/files/tool?stall=20&after=65536"), [&](const job::JobState& state) {
             if (details.empty() || details.back() != state.detail)
                 details.push_back(state.detail);
-            return state.detail.ends_with(" · 0,0 MO/S");
+            return state.detail.ends_with(" · 0 KO/S");
         });
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     ASSERT_GE(details.size(), 2u);
     // What came before the stall showed a speed; the size stays where the data stopped.
-    EXPECT_EQ(details.back(), "PREMIER LANCEMENT · 0,1 MO · 0,0 MO/S")
+    EXPECT_EQ(details.back(), "PREMIER LANCEMENT · 64 KO · 0 KO/S")
         << ::testing::PrintToString(details);
     EXPECT_NE(std::find_if(details.begin(), details.end(),
                            [](const std::string& detail) {
-                               return detail.starts_with("PREMIER LANCEMENT · 0,1 MO · ") &&
-                                      !detail.ends_with(" 0,0 MO/S");
+                               return detail.starts_with("PREMIER LANCEMENT · 64 KO · ") &&
+                                      !detail.ends_with(" 0 KO/S");
                            }),
               details.end())
         << ::testing::PrintToString(details);

@@ -20,8 +20,8 @@ constexpr std::string_view kDetailSeparator = " \xC2\xB7 ";  // space, middle do
 // Share of the bar that an MP4 job's video stream fills; its audio stream fills the rest.
 constexpr double kVideoShare = 0.85;
 
-// The detail line: the sizes when the total is known, the speed and the remaining time when
-// given, joined by the separator.
+// The detail line: the sizes when the total is known (the size so far when only that is), the
+// speed and the remaining time when given, joined by the separator.
 std::string progress_detail(double downloaded, double total, std::optional<double> speed,
                             std::optional<double> eta) {
     std::string detail;
@@ -34,6 +34,8 @@ std::string progress_detail(double downloaded, double total, std::optional<doubl
         append_size(detail, downloaded);
         detail += " / ";
         append_size(detail, total);
+    } else if (downloaded > 0) {
+        append_size(detail, downloaded);
     }
     if (speed) {
         separate();
@@ -71,6 +73,8 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
         }
     }
     const bool finished = total > 0 && downloaded >= total;
+    // Bytes arrive but nobody knows how many will: no fraction to show, only that it moves.
+    const bool unsized = total <= 0 && downloaded > 0;
 
     std::string detail = progress_detail(downloaded, total, sample->speed, sample->eta);
 
@@ -79,7 +83,7 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     // Swapping hands the old texts back, so they are freed after the lock is released.
     job.with_lock([&](JobState& s) {
         s.stage.swap(stage);
-        s.indeterminate = finished;
+        s.indeterminate = finished || unsized;
         // Within the download the bar never moves back; not-a-number compares false.
         if (progress > s.progress)
             s.progress = progress;

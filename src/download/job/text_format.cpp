@@ -46,7 +46,11 @@ void append_number(std::string& text, std::uint64_t value, int min_digits) {
 
 void append_size(std::string& text, double bytes) {
     const double mebibytes = bytes / 1048576.0;
-    if (mebibytes >= 1024.0) {
+    if (std::abs(mebibytes) < 1.0) {
+        // Under a mebibyte, whole kibibytes: "0,0 MO/S" would say a slow download is stopped.
+        append_fixed_with_comma(text, bytes / 1024.0, 0);
+        text += " KO";
+    } else if (mebibytes >= 1024.0) {
         append_fixed_with_comma(text, mebibytes / 1024.0, 2);
         text += " GO";
     } else {

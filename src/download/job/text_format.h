@@ -6,7 +6,8 @@
 
 namespace zv::job {
 
-// "12,3 MO" below 1024 MiB, "1,00 GO" from there on; ties round to the even digit.
+// "512 KO" (whole kibibytes) below 1 MiB, "12,3 MO" below 1024 MiB, "1,00 GO" from there on;
+// ties round to the even digit.
 std::string format_size(double bytes);
 // format_size of the bytes per second, then "/S".
 std::string format_speed(double bytes_per_second);
