@@ -123,8 +123,8 @@ TEST_F(ExtractFfmpegFaults, RefusesAnEntryWhoseChecksumFails) {
     Status result = extract_ffmpeg(zip(), job_);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("CRC"), std::string::npos) << result.error();
-    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip", "ffprobe"}))
-        << "the tool completed before stays, the damaged one is not installed";
+    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip"}))
+        << "neither the tool completed before nor the damaged one is installed";
 }
 
 TEST_F(ExtractFfmpegFaults, StopsAtAnEncryptedEntryWhereverItLies) {
@@ -135,7 +135,8 @@ TEST_F(ExtractFfmpegFaults, StopsAtAnEncryptedEntryWhereverItLies) {
     ASSERT_FALSE(result.ok());
     EXPECT_FALSE(result.error().empty());
     EXPECT_NE(result.error(), "ffmpeg introuvable dans l'archive");
-    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip", "ffmpeg"}));
+    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip"}))
+        << "the ffmpeg read before it is not installed without its ffprobe";
 }
 
 TEST_F(ExtractFfmpegFaults, ReportsWhatCannotBeOpened) {

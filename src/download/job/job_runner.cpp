@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "download/job/error_classifier.h"
+#include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
@@ -34,8 +35,7 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
 }
 
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
-JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
-                             const std::filesystem::path& temp_folder) {
+JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options) {
     SharedJob& job = *request.job;
     auto tools = tools::ensure_tools(job, options.tool_source);
     if (!tools)
@@ -45,9 +45,11 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     std::filesystem::create_directories(request.output_folder, error);
     if (error)
         return Failure{error.message()};
-    std::filesystem::create_directories(temp_folder, error);
-    if (error)
-        return Failure{error.message()};
+    // Removed with everything in it when this function returns, before the outcome is published.
+    auto temp = JobTempFolder::create();
+    if (!temp)
+        return Failure{temp.error()};
+    const std::filesystem::path& temp_folder = temp.value().path();
 
     job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
@@ -133,16 +135,13 @@ void kill_process_tree(std::uint32_t pid) {
 }
 
 void run_job(JobRequest request, const JobOptions& options) {
-    const std::filesystem::path temp_folder = platform::tmp_dir();
     JobOutcome outcome = Failure{};
     try {
-        outcome = run_until_outcome(request, options, temp_folder);
+        outcome = run_until_outcome(request, options);
     } catch (const std::exception& error) {
         // Nothing may leave the worker thread; an unforeseen failure still ends the job.
         outcome = Failure{error.what()};
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_folder, ignored);
     request.job->with_lock([&](JobState& s) {
         s.child_pid.reset();
         s.outcome = std::move(outcome);

@@ -1,0 +1,94 @@
+#include "download/tools/tool_install.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "download/tools/install_lock.h"
+#include "download/tools/tool_archive.h"
+#include "platform/folders.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+Status make_bin_dir() {
+    std::error_code error;
+    fs::create_directories(platform::bin_dir(), error);
+    if (error)
+        return Error{error.message()};
+    return Ok{};
+}
+
+// The files an installation makes in bin_dir() before its tools are in place: the download's
+// partial file and, for an archive, the archive and the tools' unpacking names. Found while no
+// installation holds the lock, any of them is what an interrupted one left.
+std::vector<fs::path> work_files(const Installation& installation) {
+    std::vector<fs::path> files{partial_path(installation.request.destination)};
+    if (installation.unpack != nullptr) {
+        files.push_back(installation.request.destination);
+        const fs::path bin = installation.request.destination.parent_path();
+        for (std::string_view tool : installation.tools)
+            files.push_back(unpacking_path(bin / tool));
+    }
+    return files;
+}
+
+bool any_exists(const std::vector<fs::path>& files) {
+    std::error_code ignored;
+    return std::any_of(files.begin(), files.end(),
+                       [&](const fs::path& file) { return fs::exists(file, ignored); });
+}
+
+// With the lock held: removes what an interrupted installation left. An earlier build of this
+// program moved ffmpeg into place before ffprobe, so one stopped in between left ffmpeg alone
+// beside its archive; such a lone first tool goes too and is installed again.
+void clear_interrupted(const Installation& installation) {
+    std::error_code ignored;
+    bool left = false;
+    for (const fs::path& file : work_files(installation))
+        left = fs::remove(file, ignored) || left;
+    if (!left)
+        return;
+    const fs::path bin = installation.request.destination.parent_path();
+    const bool complete =
+        std::all_of(installation.tools.begin() + 1, installation.tools.end(),
+                    [&](std::string_view tool) { return fs::exists(bin / tool, ignored); });
+    if (!complete)
+        fs::remove(bin / installation.tools.front(), ignored);
+}
+
+}  // namespace
+
+Result<PlacedTool> ensure_installed(job::SharedJob& job, const Installation& installation,
+                                    const ToolSearch& search) {
+    auto found = search();
+    if (!found)
+        return Error{found.error()};
+    if (found.value() && !any_exists(work_files(installation)))
+        return PlacedTool{std::move(*found.value())};
+    if (Status bin = make_bin_dir(); !bin)
+        return Error{bin.error()};
+    auto lock = wait_for_install_lock(job, installation.request.stage);
+    if (!lock)
+        return Error{lock.error()};
+    clear_interrupted(installation);
+    // Another window may have installed the tool while this job waited for its turn.
+    found = search();
+    if (!found)
+        return Error{found.error()};
+    if (found.value())
+        return PlacedTool{std::move(*found.value())};
+    if (Status downloaded = download_file(installation.request, job); !downloaded)
+        return Error{downloaded.error()};
+    if (installation.unpack != nullptr) {
+        if (Status unpacked = installation.unpack(installation.request.destination, job);
+            !unpacked) {
+            return Error{unpacked.error()};
+        }
+    }
+    return PlacedTool{installation.request.destination.parent_path() / installation.tools.front(),
+                      true};
+}
+
+}  // namespace zv::tools
