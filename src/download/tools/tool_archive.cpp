@@ -149,6 +149,8 @@ Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, jo
         state.indeterminate = true;
     });
     const fs::path folder = archive_path.parent_path();
+    // Only what this pass unpacks may be moved into place, never what a stopped one left.
+    remove_unpacked(folder, wanted);
     if (Status pass = extract_wanted_entries(archive_path, wanted); !pass) {
         remove_unpacked(folder, wanted);
         return pass;
