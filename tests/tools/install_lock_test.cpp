@@ -126,6 +126,40 @@ TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceI
     EXPECT_TRUE(test::read_file(bin() / "yt-dlp") == site_.ytdlp_bytes());
 }
 
+// Work files beside a tool that is there belong to another window's running installation
+// while the lock is held: the job neither waits for it nor touches them.
+TEST_F(SharedInstall, AFoundToolIsUsedAsItIsWhileAnotherWindowWorksBesideIt) {
+    for (const char* tool : {"yt-dlp", "ffmpeg", "ffprobe", "deno"})
+        test::write_executable(bin() / tool);
+    test::write_file(bin() / "ffmpeg.tar.xz", "another window's archive");
+    record_update_check(WallClock::now());
+    test::HeldLock other(lock_file());
+
+    job::SharedJob job;
+    std::atomic<bool> done{false};
+    std::optional<Result<ToolPaths>> result;
+    std::thread worker([&] {
+        result.emplace(ensure_tools(job, site_.source()));
+        done = true;
+    });
+    const bool prompt = test::eventually([&] { return done.load(); }, 10s);
+    if (!prompt)
+        job.with_lock([](job::JobState& state) { state.cancel_requested = true; });
+    worker.join();
+    ASSERT_TRUE(prompt) << "the job waited for the other window";
+    ASSERT_TRUE(result->ok()) << result->error();
+    EXPECT_EQ(result->value().ffmpeg_path, bin() / "ffmpeg");
+    EXPECT_EQ(test::read_file(bin() / "ffmpeg.tar.xz"), "another window's archive");
+    EXPECT_EQ(job.snapshot().stage, "");
+
+    // Once that window is gone, its archive is a leftover.
+    other.kill();
+    job::SharedJob next;
+    ASSERT_TRUE(ensure_tools(next, site_.source()).ok());
+    EXPECT_FALSE(fs::exists(bin() / "ffmpeg.tar.xz"));
+    EXPECT_TRUE(site_.requested().empty());
+}
+
 // The daily check of the installed yt-dlp replaces the file another window may be installing
 // or updating: it is left to a later job rather than waited for.
 TEST_F(SharedInstall, TheUpdateCheckStandsAsideWhileAnotherWindowHoldsTheTools) {

@@ -5,6 +5,7 @@
 
 #include "download/tools/install_lock.h"
 #include "download/tools/tool_archive.h"
+#include "platform/file_lock.h"
 #include "platform/folders.h"
 
 namespace zv::tools {
@@ -65,13 +66,25 @@ Result<PlacedTool> ensure_installed(job::SharedJob& job, const Installation& ins
     auto found = search();
     if (!found)
         return Error{found.error()};
-    if (found.value() && !any_exists(work_files(installation)))
-        return PlacedTool{std::move(*found.value())};
-    if (Status bin = make_bin_dir(); !bin)
-        return Error{bin.error()};
-    auto lock = wait_for_install_lock(job, installation.request.stage);
-    if (!lock)
-        return Error{lock.error()};
+    std::optional<platform::FileLock> lock;
+    if (found.value()) {
+        if (!any_exists(work_files(installation)))
+            return PlacedTool{std::move(*found.value())};
+        // Beside a tool that is there, work files belong to a running installation, or to a
+        // stopped one when nobody holds the lock. Only those are cleared; meanwhile the tool is
+        // used as found, without a wait.
+        auto free = platform::FileLock::try_acquire(install_lock_path());
+        if (!free || !free.value())
+            return PlacedTool{std::move(*found.value())};
+        lock = std::move(free.value());
+    } else {
+        if (Status bin = make_bin_dir(); !bin)
+            return Error{bin.error()};
+        auto waited = wait_for_install_lock(job, installation.request.stage);
+        if (!waited)
+            return Error{waited.error()};
+        lock = std::move(waited).value();
+    }
     clear_interrupted(installation);
     // Another window may have installed the tool while this job waited for its turn.
     found = search();

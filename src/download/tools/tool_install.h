@@ -33,9 +33,11 @@ struct PlacedTool {
 // Worker thread. The tool `search` finds, or `installation` run when there is none. Before it
 // installs, it creates bin_dir() and takes the install lock (see wait_for_install_lock), then
 // clears what an interrupted installation left and searches again: a window that waited finds
-// what the other one installed. A tool found while such leftovers lie in bin_dir() is searched
-// for again the same way, so they never stay. Errors: the search's, the lock's, bin_dir()'s
-// creation's (the operating system's text), the download's and the unpacking's, unchanged.
+// what the other one installed. When a tool is found beside the installation's work files, they
+// are cleared the same way (and the tool searched for again) only if the lock is free at once;
+// otherwise they are another window's and the tool is used as found. Errors: the search's, the
+// lock's, bin_dir()'s creation's (the operating system's text), the download's and the
+// unpacking's, unchanged.
 Result<PlacedTool> ensure_installed(job::SharedJob& job, const Installation& installation,
                                     const ToolSearch& search);
 
