@@ -11,6 +11,7 @@
 #include "download/job/job_runner.h"
 #include "platform/process.h"
 #include "support/fake_tool.h"
+#include "support/held_lock.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/poll.h"
@@ -123,11 +124,32 @@ TEST_F(FakeTool, ChildSearchesTheToolsFolderFirst) {
     EXPECT_EQ(test::read_file(record), home_.bin().string() + ":/bin:/usr/bin");
 }
 
-TEST_F(FakeTool, LeftoverTemporaryFolderIsReusedThenRemoved) {
+// Each job has a folder of its own in tmp, locked while it runs. What ended jobs left there (a
+// crashed window's folder, loose files of an earlier build) is gone before yt-dlp starts; the
+// folder of a job still running in another window stays, and so does tmp until that job ends.
+TEST_F(FakeTool, LeftoversOfEndedJobsGoWhileARunningJobsFolderStays) {
     test::write_file(home_.tmp() / "old.part", "partial");
-    home_.use_fake_ytdlp(
-        "#!/bin/sh\n[ -f \"$(dirname \"$0\")/../tmp/old.part\" ] || exit 3\nexit 0\n");
+    test::write_file(home_.tmp() / "job-crashed" / "video.part", "partial");
+    test::write_file(home_.tmp() / "job-running" / "video.part", "partial");
+    test::HeldLock running(home_.tmp() / "job-running" / "job.lock");
+    home_.use_fake_ytdlp(R"sh(#!/bin/sh
+for a in "$@"; do case "$a" in temp:*) t="${a#temp:}";; esac; done
+tmp="$(dirname "$0")/../tmp"
+[ -d "$t" ] && [ "$(dirname "$t")" -ef "$tmp" ] || exit 3
+[ -e "$tmp/old.part" ] || [ -e "$tmp/job-crashed" ] && exit 4
+[ -f "$tmp/job-running/video.part" ] || exit 5
+echo partial > "$t/video.part"
+)sh");
     test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp3);
+    EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+    EXPECT_EQ(test::entries_of(home_.tmp()), std::vector<std::string>{"job-running"});
+    EXPECT_EQ(test::entries_of(home_.tmp() / "job-running"),
+              (std::vector<std::string>{"job.lock", "video.part"}));
+
+    // Once that job's program is gone, the next job leaves nothing.
+    running.kill();
+    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
+    run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp3);
     EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }

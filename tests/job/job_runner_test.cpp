@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "download/tools/ytdlp_version.h"
+#include "support/poll.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/sample_media.h"
@@ -157,6 +160,40 @@ TEST_F(RealJob, AStalledDownloadShowsItsSpeedFallToZeroWithinSeconds) {
     EXPECT_FALSE(stalled->indeterminate);
     EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
     EXPECT_TRUE(entries_of(out_.path()).empty());
+}
+
+// Two windows on one data folder: a quick job that ends while another one downloads takes only
+// its own scratch files away, and the slow download completes.
+TEST_F(RealJob, AJobEndingBesideAnotherLeavesItsDownloadAlone) {
+    test::make_sample_dash(media_ / "dash");
+    std::atomic<bool> downloading{false};
+    std::atomic<bool> slow_ended{false};
+    test::JobRun slow;
+    std::thread other_window([&] {
+        slow = test::run_job_to_end(server_.url("slow/dash/manifest.mpd"), out_ / "dash",
+                                    OutputFormat::Mp4, [&](const JobState& frame, SharedJob&) {
+                                        if (frame.stage == "VIDÉO")
+                                            downloading = true;
+                                    });
+        slow_ended = true;
+    });
+    const bool started =
+        test::eventually([&] { return downloading.load(); }, std::chrono::seconds(60));
+    test::JobRun quick =
+        test::run_job_to_end(server_.url("sample.mp4"), out_ / "mp3", OutputFormat::Mp3);
+    const bool overlapped = !slow_ended;
+    other_window.join();
+    ASSERT_TRUE(started) << "the slow download never began";
+    EXPECT_TRUE(overlapped) << "the quick job ended after the slow one";
+
+    EXPECT_EQ(done_file(quick, out_ / "mp3").extension(), ".mp3");
+    const auto file = done_file(slow, out_ / "dash");
+    ASSERT_FALSE(file.empty());
+    const auto streams = probe_streams(file);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].type, "video");
+    EXPECT_EQ(streams[1].type, "audio");
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
 TEST_F(RealJob, UnusualNamesAndBlanksAroundTheLink) {

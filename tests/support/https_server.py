@@ -12,6 +12,7 @@ listens. Query parameters make a response misbehave on purpose:
   stall=<s>         after the first <after> bytes (default 1024) wait <s> seconds, then close
   wait=<s>          wait <s> seconds before answering at all
   endless=1         a chunked body of 16 KiB pieces that never ends
+  pace=<s>          the body in 16 KiB pieces with a pause of <s> seconds after each
 
 A file "<name>.query" beside a served file gives the parameters for requests of <name> that
 carry none, for clients whose URLs are fixed.
@@ -131,9 +132,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "stall" in query:
             limit = int(query.get("after", "1024"))
         sent = 0
+        pace = float(query.get("pace", "0"))
+        block_size = 16384 if pace else 1 << 20
         with open(path, "rb") as source:
             while sent < limit:
-                block = source.read(min(1 << 20, limit - sent))
+                if sent and pace:
+                    self.wfile.flush()
+                    time.sleep(pace)
+                block = source.read(min(block_size, limit - sent))
                 if not block:
                     break
                 if length == "none":

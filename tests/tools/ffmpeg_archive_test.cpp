@@ -84,6 +84,17 @@ TEST_P(ExtractFfmpeg, FailsWithoutFfmpegAfterAFullPass) {
     EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffprobe"})) << "the archive is gone";
 }
 
+// A stopped extraction's unpacking files never reach their place.
+TEST_P(ExtractFfmpeg, MovesOnlyWhatThisPassUnpackedIntoPlace) {
+    test::write_file(bin_ / "ffmpeg.unpacking", "from a stopped pass");
+    test::write_file(bin_ / "ffprobe.unpacking", "from a stopped pass");
+    Status result = extract({"bin/ffprobe=probe"});
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "ffmpeg introuvable dans l'archive");
+    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffprobe"}));
+    EXPECT_EQ(read_file(bin_ / "ffprobe"), "probe");
+}
+
 TEST_P(ExtractFfmpeg, KeepsATruncatedArchiveAndInstallsNothingHalfWritten) {
     std::string big(600 * 1024, '\0');
     for (size_t i = 0; i < big.size(); ++i)
@@ -123,8 +134,8 @@ TEST_F(ExtractFfmpegFaults, RefusesAnEntryWhoseChecksumFails) {
     Status result = extract_ffmpeg(zip(), job_);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("CRC"), std::string::npos) << result.error();
-    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip", "ffprobe"}))
-        << "the tool completed before stays, the damaged one is not installed";
+    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip"}))
+        << "neither the tool completed before nor the damaged one is installed";
 }
 
 TEST_F(ExtractFfmpegFaults, StopsAtAnEncryptedEntryWhereverItLies) {
@@ -135,7 +146,8 @@ TEST_F(ExtractFfmpegFaults, StopsAtAnEncryptedEntryWhereverItLies) {
     ASSERT_FALSE(result.ok());
     EXPECT_FALSE(result.error().empty());
     EXPECT_NE(result.error(), "ffmpeg introuvable dans l'archive");
-    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip", "ffmpeg"}));
+    EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{"ffmpeg.zip"}))
+        << "the ffmpeg read before it is not installed without its ffprobe";
 }
 
 TEST_F(ExtractFfmpegFaults, ReportsWhatCannotBeOpened) {

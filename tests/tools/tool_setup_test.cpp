@@ -241,5 +241,121 @@ TEST_F(EnsureToolsSetup, CancelDuringTheYtdlpDownloadLeavesFfmpegAlone) {
     EXPECT_EQ(test::read_file(bin() / "yt-dlp"), site_.ytdlp_bytes());
 }
 
+// Only ffmpeg is missing: yt-dlp and Deno are in place and yt-dlp was checked just now.
+void plant_all_but_ffmpeg(const fs::path& bin) {
+    write_executable(bin / "yt-dlp");
+    write_executable(bin / "deno");
+    record_update_check(WallClock::now());
+}
+
+// What earlier setups may have left in bin, and what the next one makes of it. An installation of
+// ours leaves its work files only when it was stopped; an ffmpeg without them is used as found.
+TEST_F(EnsureToolsSetup, ClearsWhatAnInterruptedFfmpegInstallLeft) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> left;
+        std::string ffmpeg;   // afterwards
+        std::string ffprobe;  // afterwards; empty: none
+        bool downloads;
+    };
+    const Case cases[] = {
+        {"ffmpeg alone beside its archive: an earlier build stopped between the two tools",
+         {{"ffmpeg", "old"}, {"ffmpeg.tar.xz", "archive"}},
+         "the ffmpeg",
+         "the ffprobe",
+         true},
+        {"a complete pair beside the archive: stopped before the archive was deleted",
+         {{"ffmpeg", "mine"}, {"ffprobe", "my probe"}, {"ffmpeg.tar.xz", "archive"}},
+         "mine",
+         "my probe",
+         false},
+        {"tools still under their unpacking names",
+         {{"ffmpeg.unpacking", "half"}, {"ffprobe.unpacking", "ha"}, {"ffmpeg.tar.xz", "x"}},
+         "the ffmpeg",
+         "the ffprobe",
+         true},
+        {"a partial download", {{"ffmpeg.tar.part", "partial"}}, "the ffmpeg", "the ffprobe", true},
+        {"an ffmpeg without ffprobe and nothing else", {{"ffmpeg", "mine"}}, "mine", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(bin());
+        plant_all_but_ffmpeg(bin());
+        for (const auto& [name, bytes] : c.left)
+            write_executable(bin() / name, bytes);
+        const size_t before = requested().size();
+
+        job::SharedJob job;
+        auto tools = ensure_tools(job, source());
+        ASSERT_TRUE(tools.ok()) << tools.error();
+        EXPECT_EQ(tools.value().ffmpeg_path, bin() / "ffmpeg");
+        EXPECT_EQ(test::read_file(bin() / "ffmpeg"), c.ffmpeg);
+        std::set<std::string> expected{"yt-dlp", "yt-dlp.checked", "deno", "ffmpeg"};
+        if (!c.ffprobe.empty()) {
+            expected.insert("ffprobe");
+            EXPECT_EQ(test::read_file(bin() / "ffprobe"), c.ffprobe);
+        }
+        EXPECT_EQ(names_in(bin()), expected);
+        EXPECT_EQ(requested().size() - before, c.downloads ? test::ffmpeg_requests().size() : 0u);
+    }
+}
+
+// The program is killed while it unpacks ffmpeg's archive, after ffmpeg and before ffprobe; the
+// next setup completes the installation. The killed setup runs in a copy of this test program,
+// which ZV_INSTALL_FROM sends down the first branch.
+TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheNextSetup) {
+    if (const char* from = std::getenv("ZV_INSTALL_FROM")) {
+        env_.set("XDG_DATA_HOME", std::getenv("ZV_INSTALL_DATA"));
+        job::SharedJob job;
+        (void)ensure_tools(job, {from, std::getenv("ZV_INSTALL_CA")});
+        return;
+    }
+    // An ffprobe big enough that unpacking it takes a while.
+    constexpr size_t kProbeSize = 64 << 20;
+    test::write_file(root_ / "probe", std::string(kProbeSize, '\0'));
+    test::ReleaseSite site;
+    site.publish_ffmpeg(
+        {"ffmpeg-master-latest-linux64-gpl/bin/ffmpeg=the ffmpeg",
+         "ffmpeg-master-latest-linux64-gpl/bin/ffprobe=@" + (root_ / "probe").string()});
+    plant_all_but_ffmpeg(bin());
+
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto child = platform::ChildProcess::start(
+        {fs::read_symlink("/proc/self/exe"),
+         {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
+         {{"ZV_INSTALL_FROM", site.source().base_url},
+          {"ZV_INSTALL_CA", site.source().ca_file.string()},
+          {"ZV_INSTALL_DATA", (root_ / "data").string()}}});
+    ASSERT_TRUE(child.ok()) << child.error();
+    // Whatever its name, a file in bin holds all of ffmpeg: ffprobe comes next.
+    const bool between = test::eventually(
+        [&] {
+            std::error_code error;
+            for (fs::directory_iterator it(bin(), error), end; !error && it != end;
+                 it.increment(error)) {
+                if (fs::file_size(it->path(), error) == 10 &&
+                    test::read_file(it->path()) == "the ffmpeg") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(60));
+    platform::end_process_group(child.value().pid(), std::chrono::milliseconds(0));
+    (void)child.value().wait();
+    ASSERT_TRUE(between) << "the setup never unpacked ffmpeg";
+    EXPECT_FALSE(fs::exists(bin() / "ffmpeg")) << "ffmpeg in place without its ffprobe";
+
+    job::SharedJob next;
+    auto tools = ensure_tools(next, site.source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    EXPECT_EQ(tools.value().ffmpeg_path, bin() / "ffmpeg");
+    EXPECT_EQ(test::read_file(bin() / "ffmpeg"), "the ffmpeg");
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(bin() / "ffprobe", error), kProbeSize);
+    EXPECT_EQ(names_in(bin()),
+              (std::set<std::string>{"yt-dlp", "yt-dlp.checked", "deno", "ffmpeg", "ffprobe"}));
+}
+
 }  // namespace
 }  // namespace zv::tools

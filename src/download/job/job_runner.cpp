@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "download/job/error_classifier.h"
+#include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
@@ -74,8 +75,7 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
 }
 
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
-JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
-                             const std::filesystem::path& temp_folder) {
+JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options) {
     SharedJob& job = *request.job;
     auto tools = tools::ensure_tools(job, options.tool_source);
     if (!tools)
@@ -89,8 +89,11 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     std::filesystem::create_directories(request.output_folder, error);
     if (error)
         return Failure{error.message()};
-    if (auto made = platform::prepare_tmp_dir(); !made)
-        return Failure{made.error()};
+    // Removed with everything in it when this function returns, before the outcome is published.
+    auto temp = JobTempFolder::create();
+    if (!temp)
+        return Failure{temp.error()};
+    const std::filesystem::path& temp_folder = temp.value().path();
 
     const bool cancelled_before_analysis = job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
@@ -193,7 +196,6 @@ void kill_process_tree(std::uint32_t pid) {
 
 void run_job(JobRequest request, const JobOptions& options) {
     JobOutcome outcome = Failure{};
-    std::optional<std::filesystem::path> temp_folder;
     try {
         // The data folder is checked before any tool is looked for: in one that someone else
         // could write into, the tools, the temporary files and even their removal would be theirs
@@ -201,16 +203,11 @@ void run_job(JobRequest request, const JobOptions& options) {
         if (Result<std::filesystem::path> data = platform::prepare_data_dir(); !data) {
             outcome = Failure{data.error()};
         } else {
-            temp_folder = platform::tmp_dir();
-            outcome = run_until_outcome(request, options, *temp_folder);
+            outcome = run_until_outcome(request, options);
         }
     } catch (const std::exception& error) {
         // Nothing may leave the worker thread; an unforeseen failure still ends the job.
         outcome = Failure{error.what()};
-    }
-    if (temp_folder) {
-        std::error_code ignored;
-        std::filesystem::remove_all(*temp_folder, ignored);
     }
     request.job->with_lock([&](JobState& s) {
         s.child_pid.reset();

@@ -10,13 +10,15 @@ namespace zv::tools {
 // Worker thread. Visits every entry of `archive` (a ZIP, read by its central directory, or a
 // tar.xz) in order and copies each regular file whose base name is exactly "ffmpeg" or
 // "ffprobe" (after turning "\" into "/"), flat, into the archive's folder, the last one of a
-// name winning. Each is written under a temporary name and moved into place only when its
-// data passed every check of the reader, so a half-written tool never counts as installed.
-// After a full pass the archive is deleted.
+// name winning. Both are written under temporary names and moved into place only after a full
+// pass in which every entry passed the reader's checks, ffprobe first and ffmpeg last, so an
+// ffmpeg in place always has its ffprobe beside it (when the archive held one). Then the
+// archive is deleted.
 //
 // Sets the stage "EXTRACTION FFMPEG" with indeterminate progress first and writes nothing
 // else to `job`. Errors: the operating system's or the archive reader's text (the archive is
-// kept), or "ffmpeg introuvable dans l'archive" when the pass found no ffmpeg.
+// kept, nothing is moved into place), or "ffmpeg introuvable dans l'archive" when the pass
+// found no ffmpeg.
 Status extract_ffmpeg(const std::filesystem::path& archive, job::SharedJob& job);
 
 }  // namespace zv::tools

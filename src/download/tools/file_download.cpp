@@ -170,6 +170,10 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::S
     return std::move(*hash);
 }
 
+fs::path partial_path(const fs::path& destination) {
+    return fs::path(destination).replace_extension("part");
+}
+
 Status download_file(const DownloadRequest& request, job::SharedJob& job) {
     job.with_lock([&](job::JobState& state) {
         state.stage = std::string(request.stage);
@@ -182,7 +186,7 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
     if (!expected)
         return Error{expected.error()};
 
-    const fs::path part = fs::path(request.destination).replace_extension("part");
+    const fs::path part = partial_path(request.destination);
     FileSink sink(part, job);
     const GetResult got = https_get(request.url, request.ca_file, sink);
     std::error_code ignored;

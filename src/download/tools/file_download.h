@@ -38,6 +38,10 @@ struct DownloadRequest {
 // list (missing, too long) or the asset (no hash for it).
 Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job);
 
+// Where download_file writes until the file is complete: `destination` with its extension
+// replaced by "part".
+std::filesystem::path partial_path(const std::filesystem::path& destination);
+
 // Worker thread. Sets the stage, fetches the checksum list (unless the hash is known), then streams
 // the file into the destination with its extension replaced by "part", hashing it on the way, and
 // moves it into place only when it is complete and its SHA-256 matches the list. Progress goes into

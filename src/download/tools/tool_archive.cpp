@@ -11,6 +11,13 @@
 #include "platform/open_file.h"
 
 namespace zv::tools {
+
+std::filesystem::path unpacking_path(const std::filesystem::path& tool) {
+    std::filesystem::path temporary = tool;
+    temporary += ".unpacking";
+    return temporary;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,57 +68,49 @@ Error cancelled() {
     return Error{std::string(job::CANCEL_MARKER)};
 }
 
-// Copies the current entry's data to `target` through a temporary file beside it. The reader
-// reports a bad CRC of a stored ZIP entry only as a warning, so any warning fails the copy. A
-// cancel is seen between two blocks; the temporary file goes with it.
-Status copy_entry(archive* reader, const fs::path& target, job::SharedJob& job) {
-    fs::path temporary = target;
-    temporary += ".unpacking";
+void remove_unpacked(const fs::path& folder, const ArchiveTools& wanted) {
+    for (std::string_view name : wanted.names)
+        remove_quietly(unpacking_path(folder / name));
+}
+
+// Copies the current entry's data to `temporary`, made executable. The reader reports a bad CRC
+// of a stored ZIP entry only as a warning, so any warning fails the copy. A cancel is seen
+// between two blocks.
+Status copy_entry(archive* reader, const fs::path& temporary, job::SharedJob& job) {
     auto file = platform::OpenFile::create(temporary);
     if (!file)
         return Error{file.error()};
     char buffer[kCopyBuffer];
     while (true) {
-        if (job::cancel_was_requested(job)) {
-            remove_quietly(temporary);
+        if (job::cancel_was_requested(job))
             return cancelled();
-        }
         const la_ssize_t count = archive_read_data(reader, buffer, sizeof buffer);
         if (count == 0)
             break;
-        if (count < 0) {
-            remove_quietly(temporary);
+        if (count < 0)
             return Error{reader_error(reader, "Damaged archive entry")};
-        }
         if (Status written = file.value().write_all({buffer, static_cast<size_t>(count)});
             !written) {
-            remove_quietly(temporary);
             return written;
         }
     }
-    if (Status closed = file.value().close(); !closed) {
-        remove_quietly(temporary);
+    if (Status closed = file.value().close(); !closed)
         return closed;
-    }
     std::error_code error;
     using fs::perms;
     fs::permissions(temporary,
                     perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
                         perms::others_exec,
                     error);
-    if (!error)
-        fs::rename(temporary, target, error);
-    if (error) {
-        remove_quietly(temporary);
+    if (error)
         return Error{error.message()};
-    }
     return Ok{};
 }
 
-// One pass over every entry; the archive is closed when the reader goes. Each tool moved into
-// place is added to `installed`. A cancel is seen before every entry and inside every copy.
+// One pass over every entry; the archive is closed when the reader goes. A cancel is seen before
+// every entry and inside every copy.
 Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted,
-                              job::SharedJob& job, std::vector<fs::path>& installed) {
+                              job::SharedJob& job) {
     auto file = platform::OpenFile::open_for_reading(archive_path);
     if (!file)
         return Error{file.error()};
@@ -147,9 +146,8 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
         const std::string name = wanted_name(entry, wanted);
         if (name.empty())
             continue;
-        if (Status copied = copy_entry(reader.get(), folder / name, job); !copied)
+        if (Status copied = copy_entry(reader.get(), unpacking_path(folder / name), job); !copied)
             return copied;
-        installed.push_back(folder / name);
     }
     return Ok{};
 }
@@ -161,20 +159,31 @@ Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, jo
         state.stage = std::string(wanted.stage);
         state.indeterminate = true;
     });
-    std::vector<fs::path> installed;
-    if (Status pass = extract_wanted_entries(archive_path, wanted, job, installed); !pass) {
-        // A cancelled pass takes back the tools it put in place, so that no half set (an ffmpeg
-        // without its ffprobe) counts as installed at the next job. The archive stays, as after
-        // any other failed pass.
-        if (pass.error() == job::CANCEL_MARKER) {
-            for (const fs::path& tool : installed)
-                remove_quietly(tool);
-        }
+    const fs::path folder = archive_path.parent_path();
+    // Only what this pass unpacks may be moved into place, never what a stopped one left.
+    remove_unpacked(folder, wanted);
+    // A failed or cancelled pass moves nothing into place: no half set (an ffmpeg without its
+    // ffprobe) ever counts as installed. The archive stays for the next job.
+    if (Status pass = extract_wanted_entries(archive_path, wanted, job); !pass) {
+        remove_unpacked(folder, wanted);
         return pass;
+    }
+    // The first name goes last: whoever finds it in place finds the others beside it, even when
+    // this program was stopped between two renames.
+    for (auto name = wanted.names.rbegin(); name != wanted.names.rend(); ++name) {
+        const fs::path temporary = unpacking_path(folder / *name);
+        std::error_code error;
+        if (!fs::exists(temporary, error))
+            continue;
+        fs::rename(temporary, folder / *name, error);
+        if (error) {
+            remove_unpacked(folder, wanted);
+            return Error{error.message()};
+        }
     }
     remove_quietly(archive_path);
     std::error_code error;
-    if (!fs::is_regular_file(archive_path.parent_path() / wanted.names.front(), error)) {
+    if (!fs::is_regular_file(folder / wanted.names.front(), error)) {
         return Error{std::string(wanted.missing_message)};
     }
     return Ok{};

@@ -22,17 +22,21 @@ struct ArchiveTools {
     std::string_view missing_message;  // the failure when names.front() is not there afterwards
 };
 
+// Where unpack_tools writes `tool` until the pass is through: the tool's path + ".unpacking".
+std::filesystem::path unpacking_path(const std::filesystem::path& tool);
+
 // Worker thread. Visits every entry of `archive` (a ZIP, read by its central directory, or a
 // tar.xz) in order and copies each regular file whose name (after turning "\" into "/") matches
 // one of `wanted.names` by `wanted.place`, flat, into the archive's folder, the last one of a
-// name winning. Each is written under a temporary name, made 0755 and moved into place only when
-// its data passed every check of the reader, so a half-written tool never counts as installed.
-// After a full pass the archive is deleted.
+// name winning. Each is written to its unpacking_path and made 0755. Only after a full pass in
+// which every entry passed the reader's checks are they renamed into place, the first of the
+// names last, so that a first tool in place always has the others beside it; then the archive
+// is deleted.
 //
 // Sets `wanted.stage` with indeterminate progress first and writes nothing else to `job`. A cancel
-// requested in `job` is seen between entries and between blocks of a copy; it ends the pass with
-// CANCEL_MARKER after removing what the pass had written (the archive is kept).
-// Errors: the operating system's or the archive reader's text (the archive is kept), CANCEL_MARKER,
+// requested in `job` is seen between entries and between blocks of a copy and ends the pass with
+// CANCEL_MARKER. Errors: the operating system's or the archive reader's text, or CANCEL_MARKER
+// (either way the archive is kept, no tool is moved into place and no unpacking file is left),
 // or `wanted.missing_message` when the pass did not yield the first of the names.
 Status unpack_tools(const std::filesystem::path& archive, const ArchiveTools& wanted,
                     job::SharedJob& job);

@@ -48,6 +48,9 @@ std::optional<std::filesystem::path> find_tool(
 // - ffmpeg, as found, or installed from its archive.
 // - Deno, as found, or installed from its archive. A failed Deno installation does not fail the
 //   call: deno_path stays empty and the next job tries again.
+// Each installation waits its turn while another job, of this program or of another window on
+// the same data folder, changes bin_dir(), and then uses what that job installed; a stopped
+// installation's leftovers are cleared by the next (see ensure_installed).
 // The error is the job's Failure message, CANCEL_MARKER included (also for a cancel during the
 // optional steps).
 Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source = {});

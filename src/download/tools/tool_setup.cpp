@@ -1,6 +1,7 @@
 #include "download/tools/deno_archive.h"
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/file_download.h"
+#include "download/tools/tool_install.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_paths.h"
 #include "download/tools/tool_releases.h"
@@ -17,20 +18,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFfmpegArchive = "ffmpeg.tar.xz";
 constexpr std::string_view kDenoArchive = "deno.zip";
 
-// Downloads `request` into place and runs `unpack` on what arrived; the result is `tool` in the
-// destination's folder.
-template <class Unpack>
-Result<fs::path> install(job::SharedJob& job, const DownloadRequest& request, std::string_view tool,
-                         Unpack unpack) {
-    if (Status downloaded = download_file(request, job); !downloaded)
-        return Error{downloaded.error()};
-    if (Status unpacked = unpack(request.destination, job); !unpacked)
-        return Error{unpacked.error()};
-    return request.destination.parent_path() / tool;
-}
-
-Status nothing_to_unpack(const fs::path&, job::SharedJob&) {
-    return Ok{};
+// find_tool as ensure_installed asks for it.
+ToolSearch found_as_is(std::string_view name) {
+    return [name]() -> Result<std::optional<fs::path>> { return find_tool(name); };
 }
 
 // The yt-dlp to run: as found, a copy on PATH only when it is recent enough. A cancel while a
@@ -58,53 +48,44 @@ Result<std::optional<fs::path>> find_ytdlp(job::SharedJob& job) {
 }
 
 Result<fs::path> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
-    auto found = find_ytdlp(job);
-    if (!found)
-        return Error{found.error()};
-    if (std::optional<fs::path> ytdlp = std::move(found).value()) {
-        const bool installed_by_us = *ytdlp == platform::bin_dir() / YTDLP_NAME;
-        if (installed_by_us && update_check_due(last_update_check(), WallClock::now())) {
-            if (Status fresh = keep_ytdlp_fresh(*ytdlp, job, source); !fresh)
-                return Error{fresh.error()};
-        }
-        return std::move(*ytdlp);
-    }
-    auto bin = platform::prepare_bin_dir();
-    if (!bin)
-        return bin;
-    auto installed =
-        install(job, ytdlp_release(source, bin.value() / YTDLP_NAME, "INSTALLATION YT-DLP"),
-                YTDLP_NAME, nothing_to_unpack);
-    // What was just installed is the latest release: the next check is a day away.
-    if (installed)
+    const fs::path installed = platform::bin_dir() / YTDLP_NAME;
+    auto ytdlp = ensure_installed(
+        job, {ytdlp_release(source, installed, "INSTALLATION YT-DLP"), {YTDLP_NAME}},
+        [&job] { return find_ytdlp(job); });
+    if (!ytdlp)
+        return Error{ytdlp.error()};
+    if (ytdlp.value().installed_now) {
+        // What was just installed is the latest release: the next check is a day away.
         record_update_check(WallClock::now());
-    return installed;
+    } else if (ytdlp.value().path == installed &&
+               update_check_due(last_update_check(), WallClock::now())) {
+        if (Status fresh = keep_ytdlp_fresh(installed, job, source); !fresh)
+            return Error{fresh.error()};
+    }
+    return std::move(ytdlp.value().path);
 }
 
 Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
-    if (std::optional<fs::path> ffmpeg = find_tool(FFMPEG_NAME))
-        return std::move(*ffmpeg);
-    auto bin = platform::prepare_bin_dir();
-    if (!bin)
-        return bin;
-    return install(job, ffmpeg_release(source, bin.value() / kFfmpegArchive), FFMPEG_NAME,
-                   extract_ffmpeg);
+    auto ffmpeg = ensure_installed(job,
+                                   {ffmpeg_release(source, platform::bin_dir() / kFfmpegArchive),
+                                    {FFMPEG_NAME, FFPROBE_NAME},
+                                    extract_ffmpeg},
+                                   found_as_is(FFMPEG_NAME));
+    if (!ffmpeg)
+        return Error{ffmpeg.error()};
+    return std::move(ffmpeg.value().path);
 }
 
 // Nothing when Deno could not be installed: yt-dlp runs without it, as it did before it needed
 // one, and the next job tries again. The error is only ever a cancel.
 Result<std::optional<fs::path>> ensure_deno(job::SharedJob& job, const ToolSource& source) {
-    if (std::optional<fs::path> deno = find_tool(DENO_NAME))
-        return deno;
-    auto bin = platform::prepare_bin_dir();
-    if (!bin)
-        return std::optional<fs::path>();
-    auto installed =
-        install(job, deno_release(source, bin.value() / kDenoArchive), DENO_NAME, extract_deno);
-    if (installed)
-        return std::optional<fs::path>(std::move(installed).value());
-    if (installed.error() == job::CANCEL_MARKER)
-        return Error{installed.error()};
+    auto deno = ensure_installed(
+        job, {deno_release(source, platform::bin_dir() / kDenoArchive), {DENO_NAME}, extract_deno},
+        found_as_is(DENO_NAME));
+    if (deno)
+        return std::optional<fs::path>(std::move(deno.value().path));
+    if (deno.error() == job::CANCEL_MARKER)
+        return Error{deno.error()};
     return std::optional<fs::path>();
 }
 

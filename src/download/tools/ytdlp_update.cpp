@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "download/tools/install_lock.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_releases.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/folders.h"
 
 namespace zv::tools {
@@ -54,6 +56,14 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
 
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
                         const ToolSource& source) {
+    // Another window's job is changing the tools: the check is left to a later job rather than
+    // kept waiting for an installation that may take minutes.
+    auto lock = platform::FileLock::try_acquire(install_lock_path());
+    if (!lock || !lock.value())
+        return Ok{};
+    // The window that held the lock may have made this very check.
+    if (!update_check_due(last_update_check(), WallClock::now()))
+        return Ok{};
     DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
     auto latest = fetch_expected_sha256(request, job);
     if (!latest && latest.error() == job::CANCEL_MARKER)

@@ -31,7 +31,9 @@ void record_update_check(WallClock::time_point when);
 // kilobytes.
 bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time_point now);
 
-// Worker thread, for the yt-dlp installed at `ytdlp` (in bin_dir()), when a check is due. Fetches
+// Worker thread, for the yt-dlp installed at `ytdlp` (in bin_dir()), when a check is due. Does
+// nothing while another job holds the install lock, nor when the check is no longer due once
+// the lock is held (another window made it); otherwise keeps the lock throughout and fetches
 // the release's SHA-256 list, without a stage of its own, and compares its line for our asset
 // with the installed file's SHA-256. When they differ, downloads the latest under the stage
 // "MISE À JOUR YT-DLP" (the installation's detail lines), verifies it and moves it over the

@@ -1,0 +1,101 @@
+#include "download/tools/tool_install.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "download/tools/install_lock.h"
+#include "download/tools/tool_archive.h"
+#include "platform/file_lock.h"
+#include "platform/folders.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files an installation makes in bin_dir() before its tools are in place: the download's
+// partial file and, for an archive, the archive and the tools' unpacking names. Found while no
+// installation holds the lock, any of them is what an interrupted one left.
+std::vector<fs::path> work_files(const Installation& installation) {
+    std::vector<fs::path> files{partial_path(installation.request.destination)};
+    if (installation.unpack != nullptr) {
+        files.push_back(installation.request.destination);
+        const fs::path bin = installation.request.destination.parent_path();
+        for (std::string_view tool : installation.tools)
+            files.push_back(unpacking_path(bin / tool));
+    }
+    return files;
+}
+
+bool any_exists(const std::vector<fs::path>& files) {
+    std::error_code ignored;
+    return std::any_of(files.begin(), files.end(),
+                       [&](const fs::path& file) { return fs::exists(file, ignored); });
+}
+
+// With the lock held: removes what an interrupted installation left. An earlier build of this
+// program moved ffmpeg into place before ffprobe, so one stopped in between left ffmpeg alone
+// beside its archive; such a lone first tool goes too and is installed again.
+void clear_interrupted(const Installation& installation) {
+    std::error_code ignored;
+    bool left = false;
+    for (const fs::path& file : work_files(installation))
+        left = fs::remove(file, ignored) || left;
+    if (!left)
+        return;
+    const fs::path bin = installation.request.destination.parent_path();
+    const bool complete =
+        std::all_of(installation.tools.begin() + 1, installation.tools.end(),
+                    [&](std::string_view tool) { return fs::exists(bin / tool, ignored); });
+    if (!complete)
+        fs::remove(bin / installation.tools.front(), ignored);
+}
+
+}  // namespace
+
+Result<PlacedTool> ensure_installed(job::SharedJob& job, const Installation& installation,
+                                    const ToolSearch& search) {
+    auto found = search();
+    if (!found)
+        return Error{found.error()};
+    std::optional<platform::FileLock> lock;
+    if (found.value()) {
+        // Nothing is cleared in a tools folder that failed its check: it is not ours to tidy.
+        if (!platform::trusted_bin_dir() || !any_exists(work_files(installation)))
+            return PlacedTool{std::move(*found.value())};
+        // Beside a tool that is there, work files belong to a running installation, or to a
+        // stopped one when nobody holds the lock. Only those are cleared; meanwhile the tool is
+        // used as found, without a wait.
+        auto free = platform::FileLock::try_acquire(install_lock_path());
+        if (!free || !free.value())
+            return PlacedTool{std::move(*found.value())};
+        lock = std::move(free.value());
+    } else {
+        // Made private when missing; refused when someone else could have planted in it.
+        if (auto bin = platform::prepare_bin_dir(); !bin)
+            return Error{bin.error()};
+        auto waited = wait_for_install_lock(job, installation.request.stage);
+        if (!waited)
+            return Error{waited.error()};
+        lock = std::move(waited).value();
+    }
+    clear_interrupted(installation);
+    // Another window may have installed the tool while this job waited for its turn.
+    found = search();
+    if (!found)
+        return Error{found.error()};
+    if (found.value())
+        return PlacedTool{std::move(*found.value())};
+    if (Status downloaded = download_file(installation.request, job); !downloaded)
+        return Error{downloaded.error()};
+    if (installation.unpack != nullptr) {
+        if (Status unpacked = installation.unpack(installation.request.destination, job);
+            !unpacked) {
+            return Error{unpacked.error()};
+        }
+    }
+    return PlacedTool{installation.request.destination.parent_path() / installation.tools.front(),
+                      true};
+}
+
+}  // namespace zv::tools
