@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "download/tools/ffmpeg_archive.h"
+#include "download/tools/tool_archive.h"
 #include "support/folder_names.h"
 #include "support/make_archive.h"
 #include "support/poll.h"
@@ -26,7 +27,7 @@ class CancelExtraction : public ::testing::Test {
 };
 
 // The archive arrives through a pipe, so that the pass is held inside its second tool while the
-// cancel comes: the first tool is in place by then.
+// cancel comes: the first tool is unpacked by then, though not yet in place.
 TEST_F(CancelExtraction, StopsThePassAndTakesBackWhatItInstalled) {
     const fs::path made = bin_ / "made.tar.xz";
     test::write_file(bin_ / "big", test::some_bytes(1 << 20));
@@ -38,7 +39,7 @@ TEST_F(CancelExtraction, StopsThePassAndTakesBackWhatItInstalled) {
     const fs::path pipe = bin_ / "ffmpeg.tar.xz";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
-    bool first_in_place = false;
+    bool first_unpacked = false;
     std::thread feeder([&] {
         // The pass may stop reading before all is written; that write then fails instead of
         // raising SIGPIPE.
@@ -50,14 +51,15 @@ TEST_F(CancelExtraction, StopsThePassAndTakesBackWhatItInstalled) {
         // The first half holds ffprobe whole and the start of ffmpeg, which does not compress.
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
         out.flush();
-        first_in_place = test::eventually([&] { return fs::exists(bin_ / "ffprobe"); });
+        first_unpacked =
+            test::eventually([&] { return fs::exists(unpacking_path(bin_ / "ffprobe")); });
         job_.with_lock([](job::JobState& state) { state.cancel_requested = true; });
         out.write(bytes.data() + bytes.size() / 2,
                   static_cast<std::streamsize>(bytes.size() - bytes.size() / 2));
     });
     Status result = extract_ffmpeg(pipe, job_);
     feeder.join();
-    EXPECT_TRUE(first_in_place);
+    EXPECT_TRUE(first_unpacked);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_EQ(test::names_in(bin_.path()), (std::set<std::string>{"ffmpeg.tar.xz"}))

@@ -84,10 +84,13 @@ Result<JobTempFolder> JobTempFolder::create() {
     auto guard = platform::FileLock::acquire(tmp_lock_path());
     if (!guard)
         return Error{guard.error()};
-    // Made private when missing and refused when another user could have planted or could
-    // write into it, like the data folder itself; a refused one is left exactly as it is.
-    if (auto made = platform::prepare_tmp_dir(); !made)
+    // Made private when missing and refused when it is no private folder of ours. What stands
+    // there instead lies in the data folder, which passed its check, so only this user could
+    // have put it there: it goes, and the next job makes the folder anew.
+    if (auto made = platform::prepare_tmp_dir(); !made) {
+        tidy(tmp, Root::RemoveWhenEmpty);
         return Error{made.error()};
+    }
     tidy(tmp, Root::Keep);
     std::error_code error;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
