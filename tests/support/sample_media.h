@@ -9,6 +9,9 @@ namespace zv::test {
 // `seconds` of test pattern (H.264) and tone (AAC) in an MP4 file at `file`: about 50 kB a
 // second, so 4 seconds take some 6 s through the media server's slow path.
 void make_sample_mp4(const std::filesystem::path& file, int seconds = 4);
+// `seconds` of stereo silence at 44.1 kHz in a FLAC file at `file`: two hours are about 1 MB,
+// made in a few seconds, and give ffmpeg half a minute of work or more when made an MP3.
+void make_silent_flac(const std::filesystem::path& file, int seconds);
 // The same as DASH in `folder`: manifest.mpd with separate video and audio streams, each cut
 // into at least 8 fragments.
 void make_sample_dash(const std::filesystem::path& folder);
