@@ -25,9 +25,9 @@ class ProcessGuard;
 // output and error are pipes whose reading ends belong to this object until taken. Those ends
 // are close-on-exec, and the child itself starts with no descriptor but 0, 1 and 2, so no other
 // child ever holds a job's pipes open. The child is sent SIGTERM when the thread that started it
-// ends. When this program ends, however it ends (a crash or SIGKILL included), while the child is
-// still unreaped here, the child's whole tree is ended within about kStopGrace: the child and
-// every process it started that stayed in its tree (yt-dlp and its ffmpeg).
+// ends. And when this program ends, however it ends (a crash or SIGKILL included), while the child
+// is still unreaped here, the child's whole group is ended as stop() ends it: the child and what
+// it started (yt-dlp and its ffmpeg), unless that left the group on purpose (setsid).
 class ChildProcess {
   public:
     // Starts `command.program` exactly as given (no PATH search) with `command.arguments`, the

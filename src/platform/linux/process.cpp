@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 #include "platform/linux/descriptor_ceiling.h"
 #include "platform/linux/process_guard.h"
+
+extern char** environ;
 
 namespace zv::platform {
 namespace {
