@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -214,30 +215,46 @@ TEST(ChildProcess, TreeEndsWhenTheProgramOwningTheChildIsKilled) {
 }
 
 TEST(ChildProcess, GuardHoldsOnlyItsPipeStaysOutOfTheGroupAndGoesWithTheChild) {
-    ChildProcess child = start_ok(shell("sleep 60 & wait"));
+    // However the owner is done with its child, the guard goes with it.
+    struct Case {
+        const char* ending;
+        const char* script;
+        std::function<void(std::optional<ChildProcess>&)> end;
+    };
+    const Case cases[] = {
+        {"wait", "sleep 0.2 & wait", [](auto& child) { EXPECT_EQ(child->wait().value(), 0); }},
+        {"wait_for", "sleep 0.2 & wait",
+         [](auto& child) { EXPECT_EQ(child->wait_for(30s).value(), std::optional<int>(0)); }},
+        {"stop", "sleep 60 & wait",
+         [](auto& child) { EXPECT_EQ(child->stop(100ms).value(), 128 + 15); }},
+        {"destruction", "sleep 60 & wait", [](auto& child) { child.reset(); }},
+    };
     const int self = test::own_pid();
-    std::vector<int> others;
-    for (const test::ProcessEntry& entry : test::processes()) {
-        if (entry.parent == self && entry.pid != static_cast<int>(child.pid()))
-            others.push_back(entry.pid);
-    }
-    ASSERT_EQ(others.size(), 1u) << "no guard beside the child";
-    const int guard = others.front();
-    // Anything more would keep another child's pipe, or this program's files, open.
-    std::vector<std::string> descriptors;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             "/proc/" + std::to_string(guard) + "/fd")) {
-        descriptors.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(descriptors, std::vector<std::string>{"0"});
-    // Neither the child's group, which the guard ends, nor this program's, which a terminal's
-    // Ctrl-C reaches.
-    EXPECT_EQ(process_group_of(guard), guard);
+    for (const Case& c : cases) {
+        std::optional<ChildProcess> child = start_ok(shell(c.script));
+        const std::uint32_t group = child->pid();
+        std::vector<int> others;
+        for (const test::ProcessEntry& entry : test::processes()) {
+            if (entry.parent == self && entry.pid != static_cast<int>(group))
+                others.push_back(entry.pid);
+        }
+        ASSERT_EQ(others.size(), 1u) << "no guard beside the child";
+        const int guard = others.front();
+        // Anything more would keep another child's pipe, or this program's files, open.
+        std::vector<std::string> descriptors;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 "/proc/" + std::to_string(guard) + "/fd")) {
+            descriptors.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(descriptors, std::vector<std::string>{"0"}) << c.ending;
+        // Neither the child's group, which the guard ends, nor this program's, which a
+        // terminal's Ctrl-C reaches.
+        EXPECT_EQ(process_group_of(guard), guard) << c.ending;
 
-    const std::uint32_t group = child.pid();
-    EXPECT_EQ(child.stop(100ms).value(), 128 + 15);
-    EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); }));
-    EXPECT_FALSE(test::process(guard).has_value()) << "the guard was left behind";
+        c.end(child);
+        EXPECT_FALSE(test::process(guard).has_value()) << "guard left behind after " << c.ending;
+        EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); })) << c.ending;
+    }
 }
 
 }  // namespace
