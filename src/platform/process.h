@@ -3,6 +3,7 @@
 // of their own, so that the child and everything it starts can be ended together.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/command.h"
@@ -16,17 +17,24 @@ namespace zv::platform {
 // when it is allowed to exit by itself.
 inline constexpr std::chrono::milliseconds kStopGrace{2000};
 
+// What ends a child's whole tree when this program ends without ending it itself; each platform
+// defines its own.
+class ProcessGuard;
+
 // One running child with exactly one owner. Its standard input is the null device; its standard
 // output and error are pipes whose reading ends belong to this object until taken. Those ends
 // are close-on-exec, and the child itself starts with no descriptor but 0, 1 and 2, so no other
 // child ever holds a job's pipes open. The child is sent SIGTERM when the thread that started it
-// ends (in practice: when this program dies abruptly).
+// ends. And when this program ends, however it ends (a crash or SIGKILL included), while the child
+// is still unreaped here, the child's whole group is ended as stop() ends it: the child and what
+// it started (yt-dlp and its ffmpeg), unless that left the group on purpose (setsid).
 class ChildProcess {
   public:
     // Starts `command.program` exactly as given (no PATH search) with `command.arguments`, the
     // inherited environment plus `command.environment` (added or replacing), in a new process
-    // group led by the child. The error is the OS error text, also when the program was found but
-    // could not be executed (missing, not executable, not a program).
+    // group led by the child, with its guard in place. The error is the OS error text, also when
+    // the program was found but could not be executed (missing, not executable, not a program),
+    // or when the guard could not be set up (then the child has been ended).
     static Result<ChildProcess> start(const Command& command);
 
     ChildProcess(ChildProcess&& other) noexcept;
@@ -58,13 +66,16 @@ class ChildProcess {
     Result<int> stop(std::chrono::milliseconds grace = kStopGrace);
 
   private:
-    ChildProcess(int pid, FileDescriptor out, FileDescriptor err)
-        : pid_(pid), stdout_(std::move(out)), stderr_(std::move(err)) {}
+    ChildProcess(int pid, FileDescriptor out, FileDescriptor err,
+                 std::unique_ptr<ProcessGuard> guard);
     void kill_and_reap();
+    // After the child has been reaped: its tree needs no guard any more.
+    void reaped();
 
     int pid_ = -1;  // -1 once reaped or moved from
     FileDescriptor stdout_;
     FileDescriptor stderr_;
+    std::unique_ptr<ProcessGuard> guard_;  // empty once reaped or moved from
 };
 
 // Any thread. Sends SIGTERM to process group `group`, waits up to `grace` for every member to

@@ -4,9 +4,11 @@
 // The screenshots of the four states are kept in the build folder, or in ZV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/poll.h"
+#include "support/process_table.h"
 #include "support/sample_media.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
@@ -188,22 +191,9 @@ class RealProgram : public ::testing::Test {
     // The running program's children named `name`: /proc's parent links.
     std::vector<int> children_named(const std::string& name) const {
         std::vector<int> found;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator("/proc", error)) {
-            std::ifstream stat(entry.path() / "stat");
-            std::string line;
-            if (!std::getline(stat, line))
-                continue;
-            const auto open = line.find('('), close = line.rfind(')');
-            if (open == std::string::npos || close == std::string::npos)
-                continue;
-            std::istringstream rest(line.substr(close + 2));
-            char state = 0;
-            int parent = 0;
-            rest >> state >> parent;
-            if (parent == static_cast<int>(program_->pid()) &&
-                line.substr(open + 1, close - open - 1) == name)
-                found.push_back(std::stoi(line.substr(0, open)));
+        for (const test::ProcessEntry& entry : test::processes()) {
+            if (entry.parent == static_cast<int>(program_->pid()) && entry.name == name)
+                found.push_back(entry.pid);
         }
         return found;
     }
@@ -373,6 +363,48 @@ TEST_F(RealProgram, ClosingTheWindowDuringAJobEndsYtDlpFirst) {
         EXPECT_EQ(line.substr(line.rfind(')') + 2, 1), "Z") << line;
     }
     EXPECT_TRUE(test::entries_of(out_).empty());
+}
+
+TEST_F(RealProgram, KilledWhileFfmpegConvertsLeavesNeitherYtDlpNorFfmpeg) {
+    // Two hours of sound: downloaded at once, then half a minute or more of MP3 encoding.
+    test::make_silent_flac(media_ / "silence.flac", 7200);
+    std::ofstream(data_.bin().parent_path() / "config.txt")
+        << "dir=" << out_.string() << "\nfmt=mp3\n";
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("silence.flac"));
+    press_download();
+    // yt-dlp leads the group that holds what it started. A zombie waiting for its new parent runs
+    // nothing any more.
+    int ytdlp = 0;
+    auto left = [&] {
+        std::vector<std::string> names;
+        for (const test::ProcessEntry& entry : test::processes()) {
+            if (entry.group == ytdlp && entry.state != 'Z')
+                names.push_back(entry.name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // Once ffmpeg writes its output it has set itself up, and from then on it ignores SIGPIPE:
+    // the end of yt-dlp, which reads its messages, does not end it.
+    ASSERT_TRUE(test::eventually([&] {
+        const std::vector<int> found = children_named("yt-dlp");
+        ytdlp = found.size() == 1 ? found.front() : 0;
+        std::error_code error;
+        return ytdlp != 0 && fs::file_size(data_.tmp() / "silence.mp3", error) > 0 && !error;
+    })) << "ffmpeg never converted";
+    ASSERT_EQ(left(), (std::vector<std::string>{"ffmpeg", "yt-dlp"}));
+
+    // The hardest way to go: no code of the program runs any more.
+    ASSERT_EQ(kill(static_cast<pid_t>(program_->pid()), SIGKILL), 0);
+    const auto status = program_->wait();
+    program_.reset();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status.value(), 128 + 9);
+    EXPECT_TRUE(test::eventually([&] { return left().empty(); }, platform::kStopGrace + 5s))
+        << ::testing::PrintToString(left());
+    platform::end_process_group(static_cast<std::uint32_t>(ytdlp), 0ms);  // after a failure
 }
 
 }  // namespace

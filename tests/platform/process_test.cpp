@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "support/child_output.h"
 #include "support/poll.h"
+#include "support/process_table.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -49,15 +50,10 @@ Finished run(const Command& command) {
     return {out_text, err_text, code.ok() ? code.value() : -1};
 }
 
-// The process group id of a process, from /proc.
+// The process group id of a process, from /proc; -1 when it is gone.
 long process_group_of(std::uint32_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string state;
-    long parent = 0, group = 0;
-    fields >> state >> parent >> group;
-    return group;
+    const auto entry = test::process(static_cast<int>(pid));
+    return entry ? entry->group : -1;
 }
 
 TEST(ChildProcess, PassesArgumentsVerbatimWithoutAShell) {
@@ -185,6 +181,79 @@ TEST(ChildProcess, DestructionKillsAndReapsAnUnwaitedChild) {
         group = child.pid();
     }
     EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); }));
+}
+
+TEST(ChildProcess, TreeEndsWhenTheProgramOwningTheChildIsKilled) {
+    // The owner dies of SIGKILL while its child has a grandchild, as a crashing program leaves
+    // yt-dlp and the ffmpeg it started. Each script prints the grandchild's process id.
+    struct Case {
+        const char* tree;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"a grandchild", "sleep 60 & echo $!; wait"},
+        {"a grandchild that ignores SIGTERM", "(trap '' TERM; exec sleep 60) & echo $!; wait"},
+        {"a child and grandchild that ignore SIGTERM", "trap '' TERM; sleep 60 & echo $!; wait"},
+    };
+    for (const Case& c : cases) {
+        ChildProcess owner = start_ok(Command{ZV_CRASH_WITH_CHILD, {"/bin/sh", "-c", c.script}, {}});
+        FileDescriptor out = owner.take_stdout();
+        const std::string child = test::read_line(out);
+        const std::string grandchild = test::read_line(out);
+        ASSERT_FALSE(child.empty()) << c.tree;
+        ASSERT_FALSE(grandchild.empty()) << c.tree;
+        EXPECT_EQ(owner.wait().value(), 128 + 9) << c.tree;
+        EXPECT_TRUE(test::eventually(
+            [&] {
+                return !test::is_running(std::stoi(child)) &&
+                       !test::is_running(std::stoi(grandchild));
+            },
+            kStopGrace + 10s))
+            << c.tree << " left running";
+    }
+}
+
+TEST(ChildProcess, GuardHoldsOnlyItsPipeStaysOutOfTheGroupAndGoesWithTheChild) {
+    // However the owner is done with its child, the guard goes with it.
+    struct Case {
+        const char* ending;
+        const char* script;
+        std::function<void(std::optional<ChildProcess>&)> end;
+    };
+    const Case cases[] = {
+        {"wait", "sleep 0.2 & wait", [](auto& child) { EXPECT_EQ(child->wait().value(), 0); }},
+        {"wait_for", "sleep 0.2 & wait",
+         [](auto& child) { EXPECT_EQ(child->wait_for(30s).value(), std::optional<int>(0)); }},
+        {"stop", "sleep 60 & wait",
+         [](auto& child) { EXPECT_EQ(child->stop(100ms).value(), 128 + 15); }},
+        {"destruction", "sleep 60 & wait", [](auto& child) { child.reset(); }},
+    };
+    const int self = test::own_pid();
+    for (const Case& c : cases) {
+        std::optional<ChildProcess> child = start_ok(shell(c.script));
+        const std::uint32_t group = child->pid();
+        std::vector<int> others;
+        for (const test::ProcessEntry& entry : test::processes()) {
+            if (entry.parent == self && entry.pid != static_cast<int>(group))
+                others.push_back(entry.pid);
+        }
+        ASSERT_EQ(others.size(), 1u) << "no guard beside the child";
+        const int guard = others.front();
+        // Anything more would keep another child's pipe, or this program's files, open.
+        std::vector<std::string> descriptors;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 "/proc/" + std::to_string(guard) + "/fd")) {
+            descriptors.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(descriptors, std::vector<std::string>{"0"}) << c.ending;
+        // Neither the child's group, which the guard ends, nor this program's, which a
+        // terminal's Ctrl-C reaches.
+        EXPECT_EQ(process_group_of(guard), guard) << c.ending;
+
+        c.end(child);
+        EXPECT_FALSE(test::process(guard).has_value()) << "guard left behind after " << c.ending;
+        EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); })) << c.ending;
+    }
 }
 
 }  // namespace

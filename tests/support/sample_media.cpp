@@ -82,6 +82,14 @@ void make_sample_tone(const std::filesystem::path& file, int seconds) {
               "2", "-c:a", "aac", "-b:a", "32k", file.string()});
 }
 
+void make_silent_flac(const std::filesystem::path& file, int seconds) {
+    run_tool("/usr/bin/ffmpeg",
+             {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+              // Large frames make it quick.
+              "anullsrc=sample_rate=44100:channel_layout=stereo:nb_samples=32768", "-t", std::to_string(seconds),
+              "-c:a", "flac", file.string()});
+}
+
 void make_sample_dash(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> arguments = sources(4);

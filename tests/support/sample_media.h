@@ -12,6 +12,9 @@ void make_sample_mp4(const std::filesystem::path& file, int seconds = 4);
 // `seconds` of tone alone (AAC, stereo, 48 kHz, 32 kb/s) in an M4A file at `file`: small to
 // serve, but some 11 MB a minute once converted to WAV.
 void make_sample_tone(const std::filesystem::path& file, int seconds);
+// `seconds` of stereo silence at 44.1 kHz in a FLAC file at `file`: two hours are about 1 MB,
+// made in a few seconds, and give ffmpeg half a minute of work or more when made an MP3.
+void make_silent_flac(const std::filesystem::path& file, int seconds);
 // The same as DASH in `folder`: manifest.mpd with separate video and audio streams, each cut
 // into at least 8 fragments.
 void make_sample_dash(const std::filesystem::path& folder);

@@ -4,7 +4,6 @@
 #include <linux/close_range.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/linux/descriptor_ceiling.h"
+#include "platform/linux/process_guard.h"
 
 extern char** environ;
 
@@ -127,16 +129,6 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
     fail(report);
 }
 
-// The highest descriptor number the fallback of exec_child must cover.
-int descriptor_limit() {
-    struct rlimit limit = {};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        limit.rlim_cur > 1 << 20) {
-        return 1 << 16;
-    }
-    return static_cast<int>(limit.rlim_cur);
-}
-
 int exit_code(int status) {
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
@@ -181,7 +173,7 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
     std::vector<char*> argv = pointers_to(arguments);
     std::vector<std::string> environment = child_environment(command);
     std::vector<char*> envp = pointers_to(environment);
-    const int max_fd = descriptor_limit();
+    const int max_fd = descriptor_ceiling();
     const pid_t parent = getpid();
 
     pid_t pid = fork();
@@ -215,13 +207,27 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
         (void)reap(pid);
         return Error{os_error(child_error)};
     }
-    return ChildProcess(pid, std::move(out.value().read_end), std::move(err.value().read_end));
+    // Set up once the group exists. Should this program die before it is, the parent-death
+    // signal still ends the child, which has had no time to start anything.
+    auto guard = ProcessGuard::watch(pid, kStopGrace);
+    if (!guard) {
+        kill(-pid, SIGKILL);
+        (void)reap(pid);
+        return Error{guard.error()};
+    }
+    return ChildProcess(pid, std::move(out.value().read_end), std::move(err.value().read_end),
+                        std::move(guard).value());
 }
+
+ChildProcess::ChildProcess(int pid, FileDescriptor out, FileDescriptor err,
+                           std::unique_ptr<ProcessGuard> guard)
+    : pid_(pid), stdout_(std::move(out)), stderr_(std::move(err)), guard_(std::move(guard)) {}
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
       stdout_(std::move(other.stdout_)),
-      stderr_(std::move(other.stderr_)) {}
+      stderr_(std::move(other.stderr_)),
+      guard_(std::move(other.guard_)) {}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     if (this != &other) {
@@ -229,6 +235,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
         pid_ = std::exchange(other.pid_, -1);
         stdout_ = std::move(other.stdout_);
         stderr_ = std::move(other.stderr_);
+        guard_ = std::move(other.guard_);
     }
     return *this;
 }
@@ -241,14 +248,23 @@ void ChildProcess::kill_and_reap() {
     if (pid_ <= 0)
         return;
     kill(-pid_, SIGKILL);
-    (void)reap(std::exchange(pid_, -1));
+    (void)reap(pid_);
+    reaped();
+}
+
+// The guard goes only after the reap: while the program waits, the child and what it started are
+// still running and still need it. Process ids are handed out in turn, so in the moment between
+// the two the group's id cannot have gone to a new process for the guard to hit.
+void ChildProcess::reaped() {
+    pid_ = -1;
+    guard_.reset();
 }
 
 Result<int> ChildProcess::wait() {
     if (pid_ <= 0)
         return Error{os_error(ECHILD)};
     auto code = reap(pid_);
-    pid_ = -1;
+    reaped();
     return code;
 }
 
@@ -260,12 +276,12 @@ Result<std::optional<int>> ChildProcess::wait_for(std::chrono::milliseconds limi
         int status = 0;
         const pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
-            pid_ = -1;
+            reaped();
             return std::optional<int>(exit_code(status));
         }
         if (done < 0 && errno != EINTR) {
             const int error = errno;
-            pid_ = -1;  // as after wait(): there is nothing left to reap
+            reaped();  // as after wait(): there is nothing left to reap
             return Error{os_error(error)};
         }
         if (std::chrono::steady_clock::now() >= deadline)
@@ -301,9 +317,9 @@ Result<int> ChildProcess::stop(std::chrono::milliseconds grace) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    pid_ = -1;
     if (!code)
         code = reap(group);
+    reaped();
     return std::move(*code);
 }
 
