@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "download/job/error_classifier.h"
 #include "download/job/line_queue.h"
@@ -33,6 +34,20 @@ void check_utf8(std::string_view bytes) {
     check(is_blank(trim_space(repaired)) == trim_space(repaired).empty(), "trimming is complete");
 }
 
+// What the reader should send for `bytes`: each piece up to a line feed, and a last piece without
+// one when it is not empty, repaired and trimmed at its end.
+std::vector<std::string> expected_lines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string text = decode_utf8_lossy(bytes.substr(0, end));
+        text.resize(trim_trailing_space(text).size());
+        lines.push_back(std::move(text));
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    return lines;
+}
+
 // The reader takes a descriptor; a file holding the bytes stands in for the pipe.
 zv::platform::FileDescriptor pipe_holding(std::string_view bytes) {
     const std::filesystem::path file = zv::fuzz::fuzz_folder() / "pipe";
@@ -56,21 +71,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LineQueue queue = make_line_queue();
     read_output_lines(pipe_holding(bytes), from_stderr, std::move(queue.producer));
+    const std::vector<std::string> expected = expected_lines(bytes);
+    std::size_t count = 0;
     SharedJob job;
     LineState state;
     while (std::optional<OutputLine> line = queue.consumer.receive()) {
         check(line->from_stderr == from_stderr, "a line keeps its stream");
+        check(count < expected.size() && line->text == expected[count],
+              "the lines are the pieces between line feeds, repaired and trimmed");
         check(is_valid_utf8(line->text), "a line is UTF-8");
-        check(line->text.find('\n') == std::string::npos, "a line holds no line feed");
-        check(trim_trailing_space(line->text).size() == line->text.size(),
-              "a line ends without white space");
+        ++count;
         handle_output_line(*line, format, state, job);
     }
+    check(count == expected.size(), "every line arrives");
     const JobState shown = job.snapshot();
     check(is_valid_utf8(shown.stage) && is_valid_utf8(shown.detail) &&
               is_valid_utf8(shown.video_title),
           "the shown texts are UTF-8");
-    check(!(shown.progress < 0.0f), "the bar never goes below empty");
+    check(shown.progress >= 0.0f && shown.progress <= 1.0f, "the download's bar stays in range");
     const std::string message = classify_error(state.last_error_line);
     check(!message.empty() && is_valid_utf8(message), "the error message is UTF-8 and not empty");
     return 0;
