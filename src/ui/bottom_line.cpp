@@ -1,11 +1,12 @@
 #include "ui/bottom_line.h"
 
+#include "platform/path_text.h"
 #include "ui/palette.h"
 
 namespace zv::ui {
 
 std::string folder_label(const std::filesystem::path& folder) {
-    return "DOSSIER  " + folder.string();
+    return "DOSSIER  " + platform::path_text(folder);
 }
 
 Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,

@@ -6,6 +6,7 @@
 #include "download/job/progress_parser.h"
 #include "download/job/text_format.h"
 #include "download/job/utf8_text.h"
+#include "platform/path_text.h"
 
 namespace zv::job {
 namespace {
@@ -88,7 +89,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         std::string title(text.substr(kTitleMarker.size()));
         job.with_lock([&](JobState& s) { s.video_title.swap(title); });
     } else if (text.starts_with(kFileMarker)) {
-        state.final_path = std::filesystem::path(text.substr(kFileMarker.size()));
+        state.final_path = platform::path_from_text(text.substr(kFileMarker.size()));
     } else if (text.starts_with(kProgressMarker)) {
         handle_progress(text.substr(kProgressMarker.size()), format, state, job);
     } else if (line.from_stderr) {

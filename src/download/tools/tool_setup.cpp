@@ -14,7 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The downloaded archives keep their format's extension, which the reader does not need.
-constexpr std::string_view kFfmpegArchive = "ffmpeg.tar.xz";
 constexpr std::string_view kDenoArchive = "deno.zip";
 
 Result<fs::path> make_bin_dir() {
@@ -96,7 +95,7 @@ Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
     auto bin = make_bin_dir();
     if (!bin)
         return bin;
-    return install(job, ffmpeg_release(source, bin.value() / kFfmpegArchive), FFMPEG_NAME,
+    return install(job, ffmpeg_release(source, bin.value() / FFMPEG_ARCHIVE), FFMPEG_NAME,
                    extract_ffmpeg);
 }
 

@@ -59,7 +59,7 @@ Result<CommandOutput> run_for_output(const Command& command, std::chrono::millis
         std::array<size_t, 2> which{};
         for (size_t i = 0; i < pipes.size(); ++i) {
             if (pipes[i].valid()) {
-                waiting[count] = {pipes[i].get(), POLLIN, 0};
+                waiting[count] = {static_cast<int>(pipes[i].get()), POLLIN, 0};
                 which[count++] = i;
             }
         }

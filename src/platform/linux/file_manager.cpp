@@ -68,7 +68,8 @@ std::optional<Command> show_items_command(const std::string& uri) {
 // a full pipe would stop, and one whose pipe was closed would die of SIGPIPE when it writes
 // (gdbus prints the reply on success).
 void drain(FileDescriptor out, FileDescriptor err) {
-    std::array<pollfd, 2> fds = {pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}};
+    std::array<pollfd, 2> fds = {pollfd{static_cast<int>(out.get()), POLLIN, 0},
+                                 pollfd{static_cast<int>(err.get()), POLLIN, 0}};
     std::array<char, 4096> buffer;
     int open_count = 2;
     while (open_count > 0) {

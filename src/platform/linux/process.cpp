@@ -32,7 +32,7 @@ std::string os_error(int error) {
 Result<FileDescriptor> above_standard_streams(FileDescriptor fd) {
     if (fd.get() > 2)
         return fd;
-    int moved = fcntl(fd.get(), F_DUPFD_CLOEXEC, 3);
+    int moved = fcntl(static_cast<int>(fd.get()), F_DUPFD_CLOEXEC, 3);
     if (moved < 0)
         return Error{os_error(errno)};
     return FileDescriptor(moved);
@@ -215,7 +215,8 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
         (void)reap(pid);
         return Error{os_error(child_error)};
     }
-    return ChildProcess(pid, std::move(out.value().read_end), std::move(err.value().read_end));
+    return ChildProcess(pid, kNoHandle, kNoHandle, std::move(out.value().read_end),
+                        std::move(err.value().read_end));
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
@@ -293,7 +294,7 @@ Result<int> ChildProcess::stop(std::chrono::milliseconds grace) {
                 code = Result<int>(Error{os_error(errno)});
             }
         }
-        if (code && !process_group_exists(static_cast<std::uint32_t>(group)))
+        if (code && !process_tree_exists(static_cast<std::uint32_t>(group)))
             break;
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(-group, SIGKILL);
@@ -307,13 +308,14 @@ Result<int> ChildProcess::stop(std::chrono::milliseconds grace) {
     return std::move(*code);
 }
 
-bool process_group_exists(std::uint32_t group) {
+// A child's tree is its process group, which the child leads, so its pid is the group's id.
+bool process_tree_exists(std::uint32_t group) {
     if (group == 0 || group > static_cast<std::uint32_t>(INT32_MAX))
         return false;
     return kill(-static_cast<pid_t>(group), 0) == 0 || errno == EPERM;
 }
 
-void end_process_group(std::uint32_t group, std::chrono::milliseconds grace) {
+void end_process_tree(std::uint32_t group, std::chrono::milliseconds grace) {
     if (group <= 1 || group > static_cast<std::uint32_t>(INT32_MAX))
         return;
     const pid_t target = -static_cast<pid_t>(group);
@@ -321,7 +323,7 @@ void end_process_group(std::uint32_t group, std::chrono::milliseconds grace) {
         return;
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!process_group_exists(group))
+        if (!process_tree_exists(group))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
