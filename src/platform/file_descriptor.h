@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "platform/result.h"
 
@@ -18,14 +19,22 @@ class FileDescriptor {
     FileDescriptor() = default;
     explicit FileDescriptor(NativeHandle handle) : handle_(handle) {}
     FileDescriptor(FileDescriptor&& other) noexcept : handle_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            close();
+            handle_ = other.release();
+        }
+        return *this;
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() { close(); }
 
     bool valid() const { return handle_ != kNoHandle; }
     NativeHandle get() const { return handle_; }
-    NativeHandle release();
+    NativeHandle release() { return std::exchange(handle_, kNoHandle); }
+    // Closes now; a failure to close is ignored (see OpenFile::close for a file whose close
+    // matters).
     void close();
 
     // Blocks until some bytes arrive and returns how many were stored in `buffer`; 0 means the

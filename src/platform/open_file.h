@@ -23,9 +23,6 @@ class OpenFile {
     // Opens an existing file for reading.
     static Result<OpenFile> open_for_reading(const std::filesystem::path& path);
 
-    OpenFile(OpenFile&& other) noexcept;
-    OpenFile& operator=(OpenFile&& other) noexcept;
-    ~OpenFile();
 
     // Writes every byte, going on after interrupted and partial writes.
     Status write_all(std::string_view bytes);
@@ -38,7 +35,7 @@ class OpenFile {
 
   private:
     explicit OpenFile(NativeHandle handle) : handle_(handle) {}
-    NativeHandle handle_ = kNoHandle;
+    FileDescriptor handle_;  // closed, errors ignored, when the file goes without close()
 };
 
 }  // namespace zv::platform

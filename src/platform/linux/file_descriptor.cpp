@@ -8,18 +8,6 @@
 
 namespace zv::platform {
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.release();
-    }
-    return *this;
-}
-
-NativeHandle FileDescriptor::release() {
-    return std::exchange(handle_, kNoHandle);
-}
-
 void FileDescriptor::close() {
     // Linux releases the descriptor even when close reports EINTR, so it is never retried.
     if (handle_ >= 0)

@@ -22,9 +22,8 @@ int open_retrying(const std::filesystem::path& path, int flags) {
     return fd;
 }
 
-void close_quietly(NativeHandle handle) {
-    if (handle >= 0)
-        ::close(static_cast<int>(handle));
+int descriptor(const FileDescriptor& owner) {
+    return static_cast<int>(owner.get());
 }
 
 }  // namespace
@@ -43,23 +42,9 @@ Result<OpenFile> OpenFile::open_for_reading(const std::filesystem::path& path) {
     return OpenFile(fd);
 }
 
-OpenFile::OpenFile(OpenFile&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
-    if (this != &other) {
-        close_quietly(handle_);
-        handle_ = std::exchange(other.handle_, kNoHandle);
-    }
-    return *this;
-}
-
-OpenFile::~OpenFile() {
-    close_quietly(handle_);
-}
-
 Status OpenFile::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+        const ssize_t written = ::write(descriptor(handle_), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -72,7 +57,7 @@ Status OpenFile::write_all(std::string_view bytes) {
 
 Result<std::size_t> OpenFile::read_some(std::span<char> buffer) {
     for (;;) {
-        const ssize_t count = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
+        const ssize_t count = ::read(descriptor(handle_), buffer.data(), buffer.size());
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
@@ -83,7 +68,7 @@ Result<std::size_t> OpenFile::read_some(std::span<char> buffer) {
 Result<std::int64_t> OpenFile::seek(std::int64_t offset, SeekFrom from) {
     const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR
                                                                                         : SEEK_END;
-    const off_t position = ::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), whence);
+    const off_t position = ::lseek(descriptor(handle_), static_cast<off_t>(offset), whence);
     if (position < 0)
         return last_os_error();
     return static_cast<std::int64_t>(position);
@@ -91,7 +76,7 @@ Result<std::int64_t> OpenFile::seek(std::int64_t offset, SeekFrom from) {
 
 Status OpenFile::close() {
     // Not retried after EINTR: on Linux the descriptor is gone either way.
-    if (::close(static_cast<int>(std::exchange(handle_, kNoHandle))) != 0)
+    if (::close(static_cast<int>(handle_.release())) != 0)
         return last_os_error();
     return Ok{};
 }

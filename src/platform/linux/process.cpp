@@ -219,25 +219,6 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
                         std::move(err.value().read_end));
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)),
-      stdout_(std::move(other.stdout_)),
-      stderr_(std::move(other.stderr_)) {}
-
-ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
-    if (this != &other) {
-        kill_and_reap();
-        pid_ = std::exchange(other.pid_, -1);
-        stdout_ = std::move(other.stdout_);
-        stderr_ = std::move(other.stderr_);
-    }
-    return *this;
-}
-
-ChildProcess::~ChildProcess() {
-    kill_and_reap();
-}
-
 void ChildProcess::kill_and_reap() {
     if (pid_ <= 0)
         return;
