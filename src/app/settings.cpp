@@ -66,9 +66,10 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
     std::filesystem::create_directories(platform::data_dir(), ignored);
     // A folder name that is not UTF-8 is written with U+FFFD, so the file stays UTF-8 and its
     // other line stays readable.
-    const std::string content = std::string(kDirKey) + job::decode_utf8_lossy(platform::path_text(folder)) +
-                                "\n" + std::string(kFormatKey) +
-                                std::string(job::format_word(format)) + "\n";
+    const std::string content = std::string(kDirKey) +
+                                job::decode_utf8_lossy(platform::path_text(folder)) + "\n" +
+                                std::string(kFormatKey) + std::string(job::format_word(format)) +
+                                "\n";
     (void)platform::write_whole_file(platform::config_path(), content);
 }
 

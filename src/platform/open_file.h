@@ -23,7 +23,6 @@ class OpenFile {
     // Opens an existing file for reading.
     static Result<OpenFile> open_for_reading(const std::filesystem::path& path);
 
-
     // Writes every byte, going on after interrupted and partial writes.
     Status write_all(std::string_view bytes);
     // Reads up to `buffer.size()` bytes; 0 means the end of the file.

@@ -12,8 +12,8 @@ struct Sha256::State {
 };
 
 Sha256::Sha256() : state_(std::make_unique<State>()) {
-    failed_ = !state_->context ||
-              EVP_DigestInit_ex(state_->context.get(), EVP_sha256(), nullptr) != 1;
+    failed_ =
+        !state_->context || EVP_DigestInit_ex(state_->context.get(), EVP_sha256(), nullptr) != 1;
 }
 
 Sha256::Sha256(Sha256&&) noexcept = default;

@@ -66,9 +66,15 @@ std::filesystem::path data_dir() {
     return join(system_temp_dir().native(), kAppFolder);
 }
 
-std::filesystem::path bin_dir() { return data_dir() / "bin"; }
-std::filesystem::path tmp_dir() { return data_dir() / "tmp"; }
-std::filesystem::path config_path() { return data_dir() / "config.txt"; }
+std::filesystem::path bin_dir() {
+    return data_dir() / "bin";
+}
+std::filesystem::path tmp_dir() {
+    return data_dir() / "tmp";
+}
+std::filesystem::path config_path() {
+    return data_dir() / "config.txt";
+}
 
 std::filesystem::path default_download_dir() {
     if (auto profile = windows::environment_variable(L"USERPROFILE"))

@@ -108,9 +108,8 @@ TEST(ChildProcess, AChildReadsEveryArgumentAsGiven) {
 TEST(ChildProcess, AdditionsReplaceInheritedVariablesWhateverTheirCase) {
     test::ScopedVariables variables;
     variables.set(L"Zv_Added", L"inherited");
-    const Command command{test::stand_in(),
-                          {"env", "ZV_ADDED"},
-                          {{"ZV_ADDED", "ajouté é"}, {"ZV_OTHER", "x"}}};
+    const Command command{
+        test::stand_in(), {"env", "ZV_ADDED"}, {{"ZV_ADDED", "ajouté é"}, {"ZV_OTHER", "x"}}};
     EXPECT_EQ(fields(output_of(command)), std::vector<std::string>{"ZV_ADDED=ajouté é"});
     EXPECT_EQ(fields(output_of({test::stand_in(), {"env", "zv_added"}, {}})),
               std::vector<std::string>{"Zv_Added=inherited"});

@@ -38,9 +38,8 @@ TEST(RunForOutput, EndsAHangingTreeAtTheLimitOrOnRequest) {
     }
 
     int asked = 0;
-    auto stopped = run_for_output({test::stand_in(), {"sleep"}, {}}, 30s, [&] {
-        return ++asked > 2;
-    });
+    auto stopped =
+        run_for_output({test::stand_in(), {"sleep"}, {}}, 30s, [&] { return ++asked > 2; });
     ASSERT_TRUE(stopped.ok()) << stopped.error();
     EXPECT_EQ(stopped.value().end, OutputEnd::Stopped);
 }

@@ -30,7 +30,10 @@ TEST(PathText, CodeUnitsThatFormNoCharacterBecomeReplacementCharacters) {
 
 TEST(PathText, TextBecomesThePathItNames) {
     EXPECT_EQ(path_from_text("C:\\Vid\u00E9os\\\U0001F3B5").native(), L"C:\\Vidéos\\\U0001F3B5");
-    EXPECT_EQ(path_from_text("a\xFF" "b\xC3").native(), L"a\uFFFDb\uFFFD");
+    EXPECT_EQ(path_from_text("a\xFF"
+                             "b\xC3")
+                  .native(),
+              L"a\uFFFDb\uFFFD");
 }
 
 TEST(PathText, AFileWithAnyNameIsWrittenAndRead) {

@@ -33,8 +33,8 @@ HANDLE reported_process(const FileDescriptor& out) {
 }
 
 bool ends_within(HANDLE process, std::chrono::milliseconds limit) {
-    const bool ended = WaitForSingleObject(process, static_cast<DWORD>(limit.count())) ==
-                       WAIT_OBJECT_0;
+    const bool ended =
+        WaitForSingleObject(process, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
     CloseHandle(process);
     return ended;
 }

@@ -78,8 +78,8 @@ class FindTool : public ::testing::Test {
     fs::path program_folder() const { return root_ / "program"; }
     fs::path data_bin() const { return root_ / "local" / "ZovezaVorarovero" / "bin"; }
     std::string found(const std::string& name) {
-        auto answer = run_for_output({program_folder() / "zv_stand_in.exe", {"find", name}, {}},
-                                     30s, {});
+        auto answer =
+            run_for_output({program_folder() / "zv_stand_in.exe", {"find", name}, {}}, 30s, {});
         EXPECT_TRUE(answer.ok()) << (answer.ok() ? "" : answer.error());
         return answer.ok() ? answer.value().standard_output : std::string("(failed)");
     }
@@ -104,8 +104,8 @@ TEST_F(FindTool, SearchesPathBySemicolonsAfterTheOwnFolders) {
     touch(quoted / "ffmpeg.exe");
     touch(later / "deno.exe");
     touch(root_ / "cwd" / "deno.exe");
-    variables_.set(L"PATH", L";" + (root_ / "none").native() + L";;\"" + quoted.native() +
-                                L"\";" + later.native() + L";");
+    variables_.set(L"PATH", L";" + (root_ / "none").native() + L";;\"" + quoted.native() + L"\";" +
+                                later.native() + L";");
     EXPECT_EQ(found("ffmpeg.exe"), text(quoted / "ffmpeg.exe"));
     EXPECT_EQ(found("deno.exe"), text(later / "deno.exe"));
 

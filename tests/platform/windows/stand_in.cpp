@@ -50,8 +50,7 @@ int write_environment(std::wstring_view name) {
         const std::wstring_view text(entry);
         const std::wstring_view entry_name = text.substr(0, text.find(L'=', 1));
         if (CompareStringOrdinal(entry_name.data(), static_cast<int>(entry_name.size()),
-                                 name.data(), static_cast<int>(name.size()),
-                                 TRUE) == CSTR_EQUAL) {
+                                 name.data(), static_cast<int>(name.size()), TRUE) == CSTR_EQUAL) {
             write_out(utf8_from_wide(text));
             write_out(std::string_view("\0", 1));
         }
