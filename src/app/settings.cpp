@@ -7,6 +7,7 @@
 #include "download/job/utf8_text.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "platform/path_text.h"
 
 namespace zv::app {
 namespace {
@@ -20,7 +21,7 @@ bool is_existing_directory(std::string_view text) {
     if (text.empty() || text.find('\0') != std::string_view::npos)
         return false;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(text), error);
+    return std::filesystem::is_directory(platform::path_from_text(text), error);
 }
 
 // Whether a "dir=" line gives `text` back exactly as load_settings reads it: lines end at line
@@ -36,7 +37,7 @@ void apply_line(std::string_view line, Settings& settings) {
     if (line.starts_with(kDirKey)) {
         const std::string_view rest = line.substr(kDirKey.size());
         if (is_existing_directory(rest))
-            settings.folder = std::filesystem::path(rest);
+            settings.folder = platform::path_from_text(rest);
     } else if (line.starts_with(kFormatKey)) {
         if (auto format = job::format_from_word(line.substr(kFormatKey.size()))) {
             settings.format = *format;
@@ -75,7 +76,7 @@ Settings load_settings() {
 void save_settings(const std::filesystem::path& folder, job::OutputFormat format) {
     // A folder name that is not UTF-8 is written with U+FFFD, so the file stays UTF-8 and its
     // other line stays readable.
-    const std::string shown = job::decode_utf8_lossy(folder.string());
+    const std::string shown = job::decode_utf8_lossy(platform::path_text(folder));
     // A name the file cannot give back would come back as another folder ("x\ndir=/etc" as /etc)
     // or as none: nothing is written, the previous file stays, and this run keeps the folder.
     if (!file_can_hold(shown))

@@ -13,8 +13,8 @@ namespace zv::platform {
 
 enum class OutputEnd {
     Exited,    // the child exited by itself and both its pipes closed; exit_code is its code
-    TimedOut,  // the time limit passed first; the child's process group was ended
-    Stopped,   // the caller's stop request came first; the child's process group was ended
+    TimedOut,  // the time limit passed first; the child's process tree was ended
+    Stopped,   // the caller's stop request came first; the child's process tree was ended
 };
 
 struct CommandOutput {

@@ -9,10 +9,12 @@
 
 namespace zv::platform {
 
-// The per-user data folder: XDG_DATA_HOME/ZovezaVorarovero when XDG_DATA_HOME is an absolute
-// path, else HOME/.local/share/ZovezaVorarovero, else a folder in system_temp_dir() whose name
-// also names the user ("ZovezaVorarovero-" and the user id), so that users sharing that
-// temporary folder each get their own.
+// The per-user data folder, "ZovezaVorarovero" in the system's place for such folders:
+// - Windows: in LOCALAPPDATA when it is set (an empty value leaves the folder relative to the
+//   current one), else in system_temp_dir() with a name that also names the user;
+// - Linux: in XDG_DATA_HOME when that is an absolute path, else in HOME/.local/share, else in
+//   system_temp_dir() as "ZovezaVorarovero-" and the user id, so that users sharing that
+//   temporary folder each get their own.
 std::filesystem::path data_dir();
 std::filesystem::path bin_dir();      // data_dir()/bin: the installed tools
 std::filesystem::path tmp_dir();      // data_dir()/tmp: one job's scratch files
@@ -36,11 +38,13 @@ Result<std::filesystem::path> prepare_tmp_dir();
 std::optional<std::filesystem::path> trusted_data_dir();
 std::optional<std::filesystem::path> trusted_bin_dir();
 
-// TMPDIR when set and non-empty, else "/tmp".
+// The system's temporary folder for this user: on Windows as GetTempPath2W (where the system
+// has it) or else GetTempPathW reports it, empty when neither can; on Linux TMPDIR when set and
+// non-empty, else "/tmp".
 std::filesystem::path system_temp_dir();
 
-// The user's download folder as xdg-user-dirs records it (XDG_DOWNLOAD_DIR), else
-// HOME/Downloads, else ".". It need not exist.
+// The user's download folder; it need not exist. Windows: USERPROFILE joined with "Downloads",
+// else ".". Linux: as xdg-user-dirs records it (XDG_DOWNLOAD_DIR), else HOME/Downloads, else ".".
 std::filesystem::path default_download_dir();
 
 // The folder that holds the running executable; empty when it cannot be found.

@@ -10,21 +10,26 @@
 
 namespace zv::platform {
 
-// True for a regular file (a link to one counts) that someone may execute.
+// True for a regular file (a link to one counts) that someone may execute: where files carry
+// execute rights, one of them must be set.
 bool is_executable_file(const std::filesystem::path& path);
 
-// The folders of PATH in order, as written (never made canonical); an empty entry stands for the
-// current folder and comes back as ".". Empty when PATH is unset.
+// The folders of PATH in order, as written (never made canonical), split by the system's rules:
+// on Windows at ";" outside double quotes, the quotes taken out and empty entries skipped; on
+// Linux at ":", an empty entry standing for the current folder and coming back as ".". Empty
+// when PATH is unset.
 std::vector<std::filesystem::path> path_folders();
 
 // The value of PATH for a child that must find the programs in `folder` before any other:
 // `folder`, then this process's PATH as it is (an empty PATH keeps its meaning, the current
-// folder), or, when PATH is unset, the C library's default search path, which is what the child
-// would have searched without it. Nothing when `folder` is empty or holds a ':', which PATH
-// cannot express: the child then keeps the inherited PATH.
+// folder), or, when PATH is unset, the C library's default search path where it has one, which
+// is what the child would have searched without it. Nothing when `folder` is empty or holds the
+// separator (":" or ";"), which PATH cannot express for every reader: the child then keeps the
+// inherited PATH. UTF-8, as the command's environment is.
 std::optional<std::string> path_with_folder_first(const std::filesystem::path& folder);
 
-// The first executable file named `name` in the folders of PATH; nothing when none holds one.
+// The first executable file named `name` in the folders of PATH (on Windows a name without an
+// extension is tried with each extension of PATHEXT); nothing when none holds one.
 std::optional<std::filesystem::path> find_program_on_path(std::string_view name);
 
 }  // namespace zv::platform

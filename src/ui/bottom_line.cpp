@@ -1,5 +1,6 @@
 #include "ui/bottom_line.h"
 
+#include "platform/path_text.h"
 #include "ui/folder_action.h"
 #include "ui/palette.h"
 #include "ui/text_fit.h"
@@ -24,13 +25,13 @@ std::string fitted_folder_label(const Painter& painter, const ScreenLayout& layo
     const float room = footer_left - FOOTER_GAP - action - left - width(kFolderPrefix);
     const std::string separators{static_cast<char>(std::filesystem::path::preferred_separator),
                                  '/'};
-    return std::string(kFolderPrefix) + fit_path_middle(folder.string(), room, width, separators);
+    return std::string(kFolderPrefix) + fit_path_middle(platform::path_text(folder), room, width, separators);
 }
 
 }  // namespace
 
 std::string folder_label(const std::filesystem::path& folder) {
-    return std::string(kFolderPrefix) + folder.string();
+    return std::string(kFolderPrefix) + platform::path_text(folder);
 }
 
 Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,

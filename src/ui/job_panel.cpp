@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "download/job/utf8_text.h"
+#include "platform/path_text.h"
 #include "ui/block_bar.h"
 #include "ui/fade.h"
 #include "ui/palette.h"
@@ -42,7 +43,7 @@ std::string second_line_text(const job::JobState& snapshot) {
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot) {
     std::string name;
     if (done.final_path && done.final_path->has_filename())
-        name = job::decode_utf8_lossy(done.final_path->filename().native());
+        name = job::decode_utf8_lossy(platform::path_text(done.final_path->filename()));
     else
         name = snapshot.video_title;
     return "TERMIN\u00C9  " + cut_keeping_extension(name, DONE_NAME_CHARACTERS);

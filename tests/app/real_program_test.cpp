@@ -404,7 +404,7 @@ TEST_F(RealProgram, KilledWhileFfmpegConvertsLeavesNeitherYtDlpNorFfmpeg) {
     EXPECT_EQ(status.value(), 128 + 9);
     EXPECT_TRUE(test::eventually([&] { return left().empty(); }, platform::kStopGrace + 5s))
         << ::testing::PrintToString(left());
-    platform::end_process_group(static_cast<std::uint32_t>(ytdlp), 0ms);  // after a failure
+    platform::end_process_tree(static_cast<std::uint32_t>(ytdlp), 0ms);  // after a failure
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class CancelJob : public ::testing::Test {
         EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
         ASSERT_TRUE(group_.has_value());
         // The whole group, not only yt-dlp itself, is gone.
-        EXPECT_TRUE(test::eventually([&] { return !platform::process_group_exists(*group_); }));
+        EXPECT_TRUE(test::eventually([&] { return !platform::process_tree_exists(*group_); }));
     }
 
     test::TestDataHome home_;

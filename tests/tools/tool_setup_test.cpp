@@ -341,7 +341,7 @@ TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheN
             return false;
         },
         std::chrono::seconds(60));
-    platform::end_process_group(child.value().pid(), std::chrono::milliseconds(0));
+    platform::end_process_tree(child.value().pid(), std::chrono::milliseconds(0));
     (void)child.value().wait();
     ASSERT_TRUE(between) << "the setup never unpacked ffmpeg";
     EXPECT_FALSE(fs::exists(bin() / "ffmpeg")) << "ffmpeg in place without its ffprobe";

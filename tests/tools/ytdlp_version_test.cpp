@@ -95,7 +95,7 @@ TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
     EXPECT_FALSE(answer.stopped);
     EXPECT_EQ(answer.released, std::nullopt);
     const auto group = static_cast<std::uint32_t>(std::stoul(test::read_file(pid)));
-    EXPECT_TRUE(test::eventually([&] { return !platform::process_group_exists(group); }));
+    EXPECT_TRUE(test::eventually([&] { return !platform::process_tree_exists(group); }));
 }
 
 TEST_F(AskYtdlp, StopsWaitingWhenTheJobIsCancelled) {

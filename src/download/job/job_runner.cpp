@@ -185,13 +185,13 @@ void request_cancel(SharedJob& job, const JobOptions& options) {
         const std::uint32_t pid = *s.child_pid;
         if (!options.launch([pid] { kill_process_tree(pid); })) {
             // No thread to wait out the grace: force the group down now, which never blocks.
-            platform::end_process_group(pid, std::chrono::milliseconds(0));
+            platform::end_process_tree(pid, std::chrono::milliseconds(0));
         }
     });
 }
 
 void kill_process_tree(std::uint32_t pid) {
-    platform::end_process_group(pid);
+    platform::end_process_tree(pid);
 }
 
 void run_job(JobRequest request, const JobOptions& options) {

@@ -46,11 +46,12 @@ StartResult start_job(std::string_view link_text, const std::filesystem::path& o
 // Interface thread, on the cancel button while the job runs. Sets `cancel_requested` and, when
 // the child's pid is known, starts a detached thread running kill_process_tree with it (under
 // the job's lock, so the pid is the current one). When that thread cannot be created, the child's
-// group is ended at once, without the grace.
+// tree is ended at once, without the grace.
 void request_cancel(SharedJob& job, const JobOptions& options = {});
 
-// Cancel thread. Ends the process group `pid` leads (yt-dlp and the ffmpeg it started):
-// SIGTERM, then SIGKILL after a short grace if anything is left. A group already gone is no error.
+// Cancel thread. Ends the process tree of the child `pid` (yt-dlp and the ffmpeg it started):
+// the polite request, then force after a short grace if anything is left. A tree already gone is
+// no error.
 void kill_process_tree(std::uint32_t pid);
 
 // Worker thread: the data folder's check (see prepare_data_dir; a refused folder fails the job
@@ -62,7 +63,7 @@ void kill_process_tree(std::uint32_t pid);
 void run_job(JobRequest request, const JobOptions& options = {});
 
 // Interface thread, when the window closes. Requests the cancel and, when a child runs, ends its
-// process group before returning (at most the grace of kill_process_tree), so that no yt-dlp or
+// process tree before returning (at most the grace of kill_process_tree), so that no yt-dlp or
 // ffmpeg goes on writing files after the program is gone. A job still in its tool setup is left
 // to end with the program; a child it starts later goes with the program too.
 void stop_job_on_exit(SharedJob& job);

@@ -7,6 +7,7 @@
 #include "download/job/progress_parser.h"
 #include "download/job/text_format.h"
 #include "download/job/utf8_text.h"
+#include "platform/path_text.h"
 
 namespace zv::job {
 namespace {
@@ -127,7 +128,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         job.with_lock([&](JobState& s) { s.video_title.swap(*title); });
     } else if (text.starts_with(kFileMarker)) {
         if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size())))
-            state.final_path = std::filesystem::path(std::move(*path));
+            state.final_path = platform::path_from_text(*path);
     } else if (text.starts_with(kProgressMarker)) {
         handle_progress(text.substr(kProgressMarker.size()), format, state, job);
     } else if (line.from_stderr) {

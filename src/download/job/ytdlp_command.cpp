@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/path_text.h"
 #include "platform/program_search.h"
 
 namespace zv::job {
@@ -67,11 +68,11 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "-o",
         "%(title).150B.%(ext)s",
         "-P",
-        output_folder.string(),
+        platform::path_text(output_folder),
         "-P",
-        "temp:" + temp_folder.string(),
+        "temp:" + platform::path_text(temp_folder),
         "--ffmpeg-location",
-        ffmpeg_path.string(),
+        platform::path_text(ffmpeg_path),
     };
     append_format_tail(command.arguments, format);
     // After "--" a link that begins with "-" is still read as a link, never as an option.

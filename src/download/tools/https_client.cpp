@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "download/tools/proxy_environment.h"
+#include "platform/path_text.h"
 
 namespace zv::tools {
 namespace {
@@ -115,7 +116,7 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca_file.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, platform::path_text(ca_file).c_str());
     // Set even when empty, so that libcurl's own reading of the proxy variables, which has
     // another order and skips http_proxy for https, never applies.
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str());

@@ -4,9 +4,12 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/open_file.h"
 
@@ -57,6 +60,49 @@ std::string wanted_name(archive_entry* entry, const ArchiveTools& wanted) {
     const bool listed =
         std::find(wanted.names.begin(), wanted.names.end(), base) != wanted.names.end();
     return listed ? base : std::string();
+}
+
+// The archive's bytes for the reader, through the platform's file: the reader asks for blocks and
+// moves around in the file to follow a ZIP's central directory. Failures end the reader's pass
+// with the system's words.
+struct ArchiveSource {
+    platform::OpenFile& file;
+    std::vector<char> block = std::vector<char>(kReadBlock);
+};
+
+la_ssize_t read_block(archive* reader, void* data, const void** block) noexcept {
+    auto& source = *static_cast<ArchiveSource*>(data);
+    auto count = source.file.read_some(source.block);
+    if (!count) {
+        archive_set_error(reader, EIO, "%s", count.error().c_str());
+        return -1;
+    }
+    *block = source.block.data();
+    return static_cast<la_ssize_t>(count.value());
+}
+
+la_int64_t seek_to(archive* reader, void* data, la_int64_t offset, int whence) noexcept {
+    auto& source = *static_cast<ArchiveSource*>(data);
+    const platform::SeekFrom from = whence == SEEK_SET   ? platform::SeekFrom::Start
+                                    : whence == SEEK_CUR ? platform::SeekFrom::Current
+                                                         : platform::SeekFrom::End;
+    auto position = source.file.seek(offset, from);
+    if (!position) {
+        archive_set_error(reader, EIO, "%s", position.error().c_str());
+        return ARCHIVE_FATAL;
+    }
+    return position.value();
+}
+
+la_int64_t skip_ahead(archive* reader, void* data, la_int64_t request) noexcept {
+    auto& source = *static_cast<ArchiveSource*>(data);
+    auto before = source.file.seek(0, platform::SeekFrom::Current);
+    auto after = before ? source.file.seek(request, platform::SeekFrom::Current) : before;
+    if (!after) {
+        archive_set_error(reader, EIO, "%s", after.error().c_str());
+        return ARCHIVE_FATAL;
+    }
+    return after.value() - before.value();
 }
 
 void remove_quietly(const fs::path& path) {
@@ -114,6 +160,8 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
     auto file = platform::OpenFile::open_for_reading(archive_path);
     if (!file)
         return Error{file.error()};
+    // Declared before the reader, which points at it until the reader is gone.
+    ArchiveSource source{file.value()};
     ArchiveReader reader(archive_read_new());
     if (!reader)
         return Error{std::make_error_code(std::errc::not_enough_memory).message()};
@@ -121,7 +169,11 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
     archive_read_support_format_zip_seekable(reader.get());
     archive_read_support_format_tar(reader.get());
     archive_read_support_filter_xz(reader.get());
-    if (archive_read_open_fd(reader.get(), file.value().descriptor(), kReadBlock) != ARCHIVE_OK) {
+    archive_read_set_read_callback(reader.get(), read_block);
+    archive_read_set_seek_callback(reader.get(), seek_to);
+    archive_read_set_skip_callback(reader.get(), skip_ahead);
+    archive_read_set_callback_data(reader.get(), &source);
+    if (archive_read_open1(reader.get()) != ARCHIVE_OK) {
         return Error{reader_error(reader.get(), "Unreadable archive")};
     }
     const fs::path folder = archive_path.parent_path();

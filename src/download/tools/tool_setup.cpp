@@ -15,7 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The downloaded archives keep their format's extension, which the reader does not need.
-constexpr std::string_view kFfmpegArchive = "ffmpeg.tar.xz";
 constexpr std::string_view kDenoArchive = "deno.zip";
 
 // find_tool as ensure_installed asks for it.
@@ -67,7 +66,7 @@ Result<fs::path> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
 
 Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
     auto ffmpeg = ensure_installed(job,
-                                   {ffmpeg_release(source, platform::bin_dir() / kFfmpegArchive),
+                                   {ffmpeg_release(source, platform::bin_dir() / FFMPEG_ARCHIVE),
                                     {FFMPEG_NAME, FFPROBE_NAME},
                                     extract_ffmpeg},
                                    found_as_is(FFMPEG_NAME));

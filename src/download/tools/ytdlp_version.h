@@ -32,7 +32,7 @@ struct VersionAnswer {
 
 // Worker thread. Runs `ytdlp --version` directly (no shell) and reads its date from its standard
 // output. A copy that does not start, exits with a code other than 0, answers something else or
-// takes longer than `limit` (its process group is then ended) cannot tell. `stop_requested` is
+// takes longer than `limit` (its process tree is then ended) cannot tell. `stop_requested` is
 // asked while it waits.
 VersionAnswer ask_ytdlp_release(const std::filesystem::path& ytdlp, std::chrono::milliseconds limit,
                                 const std::function<bool()>& stop_requested);

@@ -8,27 +8,15 @@
 
 namespace zv::platform {
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int FileDescriptor::release() {
-    return std::exchange(fd_, -1);
-}
-
 void FileDescriptor::close() {
     // Linux releases the descriptor even when close reports EINTR, so it is never retried.
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
+    if (handle_ >= 0)
+        ::close(static_cast<int>(std::exchange(handle_, kNoHandle)));
 }
 
 Result<std::size_t> FileDescriptor::read_some(std::span<char> buffer) const {
     for (;;) {
-        ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+        ssize_t count = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)

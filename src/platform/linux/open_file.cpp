@@ -22,6 +22,10 @@ int open_retrying(const std::filesystem::path& path, int flags) {
     return fd;
 }
 
+int descriptor(const FileDescriptor& owner) {
+    return static_cast<int>(owner.get());
+}
+
 }  // namespace
 
 Result<OpenFile> OpenFile::create(const std::filesystem::path& path) {
@@ -38,25 +42,9 @@ Result<OpenFile> OpenFile::open_for_reading(const std::filesystem::path& path) {
     return OpenFile(fd);
 }
 
-OpenFile::OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-OpenFile::~OpenFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 Status OpenFile::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = ::write(descriptor(handle_), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -67,9 +55,28 @@ Status OpenFile::write_all(std::string_view bytes) {
     return Ok{};
 }
 
+Result<std::size_t> OpenFile::read_some(std::span<char> buffer) {
+    for (;;) {
+        const ssize_t count = ::read(descriptor(handle_), buffer.data(), buffer.size());
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            return last_os_error();
+    }
+}
+
+Result<std::int64_t> OpenFile::seek(std::int64_t offset, SeekFrom from) {
+    const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR
+                                                                                        : SEEK_END;
+    const off_t position = ::lseek(descriptor(handle_), static_cast<off_t>(offset), whence);
+    if (position < 0)
+        return last_os_error();
+    return static_cast<std::int64_t>(position);
+}
+
 Status OpenFile::close() {
     // Not retried after EINTR: on Linux the descriptor is gone either way.
-    if (::close(std::exchange(fd_, -1)) != 0)
+    if (::close(static_cast<int>(handle_.release())) != 0)
         return last_os_error();
     return Ok{};
 }

@@ -34,7 +34,7 @@ std::string os_error(int error) {
 Result<FileDescriptor> above_standard_streams(FileDescriptor fd) {
     if (fd.get() > 2)
         return fd;
-    int moved = fcntl(fd.get(), F_DUPFD_CLOEXEC, 3);
+    int moved = fcntl(static_cast<int>(fd.get()), F_DUPFD_CLOEXEC, 3);
     if (moved < 0)
         return Error{os_error(errno)};
     return FileDescriptor(moved);
@@ -215,33 +215,13 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
         (void)reap(pid);
         return Error{guard.error()};
     }
-    return ChildProcess(pid, std::move(out.value().read_end), std::move(err.value().read_end),
-                        std::move(guard).value());
+    return ChildProcess(pid, kNoHandle, kNoHandle, std::move(out.value().read_end),
+                        std::move(err.value().read_end),
+                        ProcessGuardHandle(std::move(guard).value().release()));
 }
 
-ChildProcess::ChildProcess(int pid, FileDescriptor out, FileDescriptor err,
-                           std::unique_ptr<ProcessGuard> guard)
-    : pid_(pid), stdout_(std::move(out)), stderr_(std::move(err)), guard_(std::move(guard)) {}
-
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)),
-      stdout_(std::move(other.stdout_)),
-      stderr_(std::move(other.stderr_)),
-      guard_(std::move(other.guard_)) {}
-
-ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
-    if (this != &other) {
-        kill_and_reap();
-        pid_ = std::exchange(other.pid_, -1);
-        stdout_ = std::move(other.stdout_);
-        stderr_ = std::move(other.stderr_);
-        guard_ = std::move(other.guard_);
-    }
-    return *this;
-}
-
-ChildProcess::~ChildProcess() {
-    kill_and_reap();
+void ProcessGuardDeleter::operator()(ProcessGuard* guard) const noexcept {
+    delete guard;
 }
 
 void ChildProcess::kill_and_reap() {
@@ -309,7 +289,7 @@ Result<int> ChildProcess::stop(std::chrono::milliseconds grace) {
                 code = Result<int>(Error{os_error(errno)});
             }
         }
-        if (code && !process_group_exists(static_cast<std::uint32_t>(group)))
+        if (code && !process_tree_exists(static_cast<std::uint32_t>(group)))
             break;
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(-group, SIGKILL);
@@ -323,13 +303,14 @@ Result<int> ChildProcess::stop(std::chrono::milliseconds grace) {
     return std::move(*code);
 }
 
-bool process_group_exists(std::uint32_t group) {
+// A child's tree is its process group, which the child leads, so its pid is the group's id.
+bool process_tree_exists(std::uint32_t group) {
     if (group == 0 || group > static_cast<std::uint32_t>(INT32_MAX))
         return false;
     return kill(-static_cast<pid_t>(group), 0) == 0 || errno == EPERM;
 }
 
-void end_process_group(std::uint32_t group, std::chrono::milliseconds grace) {
+void end_process_tree(std::uint32_t group, std::chrono::milliseconds grace) {
     if (group <= 1 || group > static_cast<std::uint32_t>(INT32_MAX))
         return;
     const pid_t target = -static_cast<pid_t>(group);
@@ -337,7 +318,7 @@ void end_process_group(std::uint32_t group, std::chrono::milliseconds grace) {
         return;
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!process_group_exists(group))
+        if (!process_tree_exists(group))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

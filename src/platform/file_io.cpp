@@ -1,12 +1,10 @@
 #include "platform/file_io.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <system_error>
+#include <array>
 
 #include "platform/open_file.h"
 
+// Built on OpenFile alone, so one file serves every system.
 namespace zv::platform {
 
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
@@ -14,18 +12,14 @@ Result<std::string> read_whole_file(const std::filesystem::path& path) {
     if (!file)
         return Error{file.error()};
     std::string content;
-    char buffer[8192];
+    std::array<char, 8192> buffer;
     for (;;) {
-        const ssize_t n = ::read(file.value().descriptor(), buffer, sizeof buffer);
-        if (n == 0)
+        auto count = file.value().read_some(buffer);
+        if (!count)
+            return Error{count.error()};
+        if (count.value() == 0)
             return content;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            // Unlike strerror, the category's message is safe on any thread.
-            return Error{std::system_category().message(errno)};
-        }
-        content.append(buffer, static_cast<std::size_t>(n));
+        content.append(buffer.data(), count.value());
     }
 }
 

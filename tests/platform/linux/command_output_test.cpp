@@ -70,7 +70,7 @@ TEST(RunForOutput, EndsTheWholeGroupOfAChildThatOutlivesTheLimit) {
         EXPECT_EQ(output.end, OutputEnd::TimedOut) << c.script;
         EXPECT_EQ(output.standard_output, c.out) << c.script;
         const std::uint32_t group = group_in(pid_file);
-        EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); })) << c.script;
+        EXPECT_TRUE(test::eventually([&] { return !process_tree_exists(group); })) << c.script;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(RunForOutput, StopsWhenAskedBeforeTheLimit) {
         run_ok(shell(script), 120s, [&] { return std::filesystem::exists(marker); });
     EXPECT_EQ(output.end, OutputEnd::Stopped);
     const std::uint32_t group = group_in(dir / "pid");
-    EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); }));
+    EXPECT_TRUE(test::eventually([&] { return !process_tree_exists(group); }));
 }
 
 TEST(RunForOutput, ReportsAProgramThatCannotStart) {

@@ -1,14 +1,12 @@
 #include "platform/command_output.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <system_error>
 
+#include "platform/pipe_wait.h"
 #include "platform/process.h"
 
+// The same on every system; only the wait on the two pipes is the system's own.
 namespace zv::platform {
 namespace {
 
@@ -17,10 +15,10 @@ using Clock = std::chrono::steady_clock;
 // How often a stop request is looked at while nothing arrives.
 constexpr std::chrono::milliseconds kSlice{50};
 
-// Milliseconds to the deadline, at most one slice, never negative.
-int wait_ms(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, kSlice.count()));
+// The time to the deadline, at most one slice, never negative.
+std::chrono::milliseconds wait_slice(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return std::clamp(left, std::chrono::milliseconds(0), kSlice);
 }
 
 }  // namespace
@@ -38,7 +36,7 @@ Result<CommandOutput> run_for_output(const Command& command, std::chrono::millis
     const auto deadline = Clock::now() + limit;
     CommandOutput result;
 
-    // Checked before every wait: a request or the deadline ends the child's whole group.
+    // Checked before every wait: a request or the deadline ends the child's whole tree.
     auto interrupted = [&]() -> bool {
         if (stop_requested && stop_requested())
             result.end = OutputEnd::Stopped;
@@ -54,28 +52,18 @@ Result<CommandOutput> run_for_output(const Command& command, std::chrono::millis
     while (pipes[0].valid() || pipes[1].valid()) {
         if (interrupted())
             return result;
-        std::array<pollfd, 2> waiting{};
-        nfds_t count = 0;
-        std::array<size_t, 2> which{};
+        auto ready = ready_pipes(pipes, wait_slice(deadline));
+        if (!ready)
+            return Error{ready.error()};
         for (size_t i = 0; i < pipes.size(); ++i) {
-            if (pipes[i].valid()) {
-                waiting[count] = {pipes[i].get(), POLLIN, 0};
-                which[count++] = i;
-            }
-        }
-        const int ready = poll(waiting.data(), count, wait_ms(deadline));
-        if (ready < 0 && errno != EINTR)
-            return Error{std::generic_category().message(errno)};
-        for (nfds_t n = 0; ready > 0 && n < count; ++n) {
-            if (waiting[n].revents == 0)
+            if (!ready.value()[i])
                 continue;
-            FileDescriptor& pipe = pipes[which[n]];
-            auto got = pipe.read_some(buffer);
+            auto got = pipes[i].read_some(buffer);
             if (!got || got.value() == 0) {
-                pipe.close();
+                pipes[i].close();
                 continue;
             }
-            if (which[n] == 0 && result.standard_output.size() < max_bytes) {
+            if (i == 0 && result.standard_output.size() < max_bytes) {
                 const size_t room = max_bytes - result.standard_output.size();
                 result.standard_output.append(buffer.data(), std::min(room, got.value()));
             }
@@ -84,7 +72,7 @@ Result<CommandOutput> run_for_output(const Command& command, std::chrono::millis
     for (;;) {
         if (interrupted())
             return result;
-        auto code = child.wait_for(std::chrono::milliseconds(wait_ms(deadline)));
+        auto code = child.wait_for(wait_slice(deadline));
         if (!code)
             return Error{code.error()};
         if (code.value()) {

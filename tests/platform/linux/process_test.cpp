@@ -148,20 +148,20 @@ TEST(ChildProcess, StopEndsTheWholeGroupEvenWhenAMemberIgnoresTerm) {
     auto code = child.stop(200ms);
     ASSERT_TRUE(code.ok());
     EXPECT_NE(code.value(), 0);
-    EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); }));
+    EXPECT_TRUE(test::eventually([&] { return !process_tree_exists(group); }));
 }
 
 TEST(ChildProcess, EndProcessGroupFromAnotherThreadWakesTheWaiter) {
     ChildProcess child = start_ok(shell("sleep 60 & wait"));
     const std::uint32_t group = child.pid();
-    std::thread stopper([group] { end_process_group(group, 1s); });
+    std::thread stopper([group] { end_process_tree(group, 1s); });
     auto code = child.wait();
     stopper.join();
     ASSERT_TRUE(code.ok());
     EXPECT_EQ(code.value(), 128 + 15);
-    EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); }));
+    EXPECT_TRUE(test::eventually([&] { return !process_tree_exists(group); }));
     // A group that is gone is left alone.
-    end_process_group(group, 1s);
+    end_process_tree(group, 1s);
 }
 
 TEST(ChildProcess, GoesWhenTheThreadThatStartedItEnds) {
@@ -180,7 +180,7 @@ TEST(ChildProcess, DestructionKillsAndReapsAnUnwaitedChild) {
         ChildProcess child = start_ok(shell("sleep 60 & sleep 60"));
         group = child.pid();
     }
-    EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); }));
+    EXPECT_TRUE(test::eventually([&] { return !process_tree_exists(group); }));
 }
 
 TEST(ChildProcess, TreeEndsWhenTheProgramOwningTheChildIsKilled) {
@@ -252,7 +252,7 @@ TEST(ChildProcess, GuardHoldsOnlyItsPipeStaysOutOfTheGroupAndGoesWithTheChild) {
 
         c.end(child);
         EXPECT_FALSE(test::process(guard).has_value()) << "guard left behind after " << c.ending;
-        EXPECT_TRUE(test::eventually([&] { return !process_group_exists(group); })) << c.ending;
+        EXPECT_TRUE(test::eventually([&] { return !process_tree_exists(group); })) << c.ending;
     }
 }
 

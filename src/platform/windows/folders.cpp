@@ -1,0 +1,107 @@
+#include "platform/folders.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/windows/environment.h"
+
+namespace zv::platform {
+namespace {
+
+constexpr const wchar_t* kAppFolder = L"ZovezaVorarovero";
+
+using GetTempPath2Function = DWORD(WINAPI*)(DWORD, LPWSTR);
+
+// GetTempPath2W exists from Windows 11 and recent builds of Windows 10 on; it gives a folder
+// that only the user's own processes can use when the program runs as SYSTEM.
+GetTempPath2Function get_temp_path_2() {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    if (kernel == nullptr)
+        return nullptr;
+    return reinterpret_cast<GetTempPath2Function>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "GetTempPath2W")));
+}
+
+// Empty when the system cannot tell.
+std::filesystem::path reported_temp_dir() {
+    static const GetTempPath2Function temp_path_2 = get_temp_path_2();
+    std::wstring buffer(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD length = temp_path_2 != nullptr ? temp_path_2(size, buffer.data())
+                                                    : GetTempPathW(size, buffer.data());
+        if (length == 0)
+            return {};
+        if (length < size) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(length);
+    }
+}
+
+// Joined as Windows joins names: one backslash between the parts unless the first already ends
+// in a separator, and an empty first part leaves the name relative to the current folder. (The
+// library's "/" would give "C:name" for a bare drive.)
+std::filesystem::path join(const std::wstring& base, const wchar_t* name) {
+    if (base.empty())
+        return name;
+    if (base.back() == L'\\' || base.back() == L'/')
+        return base + name;
+    return base + L'\\' + name;
+}
+
+}  // namespace
+
+std::filesystem::path system_temp_dir() {
+    return reported_temp_dir();
+}
+
+// An empty LOCALAPPDATA is still set: the folder is then relative to the current one. Without a
+// temporary folder either, the same relative folder is the only place left.
+std::filesystem::path data_dir() {
+    if (auto local = windows::environment_variable(L"LOCALAPPDATA"))
+        return join(*local, kAppFolder);
+    return join(system_temp_dir().native(), kAppFolder);
+}
+
+std::filesystem::path bin_dir() {
+    return data_dir() / "bin";
+}
+std::filesystem::path tmp_dir() {
+    return data_dir() / "tmp";
+}
+std::filesystem::path config_path() {
+    return data_dir() / "config.txt";
+}
+
+std::filesystem::path default_download_dir() {
+    if (auto profile = windows::environment_variable(L"USERPROFILE"))
+        return join(*profile, L"Downloads");
+    return ".";
+}
+
+std::optional<std::filesystem::path> program_dir() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
+        if (length == 0)
+            return std::nullopt;
+        // A name cut to the buffer fills it completely.
+        if (length < size) {
+            buffer.resize(length);
+            break;
+        }
+        if (buffer.size() >= 32768)
+            return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+    const std::filesystem::path exe(buffer);
+    if (!exe.has_parent_path())
+        return std::nullopt;
+    return exe.parent_path();
+}
+
+}  // namespace zv::platform
