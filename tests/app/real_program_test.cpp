@@ -391,8 +391,14 @@ TEST_F(RealProgram, KilledWhileFfmpegConvertsLeavesNeitherYtDlpNorFfmpeg) {
     ASSERT_TRUE(test::eventually([&] {
         const std::vector<int> found = children_named("yt-dlp");
         ytdlp = found.size() == 1 ? found.front() : 0;
+        // In the job's own scratch folder inside tmp.
         std::error_code error;
-        return ytdlp != 0 && fs::file_size(data_.tmp() / "silence.mp3", error) > 0 && !error;
+        for (fs::recursive_directory_iterator it(data_.tmp(), error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->path().filename() == "silence.mp3" && it->file_size(error) > 0 && !error)
+                return ytdlp != 0;
+        }
+        return false;
     })) << "ffmpeg never converted";
     ASSERT_EQ(left(), (std::vector<std::string>{"ffmpeg", "yt-dlp"}));
 
