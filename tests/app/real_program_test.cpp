@@ -27,6 +27,7 @@
 #include "ui/format_menu.h"
 #include "ui/job_panel.h"
 #include "ui/link_field.h"
+#include "ui/palette.h"
 #include "ui/panel_geometry.h"
 
 namespace zv::app {
@@ -57,6 +58,47 @@ test::InkMask panel_line(const job::JobStatus& status, const std::string& title 
     for (const test::Quad& q :
          test::HeadlessScreen::glyphs_in(quads, *driver.screen.fonts().font(ui::Face::Body, 14))) {
         if (q.rect.top > layout.row_bottom && q.rect.bottom < layout.bottom_y - 10)
+            line.push_back(q);
+    }
+    const ui::Rect box = test::bounding_box(line);
+    return test::glyph_mask(driver.screen, line, box.grown(3.0f).intersected(layout.screen));
+}
+
+// The title line above the running bar, as the headless toolkit draws `title` once its atlas has
+// taken the characters the fonts lack.
+test::InkMask title_line(const std::string& title) {
+    test::AppDriver driver;
+    driver.open_the_row();
+    driver.app.status = job::Running{};
+    driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
+    driver.frame();
+    if (driver.app.refresh_fonts(driver.screen.io()))
+        driver.screen.reload_atlas();
+    const std::vector<test::Quad> quads = driver.frame();
+    const ui::ScreenLayout layout = driver.layout();
+    const float y = ui::panel_geometry(layout).first_line_y;
+    std::vector<test::Quad> line;
+    for (const test::Quad& q :
+         test::HeadlessScreen::glyphs_in(quads, *driver.screen.fonts().font(ui::Face::Body, 14))) {
+        if (q.rect.top < y + 10 && q.rect.bottom > y - 10 && q.rect.right < layout.row_mid)
+            line.push_back(q);
+    }
+    const ui::Rect box = test::bounding_box(line);
+    return test::glyph_mask(driver.screen, line, box.grown(3.0f).intersected(layout.screen));
+}
+
+// The folder's "[CHANGER]" at the bottom of a window `size` wide, as the headless toolkit draws
+// it: where it lies tells how the folder before it was shortened.
+test::InkMask change_action(const std::filesystem::path& folder, ImVec2 size) {
+    test::AppDriver driver(folder, job::OutputFormat::Mp4, size);
+    driver.open_the_row();
+    const std::vector<test::Quad> quads = driver.frame();
+    const ui::ScreenLayout layout = driver.layout();
+    std::vector<test::Quad> line;
+    for (const test::Quad& q :
+         test::HeadlessScreen::glyphs_in(quads, *driver.screen.fonts().font(ui::Face::Body, 13))) {
+        if (q.rect.top > layout.bottom_y - 12 && q.rect.bottom < layout.bottom_y + 12 &&
+            q.colour != ui::Muted)
             line.push_back(q);
     }
     const ui::Rect box = test::bounding_box(line);
@@ -290,6 +332,41 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
     const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
+}
+
+// A title in a script the embedded fonts lack shows in the fallback pixel font while it runs.
+TEST_F(RealProgram, DrawsAJapaneseTitleWhileItDownloads) {
+    // One character, so that the whole link fits the field.
+    fs::copy_file(media_ / "long.mp4", media_ / "夜.mp4");
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("slow/夜.mp4"));
+    press_download();
+    const test::InkMask title = title_line("夜");
+    ASSERT_GT(title.inked(), 20);
+    EXPECT_TRUE(shows(matching(title))) << test::mismatches(last_, title) << " pixels differ";
+    save("running-cjk");
+    press_download();  // the cancel: nothing more to see
+}
+
+// At the narrowest window a long folder is shortened in its middle and "[CHANGER]" stays whole.
+TEST_F(RealProgram, AtItsNarrowestALongFolderLeavesRoomForItsAction) {
+    const fs::path folder =
+        home_ / "Documents/Archives de la famille/Enregistrements des concerts/2026/Musique";
+    fs::create_directories(folder);
+    std::ofstream(data_.bin().parent_path() / "config.txt")
+        << "dir=" << folder.string() << "\nfmt=mp4\n";
+    start();
+    ASSERT_TRUE(window_);
+    xdotool({"windowsize", "--sync", std::to_string(window_->id), "760", "500"});
+    ASSERT_TRUE(test::eventually([&] {
+        window_ = test::find_window(display_);
+        return window_ && window_->width == 760;
+    })) << "the window kept its size";
+    const test::InkMask line = change_action(folder, {760.0f, 500.0f});
+    ASSERT_GT(line.inked(), 20);
+    EXPECT_TRUE(settles(matching(line))) << test::mismatches(last_, line) << " pixels differ";
+    save("folder-760");
 }
 
 TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
