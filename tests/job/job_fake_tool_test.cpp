@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "download/job/job_runner.h"
+#include "download/job/output_folder_check.h"
 #include "platform/process.h"
 #include "support/fake_tool.h"
 #include "support/job_harness.h"
@@ -92,11 +93,19 @@ TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
     }
 }
 
-TEST_F(FakeTool, FoldersThatCannotBeMadeGiveTheSystemText) {
-    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
+TEST_F(FakeTool, FoldersThatCannotBeMade) {
+    // The output folder fails the job before anything runs, in the job's own words.
+    const auto record = out_ / "ran";
+    // The link to the real yt-dlp goes first, so that the fake is not written through it.
+    std::filesystem::remove(home_.bin() / "yt-dlp");
+    test::write_recording_fake(home_.bin() / "yt-dlp", record);
     test::write_file(out_ / "a file", "x");
     test::JobRun run = test::run_job_to_end("x", out_ / "a file" / "inside", OutputFormat::Mp4);
-    EXPECT_EQ(failure_of(run), "Not a directory");
+    EXPECT_EQ(failure_of(run), FOLDER_IS_A_FILE);
+    EXPECT_FALSE(test::recorded_arguments(record)) << "yt-dlp never ran";
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+
+    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
 
     // A file where the temporary folder belongs; the job's clean-up takes it away.
     test::write_file(home_.tmp(), "x");

@@ -47,7 +47,7 @@ std::filesystem::path done_file(const test::JobRun& run, const std::filesystem::
 std::string failure_of(const test::JobRun& run) {
     EXPECT_TRUE(run.finished);
     const auto* failed = std::get_if<Failed>(&run.status);
-    return failed ? failed->message : "(not Failed)";
+    return failed ? failed->message : "(not Failed: " + std::to_string(run.status.index()) + ")";
 }
 
 class EachFormat : public RealJob, public ::testing::WithParamInterface<OutputFormat> {};
@@ -138,7 +138,7 @@ TEST_F(RealJob, FailuresGiveTheClassifiedMessages) {
         std::string message;
     };
     const Case cases[] = {
-        {server_.url("missing.mp4"), "PAS DE CONNEXION INTERNET"},
+        {server_.url("missing.mp4"), "VIDÉO OU PAGE INTROUVABLE"},
         {"pas une adresse", "LIEN NON RECONNU"},
         // After "--" a leading dash is no option: yt-dlp judges it as a link.
         {"-f", "LIEN NON RECONNU"},

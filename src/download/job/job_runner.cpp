@@ -7,6 +7,7 @@
 
 #include "download/job/error_classifier.h"
 #include "download/job/line_queue.h"
+#include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
 #include "download/job/utf8_text.h"
@@ -37,14 +38,15 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
                              const std::filesystem::path& temp_folder) {
     SharedJob& job = *request.job;
+    // Before the tools: a folder that cannot take the file fails the job at once, not after
+    // an installation and a whole download.
+    if (Status folder = check_output_folder(request.output_folder); !folder)
+        return Failure{folder.error()};
     auto tools = tools::ensure_tools(job, options.tool_source);
     if (!tools)
         return Failure{tools.error()};
 
     std::error_code error;
-    std::filesystem::create_directories(request.output_folder, error);
-    if (error)
-        return Failure{error.message()};
     std::filesystem::create_directories(temp_folder, error);
     if (error)
         return Failure{error.message()};
