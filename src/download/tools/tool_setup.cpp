@@ -50,6 +50,7 @@ Result<std::optional<fs::path>> find_ytdlp(job::SharedJob& job) {
     std::optional<fs::path> found = find_tool(YTDLP_NAME, [&](const fs::path& candidate) {
         if (cancelled)
             return false;
+        show_check_stage(job);
         switch (judge_path_ytdlp(candidate, stop)) {
             case PathCopy::Use:
                 return true;

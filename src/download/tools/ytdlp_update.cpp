@@ -52,9 +52,20 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
     return !last || *last > now || now - *last >= kUpdateCheckInterval;
 }
 
+void show_check_stage(job::SharedJob& job) {
+    job.with_lock([](job::JobState& state) {
+        state.stage = std::string(CHECK_STAGE);
+        state.detail.clear();
+        state.progress = 0.0f;
+        state.indeterminate = true;
+    });
+}
+
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
                         const ToolSource& source) {
     DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
+    request.silence_limit = OPTIONAL_STEP_SILENCE;
+    show_check_stage(job);
     auto latest = fetch_expected_sha256(request, job);
     if (!latest && latest.error() == job::CANCEL_MARKER)
         return Error{latest.error()};

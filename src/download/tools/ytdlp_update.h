@@ -15,6 +15,13 @@ using WallClock = std::chrono::system_clock;
 
 inline constexpr std::chrono::hours kUpdateCheckInterval{24};
 
+// The headline while the program asks about a yt-dlp: the release's list, or a copy's version.
+inline constexpr std::string_view CHECK_STAGE = "V\u00C9RIFICATION YT-DLP";
+
+// Worker thread. Shows CHECK_STAGE with no detail and no measurable progress, so that no wait
+// of the job is an empty headline at 0 %.
+void show_check_stage(job::SharedJob& job);
+
 // bin_dir()/"yt-dlp.checked": the time of the last check, as decimal seconds since the Unix
 // epoch and a line feed.
 std::filesystem::path update_check_path();
@@ -32,10 +39,12 @@ void record_update_check(WallClock::time_point when);
 bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time_point now);
 
 // Worker thread, for the yt-dlp installed at `ytdlp` (in bin_dir()), when a check is due. Fetches
-// the release's SHA-256 list, without a stage of its own, and compares its line for our asset
+// the release's SHA-256 list under CHECK_STAGE and compares its line for our asset
 // with the installed file's SHA-256. When they differ, downloads the latest under the stage
 // "MISE À JOUR YT-DLP" (the installation's detail lines), verifies it and moves it over the
-// installed copy in one rename. Then records the check, also when the check or the update
+// installed copy in one rename. The check is optional: either request gives up after
+// OPTIONAL_STEP_SILENCE without a byte, and the job goes on with the installed copy. Then
+// records the check, also when the check or the update
 // failed: the installed copy stays in use and the next attempt comes a day later.
 //
 // The only error is CANCEL_MARKER, for a cancel during the check or the download; the installed
