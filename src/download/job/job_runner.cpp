@@ -12,6 +12,7 @@
 #include "download/job/output_reader.h"
 #include "download/job/utf8_text.h"
 #include "download/job/ytdlp_command.h"
+#include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 
@@ -34,6 +35,10 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
+JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
+                     const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
+                     ErrorCause& cause);
+
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
                              const std::filesystem::path& temp_folder) {
@@ -51,6 +56,30 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     if (error)
         return Failure{error.message()};
 
+    ErrorCause cause = ErrorCause::Other;
+    JobOutcome outcome = run_ytdlp(request, options, tools.value(), temp_folder, cause);
+    // A site that changed under an outdated yt-dlp: the copy this program keeps is checked at
+    // once instead of a day later, and a newer one gets one more try. Never more than one per
+    // press; a copy found elsewhere is the user's to update.
+    if (!std::holds_alternative<Failure>(outcome) || is_cancel(outcome) ||
+        !newer_ytdlp_may_help(cause) || !tools::is_installed_ytdlp(tools.value().ytdlp_path)) {
+        return outcome;
+    }
+    job.with_lock([](JobState& s) { s.video_title.clear(); });
+    auto updated = tools::check_ytdlp_now(tools.value().ytdlp_path, job, options.tool_source);
+    if (!updated)
+        return Failure{updated.error()};
+    if (updated.value() == tools::UpdateCheck::Replaced)
+        outcome = run_ytdlp(request, options, tools.value(), temp_folder, cause);
+    return outcome;
+}
+
+// One run of yt-dlp, from "ANALYSE DU LIEN" to its decided outcome. `cause` is what its error
+// line named when it failed.
+JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
+                     const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
+                     ErrorCause& cause) {
+    SharedJob& job = *request.job;
     job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
         s.detail.clear();
@@ -58,9 +87,9 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         s.indeterminate = true;
     });
 
-    platform::Command command = build_ytdlp_command(
-        tools.value().ytdlp_path, tools.value().ffmpeg_path, request.output_folder, temp_folder,
-        request.format, request.link, platform::bin_dir());
+    platform::Command command =
+        build_ytdlp_command(tools.ytdlp_path, tools.ffmpeg_path, request.output_folder, temp_folder,
+                            request.format, request.link, platform::bin_dir());
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
@@ -89,8 +118,10 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     if (cancelled)
         return Failure{std::string(CANCEL_MARKER)};
     if (code.value() != 0) {
-        return Failure{classify_error(state.last_error_line.empty() ? state.last_stderr_line
-                                                                    : state.last_error_line)};
+        ClassifiedError error = classify_failure(
+            state.last_error_line.empty() ? state.last_stderr_line : state.last_error_line);
+        cause = error.cause;
+        return Failure{std::move(error.message)};
     }
     return Success{std::move(state.final_path)};
 }

@@ -72,8 +72,7 @@ Result<fs::path> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
     if (!found)
         return Error{found.error()};
     if (std::optional<fs::path> ytdlp = std::move(found).value()) {
-        const bool installed_by_us = *ytdlp == platform::bin_dir() / YTDLP_NAME;
-        if (installed_by_us && update_check_due(last_update_check(), WallClock::now())) {
+        if (is_installed_ytdlp(*ytdlp) && update_check_due(last_update_check(), WallClock::now())) {
             if (Status fresh = keep_ytdlp_fresh(*ytdlp, job, source); !fresh)
                 return Error{fresh.error()};
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "download/tools/sha256.h"
+#include "download/tools/tool_names.h"
 #include "download/tools/tool_releases.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -19,6 +20,10 @@ bool is_cancel(const Status& status) {
 }
 
 }  // namespace
+
+bool is_installed_ytdlp(const std::filesystem::path& ytdlp) {
+    return ytdlp == platform::bin_dir() / YTDLP_NAME;
+}
 
 std::filesystem::path update_check_path() {
     return platform::bin_dir() / "yt-dlp.checked";
@@ -63,20 +68,32 @@ void show_check_stage(job::SharedJob& job) {
 
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
                         const ToolSource& source) {
+    auto checked = check_ytdlp_now(ytdlp, job, source);
+    if (!checked)
+        return Error{checked.error()};
+    return Ok{};
+}
+
+Result<UpdateCheck> check_ytdlp_now(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                                    const ToolSource& source) {
     DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
     request.silence_limit = OPTIONAL_STEP_SILENCE;
     show_check_stage(job);
     auto latest = fetch_expected_sha256(request, job);
     if (!latest && latest.error() == job::CANCEL_MARKER)
         return Error{latest.error()};
+    UpdateCheck result = UpdateCheck::Unchanged;
     if (latest && sha256_of_file(ytdlp) != latest.value()) {
         request.expected_sha256 = latest.value();
         // A failed download keeps the installed copy: only a verified file is moved over it.
-        if (Status updated = download_file(request, job); is_cancel(updated))
-            return updated;
+        Status updated = download_file(request, job);
+        if (is_cancel(updated))
+            return Error{updated.error()};
+        if (updated)
+            result = UpdateCheck::Replaced;
     }
     record_update_check(WallClock::now());
-    return Ok{};
+    return result;
 }
 
 }  // namespace zv::tools

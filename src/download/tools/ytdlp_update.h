@@ -22,6 +22,9 @@ inline constexpr std::string_view CHECK_STAGE = "V\u00C9RIFICATION YT-DLP";
 // of the job is an empty headline at 0 %.
 void show_check_stage(job::SharedJob& job);
 
+// Whether `ytdlp` is the copy this program installed (and so keeps up to date): bin_dir()'s.
+bool is_installed_ytdlp(const std::filesystem::path& ytdlp);
+
 // bin_dir()/"yt-dlp.checked": the time of the last check, as decimal seconds since the Unix
 // epoch and a line feed.
 std::filesystem::path update_check_path();
@@ -51,5 +54,16 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
 // copy is intact then and no check is recorded.
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
                         const ToolSource& source);
+
+enum class UpdateCheck {
+    Unchanged,  // the installed copy is the latest, or the check or the update failed
+    Replaced,   // the latest release is installed now
+};
+
+// Worker thread. The check and update of keep_ytdlp_fresh, made now whether one is due or not,
+// telling whether the installed copy was replaced. For a job that failed in a way an outdated
+// yt-dlp causes. The only error is CANCEL_MARKER.
+Result<UpdateCheck> check_ytdlp_now(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                                    const ToolSource& source);
 
 }  // namespace zv::tools
