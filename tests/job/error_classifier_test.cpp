@@ -192,6 +192,11 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
          "[youtube] x: 'NoneType' object is not subscriptable; please report this issue on  "
          "https://"},
         {"ERROR: [youtube] x: Something new", ErrorCause::Other, "[youtube] x: Something new"},
+        {"ERROR: could not find firefox cookies database in '/home/u/.config/mozilla/firefox', "
+         "'/home/u/.mozilla/firefox'",
+         ErrorCause::CookiesUnreadable, "COOKIES DU NAVIGATEUR ILLISIBLES"},
+        {"FileNotFoundError: could not find firefox cookies database in /home/u/.mozilla/firefox",
+         ErrorCause::CookiesUnreadable, "COOKIES DU NAVIGATEUR ILLISIBLES"},
         // The two rows of the first table that stay as they were.
         {"ERROR: [youtube] dQw4w9WgXcQ: Video unavailable", ErrorCause::Unavailable,
          "VIDÉO INDISPONIBLE OU PRIVÉE"},

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "download/job/cookie_browser.h"
 #include "download/tools/ytdlp_version.h"
+#include "support/browser_profile.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/sample_media.h"
@@ -150,6 +152,31 @@ TEST_F(RealJob, FailuresGiveTheClassifiedMessages) {
         EXPECT_FALSE(std::filesystem::exists(home_.tmp())) << c.link;
     }
     EXPECT_TRUE(entries_of(out_.path()).empty());
+}
+
+// The site refuses a visitor without its cookie. Once the user has chosen Firefox, yt-dlp reads
+// the cookie from Firefox's own database and the same link gives the file; when that database
+// is gone, the job says so and the choice is dropped for later jobs.
+TEST_F(RealJob, TheBrowsersCookiesOpenWhatTheSiteRefusesWithout) {
+    test::TempDir home{"zv-home"};
+    test::ScopedEnv env;
+    env.set("HOME", home.path().string()).unset("XDG_CONFIG_HOME");
+    test::write_firefox_cookies(home / ".mozilla/firefox/abc.default-release", "zv", "pass");
+    const std::string link = server_.url("cookie/sample.mp4");
+
+    test::JobRun refused = test::run_job_to_end(link, out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(refused), "ACCÈS REFUSÉ PAR LE SITE (ERREUR 403)");
+
+    remember_cookie_browser(*cookie_browser_named("firefox"));
+    const auto folder = out_ / "files";
+    test::JobRun run = test::run_job_to_end(link, folder, OutputFormat::Mp4);
+    EXPECT_EQ(done_file(run, folder).filename(), "sample.mp4");
+    EXPECT_TRUE(remembered_cookie_browser());
+
+    std::filesystem::remove_all(home / ".mozilla");
+    test::JobRun unreadable = test::run_job_to_end(link, out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(unreadable), "COOKIES DU NAVIGATEUR ILLISIBLES");
+    EXPECT_FALSE(remembered_cookie_browser());
 }
 
 // Configuration files that yt-dlp would look for by location: in the home path, which is the

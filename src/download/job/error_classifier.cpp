@@ -47,8 +47,12 @@ struct Rule {
 // The needles are the wordings of yt-dlp and of the sites as it passes them on; the resolver's
 // are glibc's ("Temporary failure in name resolution", "Name or service not known") and Windows'
 // ("getaddrinfo failed").
-constexpr std::array<Rule, 21> kRules = {{
+constexpr std::array<Rule, 22> kRules = {{
     {"is not a valid url|unsupported url", {}, ErrorCause::BadLink, "LIEN NON RECONNU"},
+    {"cookies database|cookie database|failed to decrypt|failed to read from keyring",
+     {},
+     ErrorCause::CookiesUnreadable,
+     "COOKIES DU NAVIGATEUR ILLISIBLES"},
     {"not a bot", {}, ErrorCause::BotCheck, "YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT"},
     {"http error 429|too many requests|rate-limited|rate limit",
      {},

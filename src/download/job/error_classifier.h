@@ -9,6 +9,7 @@ namespace zv::job {
 enum class ErrorCause {
     Other,  // shown in yt-dlp's own words
     BadLink,
+    CookiesUnreadable,
     BotCheck,
     RateLimit,
     MembersOnly,

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "download/job/cookie_browser.h"
 #include "download/job/error_classifier.h"
 #include "download/job/line_queue.h"
 #include "download/job/output_folder_check.h"
@@ -37,7 +38,11 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
 
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                      const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
-                     ErrorCause& cause);
+                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
+JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
+                               const tools::ToolPaths& tools,
+                               const std::filesystem::path& temp_folder,
+                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
 
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options,
@@ -56,21 +61,35 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     if (error)
         return Failure{error.message()};
 
+    // The browser chosen after an earlier failure serves every later job.
+    const std::optional<CookieBrowser> cookies = remembered_cookie_browser();
     ErrorCause cause = ErrorCause::Other;
-    JobOutcome outcome = run_ytdlp(request, options, tools.value(), temp_folder, cause);
+    JobOutcome outcome =
+        run_ytdlp_repairing(request, options, tools.value(), temp_folder, cookies, cause);
+    offer_cookies(outcome, cause, cookies);
+    return outcome;
+}
+
+// yt-dlp run once, and once more after an update when the failure suggests one.
+JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
+                               const tools::ToolPaths& tools,
+                               const std::filesystem::path& temp_folder,
+                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
+    SharedJob& job = *request.job;
+    JobOutcome outcome = run_ytdlp(request, options, tools, temp_folder, cookies, cause);
     // A site that changed under an outdated yt-dlp: the copy this program keeps is checked at
     // once instead of a day later, and a newer one gets one more try. Never more than one per
     // press; a copy found elsewhere is the user's to update.
     if (!std::holds_alternative<Failure>(outcome) || is_cancel(outcome) ||
-        !newer_ytdlp_may_help(cause) || !tools::is_installed_ytdlp(tools.value().ytdlp_path)) {
+        !newer_ytdlp_may_help(cause) || !tools::is_installed_ytdlp(tools.ytdlp_path)) {
         return outcome;
     }
     job.with_lock([](JobState& s) { s.video_title.clear(); });
-    auto updated = tools::check_ytdlp_now(tools.value().ytdlp_path, job, options.tool_source);
+    auto updated = tools::check_ytdlp_now(tools.ytdlp_path, job, options.tool_source);
     if (!updated)
         return Failure{updated.error()};
     if (updated.value() == tools::UpdateCheck::Replaced)
-        outcome = run_ytdlp(request, options, tools.value(), temp_folder, cause);
+        outcome = run_ytdlp(request, options, tools, temp_folder, cookies, cause);
     return outcome;
 }
 
@@ -78,7 +97,7 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
 // line named when it failed.
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                      const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
-                     ErrorCause& cause) {
+                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
     SharedJob& job = *request.job;
     job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
@@ -87,9 +106,9 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         s.indeterminate = true;
     });
 
-    platform::Command command =
-        build_ytdlp_command(tools.ytdlp_path, tools.ffmpeg_path, request.output_folder, temp_folder,
-                            request.format, request.link, platform::bin_dir());
+    platform::Command command = build_ytdlp_command(
+        tools.ytdlp_path, tools.ffmpeg_path, request.output_folder, temp_folder, request.format,
+        request.link, platform::bin_dir(), cookies ? std::optional(cookies->name) : std::nullopt);
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
