@@ -353,8 +353,6 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
 // the error line, and a click runs the job again with them.
 TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
     const fs::path record = home_ / "arguments";
-    // The link to the real yt-dlp goes first, so that the fake is not written through it.
-    fs::remove(data_.bin() / "yt-dlp");
     test::write_recording_fake(data_.bin() / "yt-dlp", record, 1,
                                "echo 'ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re "
                                "not a bot. Use --cookies-from-browser or --cookies' >&2");

@@ -97,8 +97,6 @@ TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
 TEST_F(FakeTool, FoldersThatCannotBeMade) {
     // The output folder fails the job before anything runs, in the job's own words.
     const auto record = out_ / "ran";
-    // The link to the real yt-dlp goes first, so that the fake is not written through it.
-    std::filesystem::remove(home_.bin() / "yt-dlp");
     test::write_recording_fake(home_.bin() / "yt-dlp", record);
     test::write_file(out_ / "a file", "x");
     test::JobRun run = test::run_job_to_end("x", out_ / "a file" / "inside", OutputFormat::Mp4);
@@ -123,7 +121,6 @@ TEST_F(FakeTool, TheBotCheckOffersTheBrowsersCookies) {
     test::ScopedEnv env;
     env.set("HOME", home.path().string()).unset("XDG_CONFIG_HOME");
     const auto record = out_ / "arguments";
-    std::filesystem::remove(home_.bin() / "yt-dlp");
     test::write_recording_fake(
         home_.bin() / "yt-dlp", record, 1,
         "echo 'ERROR: [youtube] x: Sign in to confirm you\u2019re not a bot. "
