@@ -8,6 +8,7 @@
 
 #include "app/fonts.h"
 #include "app/settings.h"
+#include "download/job/cookie_browser.h"
 #include "download/job/utf8_text.h"
 #include "platform/file_manager.h"
 #include "platform/folder_picker.h"
@@ -35,6 +36,15 @@ void DownloaderApp::start_job(double t) {
         shown_progress = 0.0f;
         celebrated = false;
         particles.clear();
+    }
+}
+
+// The same link, format and folder again, with the browser's cookies; the choice serves the
+// later jobs too.
+void DownloaderApp::retry_with_cookies(std::string_view browser, double t) {
+    if (const std::optional<job::CookieBrowser> chosen = job::cookie_browser_named(browser)) {
+        job::remember_cookie_browser(*chosen);
+        start_job(t);
     }
 }
 
@@ -138,9 +148,10 @@ bool DownloaderApp::frame() {
     // or Enter on the focused control counts as its click. While the menu is open the keys
     // belong to it.
     const ui::FocusKeys keys = ui::read_focus_keys();
-    const ui::FocusTargets targets{layout.revealed, layout.revealed && !running,
-                                   layout.revealed && mode != ui::ButtonMode::Cancelling,
-                                   open_shown, !running};
+    ui::FocusTargets targets{layout.revealed, layout.revealed && !running,
+                             layout.revealed && mode != ui::ButtonMode::Cancelling, open_shown,
+                             !running};
+    targets.retry = retry_shown;
     const ui::FieldFocus field_focus = move_focus(keys, targets);
     const bool menu_had_keys = format_menu_open;
     const auto activated = [&](ui::Focus control) {
@@ -172,14 +183,19 @@ bool DownloaderApp::frame() {
 
     // The panel reads the job record only through this copy, made after any start above.
     const job::JobState snapshot = job->snapshot();
-    const ui::PanelResult panel = ui::draw_job_panel(
-        area.main(), layout, t, dt, status, snapshot,
-        {shown_progress, celebrated, particles, random}, focus == ui::Focus::Open);
+    const ui::PanelResult panel =
+        ui::draw_job_panel(area.main(), layout, t, dt, status, snapshot,
+                           {shown_progress, celebrated, particles, random},
+                           focus == ui::Focus::Open, focus == ui::Focus::Retry);
     moving |= panel.animating;
     const bool open = panel.open_clicked || (panel.open_shown && activated(ui::Focus::Open));
     open_shown = panel.open_shown;
     if (const auto* done = std::get_if<job::Done>(&status); done && open)
         platform::show_result(done->final_path, folder);
+    const bool retry = panel.retry_clicked || (panel.retry_shown && activated(ui::Focus::Retry));
+    retry_shown = panel.retry_shown;
+    if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
+        retry_with_cookies(failed->cookies_browser, t);
 
     if (format_menu_open) {
         move_in_menu();

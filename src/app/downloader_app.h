@@ -57,12 +57,14 @@ class DownloaderApp {
     ui::Focus focus = ui::Focus::None;  // the control that Space and Enter activate
     bool field_had_focus = false;       // the link field had the keyboard in the last frame
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
+    bool retry_shown = false;           // the last frame showed the retry with cookies
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
 
   private:
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
     void start_job(double t);
+    void retry_with_cookies(std::string_view browser, double t);
     void pick_folder();
     void toggle_menu(double t, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.

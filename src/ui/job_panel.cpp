@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "download/job/cookie_browser.h"
 #include "download/job/utf8_text.h"
 #include "platform/path_text.h"
 #include "ui/block_bar.h"
@@ -83,6 +84,40 @@ void draw_notice(const PanelFrame& f, std::string_view text, float opacity) {
               Face::Body, PANEL_LINE_SIZE, faded_ink(opacity));
 }
 
+// A text action centred on the line of the open-folder action.
+bool draw_centred_action(const PanelFrame& f, const char* id, std::string_view text, float opacity,
+                         bool focused) {
+    const ImVec2 size = measure_text(f.painter.fonts(), text, Face::Body, OPEN_ACTION_SIZE);
+    const TextAction action{
+        id,
+        ImVec2(f.layout.row_mid - size.x / 2.0f, f.geometry.open_y - size.y / 2.0f),
+        OPEN_ACTION_MARGIN,
+        text,
+        OPEN_ACTION_SIZE,
+        faded_ink(opacity),
+        true,
+        focused};
+    return draw_text_action(f.painter, action);
+}
+
+PanelResult draw_failed(const PanelFrame& f, const job::Failed& failed, bool retry_focused) {
+    PanelResult result;
+    const float opacity = stepped_fade(f.t, failed.since, NOTICE_FADE);
+    // The record keeps the whole message; the screen shows what fits between its margins.
+    const auto width = [&](std::string_view text) {
+        return measure_text(f.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
+    };
+    draw_notice(f, fit_end(error_line_text(failed), f.layout.screen.width() - 64.0f, width),
+                opacity);
+    result.animating = opacity < 1.0f;
+    if (const auto browser = job::cookie_browser_named(failed.cookies_browser)) {
+        result.retry_clicked = draw_centred_action(f, "retry", job::cookie_retry_text(*browser),
+                                                   opacity, retry_focused);
+        result.retry_shown = true;
+    }
+    return result;
+}
+
 PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::JobState& snapshot,
                       const PanelMemory& memory, bool open_focused) {
     PanelResult result;
@@ -101,18 +136,7 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
     if (opacity <= 0.0f)
         return result;
     draw_notice(f, done_line_text(done, snapshot), opacity);
-
-    const ImVec2 size = measure_text(f.painter.fonts(), OPEN_TEXT, Face::Body, OPEN_ACTION_SIZE);
-    const TextAction open{
-        "open",
-        ImVec2(f.layout.row_mid - size.x / 2.0f, f.geometry.open_y - size.y / 2.0f),
-        OPEN_ACTION_MARGIN,
-        OPEN_TEXT,
-        OPEN_ACTION_SIZE,
-        faded_ink(opacity),
-        true,
-        open_focused};
-    result.open_clicked = draw_text_action(f.painter, open);
+    result.open_clicked = draw_centred_action(f, "open", OPEN_TEXT, opacity, open_focused);
     result.open_shown = true;
     return result;
 }
@@ -121,7 +145,7 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
 
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
                            job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory, bool open_focused) {
+                           const PanelMemory& memory, bool open_focused, bool retry_focused) {
     const PanelFrame f{painter, layout, panel_geometry(layout), t, dt};
     PanelResult result;
     if (job::is_running(status)) {
@@ -129,14 +153,7 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
         result = draw_done(f, *done, snapshot, memory, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
-        const float opacity = stepped_fade(t, failed->since, NOTICE_FADE);
-        // The record keeps the whole message; the screen shows what fits between its margins.
-        const auto width = [&](std::string_view text) {
-            return measure_text(painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
-        };
-        draw_notice(f, fit_end(error_line_text(*failed), layout.screen.width() - 64.0f, width),
-                    opacity);
-        result.animating = opacity < 1.0f;
+        result = draw_failed(f, *failed, retry_focused);
     } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
         if (reached(t - cancelled->since, CANCEL_NOTICE)) {
             status = job::Idle{};

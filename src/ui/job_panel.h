@@ -32,9 +32,11 @@ struct PanelMemory {
 };
 
 struct PanelResult {
-    bool animating = false;     // a flash, a fade or the cancellation notice is on screen
-    bool open_clicked = false;  // "[OUVRIR LE DOSSIER]" was clicked in this frame
-    bool open_shown = false;    // "[OUVRIR LE DOSSIER]" is on screen and usable
+    bool animating = false;      // a flash, a fade or the cancellation notice is on screen
+    bool open_clicked = false;   // "[OUVRIR LE DOSSIER]" was clicked in this frame
+    bool open_shown = false;     // "[OUVRIR LE DOSSIER]" is on screen and usable
+    bool retry_clicked = false;  // the retry with the browser's cookies was clicked
+    bool retry_shown = false;    // that retry is on screen and usable
 };
 
 // The line above the bar: the video's title cut to 54 characters, or the step before it is known.
@@ -57,9 +59,12 @@ inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
 // Interface thread, inside the screen's content area, with the main painter, after the outcome
 // was taken and the snapshot made. `dt` is the frame step, already capped. Leaves Cancelled for
 // Idle 1.6 s after it began, and appends the confetti of a finished job once. `open_focused`:
-// the open-folder action has the keyboard focus.
+// the open-folder action has the keyboard focus; `retry_focused`: the retry under an error line
+// has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC LES COOKIES DE
+// ...]" where the open-folder action of a finished job stands.
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
                            job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory, bool open_focused);
+                           const PanelMemory& memory, bool open_focused,
+                           bool retry_focused = false);
 
 }  // namespace zv::ui

@@ -5,8 +5,8 @@
 namespace zv::ui {
 namespace {
 
-constexpr std::array<Focus, 5> kOrder = {Focus::Link, Focus::Format, Focus::Button, Focus::Open,
-                                         Focus::Change};
+constexpr std::array<Focus, 6> kOrder = {Focus::Link, Focus::Format, Focus::Button,
+                                         Focus::Open, Focus::Retry,  Focus::Change};
 
 bool pressed(ImGuiKey key) {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false);
@@ -26,6 +26,8 @@ bool FocusTargets::has(Focus focus) const {
             return open;
         case Focus::Change:
             return change;
+        case Focus::Retry:
+            return retry;
         case Focus::None:
             break;
     }

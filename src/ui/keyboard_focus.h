@@ -6,8 +6,9 @@
 
 namespace zv::ui {
 
-// In screen order: the row left to right, then the panel's action, then the folder line's.
-enum class Focus { None, Link, Format, Button, Open, Change };
+// In screen order: the row left to right, then the panel's action (the open-folder action of a
+// finished job, or the retry with cookies under an error line), then the folder line's.
+enum class Focus { None, Link, Format, Button, Open, Retry, Change };
 
 // What the focus asks of the link field, which keeps the toolkit's own keyboard focus.
 enum class FieldFocus { Keep, Take, Drop };
@@ -19,6 +20,7 @@ struct FocusTargets {
     bool button = false;
     bool open = false;
     bool change = false;
+    bool retry = false;
 
     bool has(Focus focus) const;
 };

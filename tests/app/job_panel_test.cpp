@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "download/job/cookie_browser.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -282,6 +284,33 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
         EXPECT_FALSE(driver_.again);
         driver_.app.status = job::Idle{};
     }
+}
+
+// A failure that names a browser offers, under its line and where the open-folder action of a
+// finished job stands, the retry with that browser's cookies. A click runs the job again and
+// keeps the browser for the later jobs; a failure without a browser offers nothing.
+TEST_F(JobPanel, TheCookieRetryUnderTheErrorLineRunsTheJobAgain) {
+    test::TempDir data{"zv-data"};
+    test::ScopedEnv env;
+    env.set("XDG_DATA_HOME", data.path().string());
+    driver_.app.url = "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
+    driver_.app.status = job::Failed{"SANS NAVIGATEUR", driver_.t};
+    EXPECT_EQ(panel_texts(driver_.frame_at(driver_.t + 1.0), 13), std::vector<std::string>{});
+
+    driver_.app.status =
+        job::Failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", driver_.t, "firefox"};
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+    const Text retry = driver_.text_starting(quads, 13, "[RÉESSAYER");
+    EXPECT_EQ(retry.text, "[RÉESSAYER AVEC LES COOKIES DE FIREFOX]");
+    EXPECT_EQ(retry.colour, ui::Ink);
+    EXPECT_NEAR((retry.box.left + retry.box.right) / 2.0f, driver_.layout().row_mid, 2.0f);
+    EXPECT_NEAR((retry.box.top + retry.box.bottom) / 2.0f, geometry().open_y, 2.0f);
+    EXPECT_FALSE(job::remembered_cookie_browser());
+
+    driver_.click(test::centre_of(retry.box));
+    EXPECT_TRUE(job::is_running(driver_.app.status));
+    ASSERT_TRUE(job::remembered_cookie_browser());
+    EXPECT_EQ(job::remembered_cookie_browser()->name, "firefox");
 }
 
 TEST_F(JobPanel, CancelledShowsItsNoticeFadesAndGoesBackToIdle) {

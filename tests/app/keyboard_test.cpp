@@ -122,6 +122,27 @@ TEST_F(Keyboard, EnterOnTheButtonStartsTheJobAndThenCancelsIt) {
     EXPECT_EQ(driver_.app.focus, Focus::Link);
 }
 
+// The retry with cookies under an error line comes where the open action would: after the
+// download button, before the folder line's action. Enter on it runs the job again.
+TEST_F(Keyboard, TheCookieRetryTakesTheFocusAfterTheButtonAndEnterRunsIt) {
+    test::TempDir data{"zv-data"};
+    test::ScopedEnv env;
+    env.set("XDG_DATA_HOME", data.path().string());
+    driver_.app.url = "https://www.youtube.com/watch?v=x";
+    driver_.app.status = job::Failed{"VIDÉO AVEC LIMITE D'ÂGE", driver_.t, "chromium"};
+    driver_.frame_at(driver_.t + 1.0);
+    tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Change);
+    tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Retry);
+    tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Button);
+    tab();
+    EXPECT_EQ(driver_.app.focus, Focus::Retry);
+    driver_.press(ImGuiKey_Enter);
+    EXPECT_TRUE(job::is_running(driver_.app.status));
+}
+
 TEST_F(Keyboard, TheOpenActionTakesTheFocusOnceTheDoneLineShows) {
     driver_.app.status = job::Done{std::nullopt, driver_.t};
     driver_.frame_at(driver_.t + 1.0);

@@ -1,7 +1,7 @@
 // Whole downloads through the real program under a virtual X server: the link typed and the
 // buttons clicked with xdotool, Debian's yt-dlp and ffmpeg fetching from a server on 127.0.0.1,
 // and what the window shows compared with the headless toolkit's drawing of the same state.
-// The screenshots of the four states are kept in the build folder, or in ZV_SCREENSHOT_DIR.
+// The screenshots of the five states are kept in the build folder, or in ZV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,7 +15,9 @@
 #include "app/downloader_app.h"
 #include "platform/process.h"
 #include "support/app_driver.h"
+#include "support/browser_profile.h"
 #include "support/child_output.h"
+#include "support/fake_tool.h"
 #include "support/gui/program_window.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
@@ -43,9 +45,10 @@ fs::path screenshot_dir() {
     return dir != nullptr && *dir != '\0' ? fs::path(dir) : fs::path(ZV_BINARY_DIR) / "screenshots";
 }
 
-// The line of the panel that the headless toolkit draws in `status`, as a mask to find on the
-// real window. `record` fills the job record first.
-test::InkMask panel_line(const job::JobStatus& status, const std::string& title = "") {
+// The line of the panel in letters of `size` that the headless toolkit draws in `status`, as a
+// mask to find on the real window. `title` fills the job record first.
+test::InkMask panel_line(const job::JobStatus& status, const std::string& title = "",
+                         int size = 14) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
@@ -55,8 +58,8 @@ test::InkMask panel_line(const job::JobStatus& status, const std::string& title 
     const std::vector<test::Quad> quads = driver.frame_at(3.05);
     const ui::ScreenLayout layout = driver.layout();
     std::vector<test::Quad> line;
-    for (const test::Quad& q :
-         test::HeadlessScreen::glyphs_in(quads, *driver.screen.fonts().font(ui::Face::Body, 14))) {
+    for (const test::Quad& q : test::HeadlessScreen::glyphs_in(
+             quads, *driver.screen.fonts().font(ui::Face::Body, size))) {
         if (q.rect.top > layout.row_bottom && q.rect.bottom < layout.bottom_y - 10)
             line.push_back(q);
     }
@@ -415,6 +418,38 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
     EXPECT_TRUE(settles(matching(error)))
         << test::mismatches(last_, error) << " pixels differ for " << failed.message;
     save("error");
+}
+
+// YouTube's bot check, with a Firefox profile at home: the retry with its cookies stands under
+// the error line, and a click runs the job again with them.
+TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
+    const fs::path record = home_ / "arguments";
+    test::write_recording_fake(data_.bin() / "yt-dlp", record, 1,
+                               "echo 'ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re "
+                               "not a bot. Use --cookies-from-browser or --cookies' >&2");
+    test::write_firefox_cookies(home_ / "home/.mozilla/firefox/abc.default-release", "a", "b");
+    const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", 1.0, "firefox"};
+    const test::InkMask error = panel_line(failed);
+    const test::InkMask retry = panel_line(failed, "", ui::OPEN_ACTION_SIZE);
+    ASSERT_GT(retry.inked(), 50);
+
+    start();
+    ASSERT_TRUE(window_);
+    type_link("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+    press_download();
+    EXPECT_TRUE(settles([&](const test::Screenshot& shot) {
+        return test::mismatches(shot, error) == 0 && test::mismatches(shot, retry) == 0;
+    })) << test::mismatches(last_, retry)
+        << " pixels of the retry differ";
+    save("cookies");
+
+    click(ImVec2(static_cast<float>(retry.left + retry.width / 2),
+                 static_cast<float>(retry.top + retry.height / 2)));
+    EXPECT_TRUE(test::eventually([&] {
+        const auto arguments = test::recorded_arguments(record);
+        return arguments &&
+               std::find(arguments->begin(), arguments->end(), "firefox") != arguments->end();
+    })) << "yt-dlp never ran with the cookies";
 }
 
 TEST_F(RealProgram, ClosingTheWindowDuringAJobEndsYtDlpFirst) {

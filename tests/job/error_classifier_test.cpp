@@ -75,5 +75,166 @@ TEST(ClassifyError, OtherwiseYtdlpsOwnWordsShortened) {
     }
 }
 
+// Lines as the current yt-dlp (and Debian's older one, where it words them otherwise) writes
+// them, from its sources and from runs against local servers, each with the message it gets.
+TEST(ClassifyError, RealLinesOfTodaysFailures) {
+    struct Case {
+        std::string line;
+        ErrorCause cause;
+        std::string message;
+    };
+    const std::string cookies_hint =
+        " Use --cookies-from-browser or --cookies for the authentication. See  "
+        "https://github.com/yt-dlp/yt-dlp/wiki/FAQ#how-do-i-pass-cookies-to-yt-dlp  for how to "
+        "manually pass cookies. Also see  "
+        "https://github.com/yt-dlp/yt-dlp/wiki/Extractors#exporting-youtube-cookies  for tips on "
+        "effectively exporting YouTube cookies";
+    const std::string report =
+        "; please report this issue on  https://github.com/yt-dlp/yt-dlp/issues?q= , filling out "
+        "the appropriate issue template. Confirm you are on the latest version using  yt-dlp -U";
+    const std::string resolve =
+        "HTTPSConnection(host='www.youtube.com', port=443): Failed to resolve 'www.youtube.com' ";
+    const Case cases[] = {
+        {"ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re not a bot." + cookies_hint,
+         ErrorCause::BotCheck, "YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT"},
+        {"ERROR: [youtube] x: Join this channel to get access to members-only content like this "
+         "video, and other exclusive perks.",
+         ErrorCause::MembersOnly, "VIDÉO RÉSERVÉE AUX MEMBRES DE LA CHAÎNE"},
+        {"ERROR: [youtube] x: This video is available to this channel's members on level: Fan "
+         "(or any higher level). Join this channel to get access to members-only content.",
+         ErrorCause::MembersOnly, "VIDÉO RÉSERVÉE AUX MEMBRES DE LA CHAÎNE"},
+        {"ERROR: [youtube] x: Sign in to confirm your age. This video may be inappropriate for "
+         "some users." +
+             cookies_hint,
+         ErrorCause::AgeLimit, "VIDÉO AVEC LIMITE D'ÂGE"},
+        {"ERROR: [youtube] x: This video is only available for registered users." + cookies_hint,
+         ErrorCause::SignIn, "CONNEXION À UN COMPTE REQUISE"},
+        {"ERROR: [youtube:tab] Login details are needed to download this content." + cookies_hint,
+         ErrorCause::SignIn, "CONNEXION À UN COMPTE REQUISE"},
+        {"ERROR: [youtube] x: This live event will begin in 3 hours.", ErrorCause::NotStarted,
+         "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
+        {"ERROR: [youtube] x: Premieres in 15 hours", ErrorCause::NotStarted,
+         "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
+        {"ERROR: [youtube] @chan: The channel is not currently live", ErrorCause::NotStarted,
+         "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
+        {"ERROR: [youtube] x: The uploader has not made this video available in your country",
+         ErrorCause::NotInCountry, "VIDÉO NON DISPONIBLE DANS VOTRE PAYS"},
+        {"ERROR: [vimeo] 1: This video is not available from your location due to geo "
+         "restriction",
+         ErrorCause::NotInCountry, "VIDÉO NON DISPONIBLE DANS VOTRE PAYS"},
+        // YouTube's rate limit comes inside its "Video unavailable" screen.
+        {"ERROR: [youtube] x: Video unavailable. This content isn't available, try again later. "
+         "The current session has been rate-limited by YouTube for up to an hour.",
+         ErrorCause::RateLimit, "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
+        {"ERROR: [generic] a: Unable to download webpage: HTTP Error 429: Too Many Requests "
+         "(caused by <HTTPError 429: Too Many Requests>)",
+         ErrorCause::RateLimit, "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
+        {"ERROR: unable to download video data: HTTP Error 403: Forbidden",
+         ErrorCause::ForbiddenMedia, "LE SITE REFUSE D'ENVOYER LA VIDÉO (ERREUR 403)"},
+        {"ERROR: [generic] a: Unable to download webpage: HTTP Error 403: Forbidden (caused by "
+         "<HTTPError 403: Forbidden>)",
+         ErrorCause::ForbiddenPage, "ACCÈS REFUSÉ PAR LE SITE (ERREUR 403)"},
+        {"ERROR: [generic] a: Unable to download webpage: HTTP Error 404: Not Found (caused by "
+         "<HTTPError 404: Not Found>)",
+         ErrorCause::NotFound, "VIDÉO OU PAGE INTROUVABLE"},
+        // Debian's yt-dlp asks for a bug report even here; the page is still only missing.
+        {"ERROR: [generic] None: Unable to download webpage: HTTP Error 404: Not Found (caused by "
+         "<HTTPError 404: 'Not Found'>)" +
+             report,
+         ErrorCause::NotFound, "VIDÉO OU PAGE INTROUVABLE"},
+        {"ERROR: [generic] a: Unable to download webpage: HTTP Error 500: Internal Server Error "
+         "(caused by <HTTPError 500: Internal Server Error>)",
+         ErrorCause::HttpError, "LE SITE A RÉPONDU PAR UNE ERREUR"},
+        {"ERROR: [youtube] x: Requested format is not available. Use --list-formats for a list "
+         "of available formats",
+         ErrorCause::FormatMissing, "FORMAT DEMANDÉ INDISPONIBLE"},
+        {"ERROR: [youtube] x: This video is DRM protected", ErrorCause::Drm,
+         "VIDÉO PROTÉGÉE PAR DRM"},
+        {"ERROR: [youtube] dQw4w9WgXcQ: Unable to download API page: " + resolve +
+             "([Errno -3] Temporary failure in name resolution) (caused by TransportError(\"" +
+             resolve + "([Errno -3] Temporary failure in name resolution)\"))",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [youtube] dQw4w9WgXcQ: Unable to download API page: <urlopen error [Errno -3] "
+         "Temporary failure in name resolution> (caused by URLError(gaierror(-3, 'Temporary "
+         "failure in name resolution')))",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [generic] a: Unable to download webpage: " + resolve +
+             "([Errno -2] Name or service not known)",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [generic] a: Unable to download webpage: " + resolve +
+             "([Errno 11001] getaddrinfo failed)",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [youtube] x: Unable to download API page: HTTPSConnection(host='www.youtube.com', "
+         "port=443): Failed to establish a new connection: [Errno 101] Network is unreachable",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [generic] x: Unable to download webpage: HTTPConnection(host='127.0.0.1', "
+         "port=9): Failed to establish a new connection: [Errno 111] Connection refused",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [generic] a: Unable to download webpage: The read operation timed out",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [Errno 13] Permission denied: '/home/u/Vid\u00E9os/media.mp3'",
+         ErrorCause::FolderRefused, "ÉCRITURE REFUSÉE DANS LE DOSSIER"},
+        {"ERROR: unable to write data: [Errno 28] No space left on device", ErrorCause::DiskFull,
+         "DISQUE PLEIN"},
+        {"ERROR: [Errno 28] No space left on device: '/tmp/a/big.mp3' -> '/home/u/big.mp3'",
+         ErrorCause::DiskFull, "DISQUE PLEIN"},
+        {"ERROR: [youtube] x: Failed to extract any player response" + report,
+         ErrorCause::ExtractorBroken, "YT-DLP NE SAIT PLUS LIRE CETTE PAGE"},
+        {"ERROR: [youtube] x: Unable to extract nsig function code (caused by "
+         "RegexNotFoundError('Unable to extract Initial JS player n function name'))" +
+             report,
+         ErrorCause::ExtractorBroken, "YT-DLP NE SAIT PLUS LIRE CETTE PAGE"},
+        {"ERROR: [youtube] x: Signature extraction failed: Some formats may be missing",
+         ErrorCause::ExtractorBroken, "YT-DLP NE SAIT PLUS LIRE CETTE PAGE"},
+        // What nothing names keeps yt-dlp's words; its request for a report is noted.
+        {"ERROR: [youtube] x: 'NoneType' object is not subscriptable" + report,
+         ErrorCause::BugReport,
+         "[youtube] x: 'NoneType' object is not subscriptable; please report this issue on  "
+         "https://"},
+        {"ERROR: [youtube] x: Something new", ErrorCause::Other, "[youtube] x: Something new"},
+        {"ERROR: could not find firefox cookies database in '/home/u/.config/mozilla/firefox', "
+         "'/home/u/.mozilla/firefox'",
+         ErrorCause::CookiesUnreadable, "COOKIES DU NAVIGATEUR ILLISIBLES"},
+        {"FileNotFoundError: could not find firefox cookies database in /home/u/.mozilla/firefox",
+         ErrorCause::CookiesUnreadable, "COOKIES DU NAVIGATEUR ILLISIBLES"},
+        // The two rows of the first table that stay as they were.
+        {"ERROR: [youtube] dQw4w9WgXcQ: Video unavailable", ErrorCause::Unavailable,
+         "VIDÉO INDISPONIBLE OU PRIVÉE"},
+        {"ERROR: Postprocessing: ffprobe and ffmpeg not found. Please install or provide the "
+         "path using --ffmpeg-location",
+         ErrorCause::FfmpegMissing, "FFMPEG INTROUVABLE"},
+    };
+    for (const Case& c : cases) {
+        const ClassifiedError classified = classify_failure(c.line);
+        EXPECT_EQ(classified.message, c.message) << c.line;
+        EXPECT_EQ(classified.cause, c.cause) << c.line;
+    }
+}
+
+// A Kelvin sign lower-cases to 'k', so it spells the needles that hold one.
+TEST(ClassifyError, KelvinSignCountsAsK) {
+    EXPECT_EQ(classify_error("ERROR: Name or service not \xE2\x84\xAAnown"),
+              "PAS DE CONNEXION INTERNET");
+    EXPECT_EQ(classify_error("ERROR: disk quota exceeded"), "DISQUE PLEIN");
+}
+
+TEST(ClassifyError, WhatEachCauseCallsFor) {
+    for (const ErrorCause cause : {ErrorCause::BotCheck, ErrorCause::MembersOnly,
+                                   ErrorCause::AgeLimit, ErrorCause::SignIn}) {
+        EXPECT_TRUE(cookies_may_help(cause));
+        EXPECT_FALSE(newer_ytdlp_may_help(cause));
+    }
+    for (const ErrorCause cause : {ErrorCause::ForbiddenMedia, ErrorCause::FormatMissing,
+                                   ErrorCause::ExtractorBroken, ErrorCause::BugReport}) {
+        EXPECT_TRUE(newer_ytdlp_may_help(cause));
+        EXPECT_FALSE(cookies_may_help(cause));
+    }
+    for (const ErrorCause cause : {ErrorCause::ForbiddenPage, ErrorCause::NotFound,
+                                   ErrorCause::NoConnection, ErrorCause::Other}) {
+        EXPECT_FALSE(newer_ytdlp_may_help(cause));
+        EXPECT_FALSE(cookies_may_help(cause));
+    }
+}
+
 }  // namespace
 }  // namespace zv::job

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <thread>
 
+#include "download/job/cookie_browser.h"
 #include "download/job/job_runner.h"
+#include "download/job/output_folder_check.h"
 #include "platform/process.h"
 #include "support/fake_tool.h"
 #include "support/held_lock.h"
@@ -93,17 +95,71 @@ TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
     }
 }
 
-TEST_F(FakeTool, FoldersThatCannotBeMadeGiveTheSystemText) {
-    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
+TEST_F(FakeTool, FoldersThatCannotBeMade) {
+    // The output folder fails the job before anything runs, in the job's own words.
+    const auto record = out_ / "ran";
+    test::write_recording_fake(home_.bin() / "yt-dlp", record);
     test::write_file(out_ / "a file", "x");
     test::JobRun run = test::run_job_to_end("x", out_ / "a file" / "inside", OutputFormat::Mp4);
-    EXPECT_EQ(failure_of(run), "Not a directory");
+    EXPECT_EQ(failure_of(run), FOLDER_IS_A_FILE);
+    EXPECT_FALSE(test::recorded_arguments(record)) << "yt-dlp never ran";
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+
+    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
 
     // A file where the temporary folder belongs; the job's clean-up takes it away.
     test::write_file(home_.tmp(), "x");
     run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
     EXPECT_EQ(failure_of(run), "Not a directory");
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// A failure that a signed-in browser gets past offers the first browser with a profile here;
+// without one the message says to sign in with a browser. A job that ran with a browser's
+// cookies offers nothing more.
+TEST_F(FakeTool, TheBotCheckOffersTheBrowsersCookies) {
+    test::TempDir home{"zv-home"};
+    test::ScopedEnv env;
+    env.set("HOME", home.path().string()).unset("XDG_CONFIG_HOME");
+    const auto record = out_ / "arguments";
+    test::write_recording_fake(
+        home_.bin() / "yt-dlp", record, 1,
+        "echo 'ERROR: [youtube] x: Sign in to confirm you\u2019re not a bot. "
+        "Use --cookies-from-browser or --cookies' >&2");
+    const std::string bot = "YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT";
+    const auto failed = [&] {
+        test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
+        EXPECT_TRUE(run.finished);
+        const auto* failed = std::get_if<Failed>(&run.status);
+        return failed ? *failed : Failed{"(not Failed)"};
+    };
+    const auto arguments = [&] {
+        return test::recorded_arguments(record).value_or(std::vector<std::string>{});
+    };
+    const auto used_cookies = [&] {
+        const auto all = arguments();
+        return std::find(all.begin(), all.end(), "--cookies-from-browser") != all.end();
+    };
+
+    Failed nowhere = failed();
+    EXPECT_EQ(nowhere.message, bot + std::string(SIGN_IN_HINT));
+    EXPECT_EQ(nowhere.cookies_browser, "");
+
+    test::write_file(home / ".config/chromium/Default/Cookies", "x");
+    Failed offered = failed();
+    EXPECT_EQ(offered.message, bot);
+    EXPECT_EQ(offered.cookies_browser, "chromium");
+    EXPECT_FALSE(used_cookies());
+
+    remember_cookie_browser(*cookie_browser_named("chromium"));
+    Failed with_cookies = failed();
+    EXPECT_EQ(with_cookies.message, bot);
+    EXPECT_EQ(with_cookies.cookies_browser, "");
+    const auto all = arguments();
+    const auto option = std::find(all.begin(), all.end(), "--cookies-from-browser");
+    ASSERT_NE(option, all.end());
+    ASSERT_LT(option + 1, std::find(all.begin(), all.end(), "--")) << "an option, before the link";
+    EXPECT_EQ(*(option + 1), "chromium");
 }
 
 // Whichever yt-dlp runs, it finds the JavaScript runtime installed beside the other tools.

@@ -8,7 +8,9 @@
 #include <optional>
 #include <thread>
 
+#include "download/job/cookie_browser.h"
 #include "download/tools/ytdlp_version.h"
+#include "support/browser_profile.h"
 #include "support/poll.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
@@ -53,7 +55,7 @@ std::filesystem::path done_file(const test::JobRun& run, const std::filesystem::
 std::string failure_of(const test::JobRun& run) {
     EXPECT_TRUE(run.finished);
     const auto* failed = std::get_if<Failed>(&run.status);
-    return failed ? failed->message : "(not Failed)";
+    return failed ? failed->message : "(not Failed: " + std::to_string(run.status.index()) + ")";
 }
 
 class EachFormat : public RealJob, public ::testing::WithParamInterface<OutputFormat> {};
@@ -213,7 +215,7 @@ TEST_F(RealJob, FailuresGiveTheClassifiedMessages) {
         std::string message;
     };
     const Case cases[] = {
-        {server_.url("missing.mp4"), "PAS DE CONNEXION INTERNET"},
+        {server_.url("missing.mp4"), "VIDÉO OU PAGE INTROUVABLE"},
         {"pas une adresse", "LIEN NON RECONNU"},
         // After "--" a leading dash is no option: yt-dlp judges it as a link.
         {"-f", "LIEN NON RECONNU"},
@@ -225,6 +227,31 @@ TEST_F(RealJob, FailuresGiveTheClassifiedMessages) {
         EXPECT_FALSE(std::filesystem::exists(home_.tmp())) << c.link;
     }
     EXPECT_TRUE(entries_of(out_.path()).empty());
+}
+
+// The site refuses a visitor without its cookie. Once the user has chosen Firefox, yt-dlp reads
+// the cookie from Firefox's own database and the same link gives the file; when that database
+// is gone, the job says so and the choice is dropped for later jobs.
+TEST_F(RealJob, TheBrowsersCookiesOpenWhatTheSiteRefusesWithout) {
+    test::TempDir home{"zv-home"};
+    test::ScopedEnv env;
+    env.set("HOME", home.path().string()).unset("XDG_CONFIG_HOME");
+    test::write_firefox_cookies(home / ".mozilla/firefox/abc.default-release", "zv", "pass");
+    const std::string link = server_.url("cookie/sample.mp4");
+
+    test::JobRun refused = test::run_job_to_end(link, out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(refused), "ACCÈS REFUSÉ PAR LE SITE (ERREUR 403)");
+
+    remember_cookie_browser(*cookie_browser_named("firefox"));
+    const auto folder = out_ / "files";
+    test::JobRun run = test::run_job_to_end(link, folder, OutputFormat::Mp4);
+    EXPECT_EQ(done_file(run, folder).filename(), "sample.mp4");
+    EXPECT_TRUE(remembered_cookie_browser());
+
+    std::filesystem::remove_all(home / ".mozilla");
+    test::JobRun unreadable = test::run_job_to_end(link, out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(failure_of(unreadable), "COOKIES DU NAVIGATEUR ILLISIBLES");
+    EXPECT_FALSE(remembered_cookie_browser());
 }
 
 // Configuration files that yt-dlp would look for by location: in the home path, which is the

@@ -133,5 +133,70 @@ TEST_F(JobSetup, ACancelDuringTheYtdlpUpdateEndsTheJobCancelledWithTheOldCopy) {
     EXPECT_FALSE(fs::exists(path_seen())) << "yt-dlp never ran";
 }
 
+// A yt-dlp of ours that fails the way an outdated one does is checked at once instead of a day
+// later; when the release is newer, the job runs once more with it, and only once.
+TEST_F(JobSetup, AnOutdatedYtdlpIsCheckedAtOnceAndANewerOneTriedOnce) {
+    const fs::path runs = out_ / "runs";
+    const auto stand_in = [&](std::string_view name, int exit_code) {
+        std::string script = "#!/bin/sh\necho " + std::string(name) + " >> " +
+                             test::shell_quoted(runs.string()) + "\n";
+        if (exit_code != 0)
+            script +=
+                "echo 'ERROR: unable to download video data: HTTP Error 403: Forbidden' >&2\n";
+        return script + "exit " + std::to_string(exit_code) + "\n";
+    };
+    const std::string forbidden = "LE SITE REFUSE D'ENVOYER LA VIDÉO (ERREUR 403)";
+    struct Case {
+        const char* name;
+        std::string release;
+        std::string message;  // empty: Done
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"a newer release that works", stand_in("new", 0), "", {"old", "new"}},
+        {"a newer release that fails too", stand_in("new", 1), forbidden, {"old", "new"}},
+        {"no newer release", stand_in("old", 1), forbidden, {"old"}},
+    };
+    test::write_executable(bin() / "ffmpeg");
+    test::write_executable(bin() / "deno");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(runs);
+        test::write_executable(bin() / "yt-dlp", stand_in("old", 1));
+        tools::record_update_check(tools::WallClock::now());
+        site_.publish_ytdlp(c.release);
+        test::JobRun run = run_job();
+        if (c.message.empty())
+            EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+        else
+            EXPECT_EQ(failure_of(run), c.message);
+        EXPECT_EQ(test::read_lines(runs), c.runs);
+        EXPECT_EQ(test::read_file(bin() / "yt-dlp"), c.release);
+        const std::vector<std::string> stages = test::stages_of(run);
+        const auto update = std::find(stages.begin(), stages.end(), "MISE À JOUR YT-DLP");
+        EXPECT_EQ(update != stages.end(), c.runs.size() == 2) << ::testing::PrintToString(stages);
+        EXPECT_EQ(stages.back(), c.runs.size() == 2 ? "ANALYSE DU LIEN" : "VÉRIFICATION YT-DLP");
+    }
+}
+
+// Only the copy this program installed is updated behind the user's back.
+TEST_F(JobSetup, AYtdlpFoundElsewhereIsNotChecked) {
+    env_.unset("TVD_FORCE_SETUP");
+    test::TempDir path{"zv-path"};
+    test::write_executable(path / "yt-dlp",
+                           "#!/bin/sh\nif [ \"$1\" = --version ]; then\n  echo " +
+                               test::ytdlp_version_days_ago(1) +
+                               "\n  exit 0\nfi\n"
+                               "echo 'ERROR: [youtube] x: Requested format is not available' >&2\n"
+                               "exit 1\n");
+    test::write_executable(bin() / "ffmpeg");
+    test::write_executable(bin() / "deno");
+    env_.set("PATH", path.path().string() + ":/usr/bin:/bin");
+    const size_t before = site_.requested().size();
+    test::JobRun run = run_job();
+    EXPECT_EQ(failure_of(run), "FORMAT DEMANDÉ INDISPONIBLE");
+    EXPECT_EQ(site_.requested().size(), before);
+}
+
 }  // namespace
 }  // namespace zv::job

@@ -8,7 +8,8 @@
 
 namespace zv::test {
 
-// Writes `bytes` to `path` (creating parent folders) with mode 0755.
+// Writes `bytes` to `path` (creating parent folders) with mode 0755. A symbolic link at `path` is
+// replaced by the file, so that the file it points to stays as it was.
 void write_executable(const std::filesystem::path& path, std::string_view bytes = "#!/bin/sh\n");
 
 // Writes a shell script to `program` that stores its arguments in `record` (all at once, so a

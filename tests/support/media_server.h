@@ -16,7 +16,8 @@ class MediaServer {
 
     // "http://127.0.0.1:port/" followed by `path`, percent-encoded except '/'. Prefix the path
     // with "slow/" for a throttled transfer, "paced/" for a pause before each answer, "stall/"
-    // for a transfer that stops after its first 64 KiB.
+    // for a transfer that stops after its first 64 KiB, "cookie/" for a 403 to requests without
+    // the cookie zv=pass.
     std::string url(std::string_view path) const;
 
   private:

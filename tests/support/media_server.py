@@ -3,7 +3,9 @@
 Paths under /slow/ are sent at about 32 KiB/s, so that a download is still running when a test
 cancels it; paths under /paced/ are answered after a short pause, so that every fragment of a
 stream takes a moment; paths under /stall/ send their first 64 KiB and then nothing more for a
-minute. The chosen port is printed on the first line of standard output.
+minute; paths under /cookie/ answer 403 to a request without the cookie "zv=pass", as a site
+does to a visitor who is not signed in. The chosen port is printed on the first line of
+standard output.
 """
 import functools
 import http.server
@@ -23,12 +25,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def translate_path(self, path):
-        for prefix in ("/slow/", "/paced/", "/stall/"):
+        for prefix in ("/slow/", "/paced/", "/stall/", "/cookie/"):
             if path.startswith(prefix):
                 path = "/" + path[len(prefix):]
         return super().translate_path(path)
 
     def do_GET(self):
+        if self.path.startswith("/cookie/") and "zv=pass" not in self.headers.get("Cookie", ""):
+            self.send_response(403)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if self.path.startswith("/paced/"):
             time.sleep(PACED_PAUSE)
         if self.path.startswith("/stall/"):

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -106,6 +107,31 @@ Result<tools::ToolPaths> ensure_tools_cancelled_when(
     worker.join();
     EXPECT_TRUE(came) << "the moment to cancel never came";
     return std::move(*result);
+}
+
+BoundedSetup ensure_tools_within(job::SharedJob& job, const tools::ToolSource& source,
+                                 std::chrono::seconds limit) {
+    std::optional<Result<tools::ToolPaths>> result;
+    std::atomic<bool> ended = false;
+    std::thread worker([&] {
+        result.emplace(tools::ensure_tools(job, source));
+        ended = true;
+    });
+    BoundedSetup setup;
+    const bool came = eventually(
+        [&] {
+            const std::string stage = job.snapshot().stage;
+            if (setup.stages.empty() || setup.stages.back() != stage)
+                setup.stages.push_back(stage);
+            return ended.load();
+        },
+        limit);
+    if (!came)
+        job.with_lock([](job::JobState& state) { state.cancel_requested = true; });
+    worker.join();
+    if (came)
+        setup.result = std::move(result);
+    return setup;
 }
 
 std::function<bool(const job::JobState&)> download_flowing(std::string_view stage) {

@@ -1,8 +1,10 @@
 #pragma once
 // An HTTPS server laid out like the tools' hosting site: the latest yt-dlp, ffmpeg and Deno
 // releases, each with the checksum file it publishes, made by the test.
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,17 @@ void isolate_tool_search(ScopedEnv& env, const std::filesystem::path& root,
 Result<tools::ToolPaths> ensure_tools_cancelled_when(
     job::SharedJob& job, const tools::ToolSource& source,
     const std::function<bool(const job::JobState&)>& ready);
+
+// What a setup left to itself did within a time limit.
+struct BoundedSetup {
+    std::optional<Result<tools::ToolPaths>> result;  // nothing: still at work at the limit
+    std::vector<std::string> stages;                 // as seen while waiting, each once in a row
+};
+
+// Runs ensure_tools on a thread of its own, watching its stages, and waits at most `limit` for
+// it; a setup still at work then is cancelled and gives no result.
+BoundedSetup ensure_tools_within(job::SharedJob& job, const tools::ToolSource& source,
+                                 std::chrono::seconds limit);
 
 // True once the download under `stage` has received data.
 std::function<bool(const job::JobState&)> download_flowing(std::string_view stage);

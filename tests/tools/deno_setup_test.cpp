@@ -112,6 +112,21 @@ TEST_F(DenoSetup, AFailedInstallationLeavesTheJobWithoutDenoAndTheNextJobTriesAg
     }
 }
 
+// Deno is optional: a download that stops bringing bytes is given up after twenty silent
+// seconds, and the job goes on without it.
+TEST_F(DenoSetup, ASilentDownloadIsGivenUp) {
+    test::write_file(root_ / "big-deno", test::some_bytes(300 * 1024));
+    site_.publish_deno({"deno=@" + (root_ / "big-deno").string()});
+    site_.misbehave(site_.deno_asset(), "stall=600&after=4096");
+    job::SharedJob job;
+    const test::BoundedSetup setup =
+        test::ensure_tools_within(job, site_.source(), std::chrono::seconds(90));
+    ASSERT_TRUE(setup.result.has_value()) << "the job was still held after 90 s";
+    ASSERT_TRUE(setup.result->ok()) << setup.result->error();
+    EXPECT_EQ(setup.result->value().deno_path, std::nullopt);
+    EXPECT_FALSE(fs::exists(bin() / "deno"));
+}
+
 TEST_F(DenoSetup, ACancelDuringItsDownloadEndsTheSetupCancelled) {
     test::write_file(root_ / "big-deno", test::some_bytes(300 * 1024));
     site_.publish_deno({"deno=@" + (root_ / "big-deno").string()});

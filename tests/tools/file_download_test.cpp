@@ -33,9 +33,9 @@ class DownloadFile : public ::testing::Test {
     }
 
     DownloadRequest request(std::string_view path, std::string asset = "tool") const {
-        return {server_.url(path),    destination(),      "INSTALLATION YT-DLP",
-                server_.url("/SUMS"), std::move(asset),   FileKind::Data,
-                server_.ca_file(),    ChecksumFile::List, std::nullopt};
+        return {server_.url(path), destination(),  "INSTALLATION YT-DLP", server_.url("/SUMS"),
+                std::move(asset),  FileKind::Data, server_.ca_file(),     ChecksumFile::List,
+                std::nullopt,      std::nullopt};
     }
     fs::path destination() const { return out_ / "tool"; }
     fs::path part() const { return out_ / "tool.part"; }

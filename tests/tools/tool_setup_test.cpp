@@ -36,6 +36,16 @@ void expect_untouched(const job::SharedJob& job) {
     EXPECT_FALSE(state.indeterminate);
 }
 
+// A found yt-dlp that was asked about (its version, or the daily check) showed only the wait's
+// headline, without a measure.
+void expect_only_the_check_shown(const job::SharedJob& job) {
+    const job::JobState state = job.snapshot();
+    EXPECT_EQ(state.stage, CHECK_STAGE);
+    EXPECT_EQ(state.detail, "");
+    EXPECT_EQ(state.progress, 0.0f);
+    EXPECT_TRUE(state.indeterminate);
+}
+
 class EnsureToolsFinding : public ::testing::Test {
   protected:
     EnsureToolsFinding() {
@@ -52,7 +62,7 @@ class EnsureToolsFinding : public ::testing::Test {
 };
 
 // The update check of the installed yt-dlp fails here (nothing listens at the source), which
-// leaves the installed copy in use and writes nothing to the record.
+// leaves the installed copy in use and only its headline in the record.
 TEST_F(EnsureToolsFinding, UsesInstalledTools) {
     write_executable(bin() / "yt-dlp");
     write_executable(bin() / "ffmpeg");
@@ -63,7 +73,7 @@ TEST_F(EnsureToolsFinding, UsesInstalledTools) {
     EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
     EXPECT_EQ(tools.value().ffmpeg_path, bin() / "ffmpeg");
     EXPECT_EQ(tools.value().deno_path, bin() / "deno");
-    expect_untouched(job_);
+    expect_only_the_check_shown(job_);
 }
 
 TEST_F(EnsureToolsFinding, UsesToolsOnPathWithoutCreatingTheDataFolder) {
@@ -75,7 +85,7 @@ TEST_F(EnsureToolsFinding, UsesToolsOnPathWithoutCreatingTheDataFolder) {
     EXPECT_EQ(tools.value().ytdlp_path, root_ / "path/yt-dlp");
     EXPECT_EQ(tools.value().ffmpeg_path, root_ / "path/ffmpeg");
     EXPECT_EQ(tools.value().deno_path, root_ / "path/deno");
-    expect_untouched(job_);
+    expect_only_the_check_shown(job_);
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }
 
@@ -87,7 +97,7 @@ TEST_F(EnsureToolsFinding, NeedsNoFfprobeBesideFfmpeg) {
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ffmpeg_path, root_ / "path/ffmpeg");
     EXPECT_FALSE(fs::exists(root_ / "path/ffprobe"));
-    expect_untouched(job_);
+    expect_only_the_check_shown(job_);
 }
 
 // The program's own folder is the one /proc/self/exe lies in, so this test copies the test

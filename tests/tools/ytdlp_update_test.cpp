@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -109,11 +110,12 @@ TEST_F(YtdlpFreshness, SkipsTheCheckWithinADayAndMakesItAfter) {
         auto checked = ensure_tools(job, site_.source());
         ASSERT_TRUE(checked.ok()) << checked.error();
         EXPECT_EQ(checked.value().ytdlp_path, ytdlp());
-        // An unchanged list downloads nothing and shows nothing.
+        // An unchanged list downloads nothing; the wait for it has its headline.
         EXPECT_EQ(site_.requested().size(), before + 1);
         EXPECT_EQ(site_.requested().back(), test::ytdlp_sums_request());
         EXPECT_EQ(test::read_file(ytdlp()), kOld);
-        EXPECT_EQ(job.snapshot().stage, "");
+        EXPECT_EQ(job.snapshot().stage, CHECK_STAGE);
+        EXPECT_TRUE(job.snapshot().indeterminate);
         expect_recorded_since(start);
     }
     EXPECT_EQ(test::read_file(root_ / "data/ZovezaVorarovero/config.txt"), config);
@@ -188,6 +190,20 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
         expect_recorded_since(start);
         site_.misbehave(site_.ytdlp_asset(), "");
     }
+}
+
+// The check is optional: a release host that accepts the request and then says nothing is
+// given up after twenty silent seconds, and the job goes on with the installed copy.
+TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
+    site_.misbehave(site_.ytdlp_release() / "SHA2-256SUMS", "wait=600");
+    const auto start = WallClock::now();
+    const test::BoundedSetup setup = test::ensure_tools_within(job_, site_.source(), 90s);
+    ASSERT_TRUE(setup.result.has_value()) << "the job was still held after 90 s";
+    ASSERT_TRUE(setup.result->ok()) << setup.result->error();
+    EXPECT_EQ(setup.result->value().ytdlp_path, ytdlp());
+    EXPECT_EQ(test::read_file(ytdlp()), kOld);
+    EXPECT_NE(std::find(setup.stages.begin(), setup.stages.end(), CHECK_STAGE), setup.stages.end());
+    expect_recorded_since(start);
 }
 
 TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsNothing) {

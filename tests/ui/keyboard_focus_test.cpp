@@ -10,6 +10,8 @@ TEST(NextFocus, GoesThroughThePresentControlsInScreenOrderAndWrapsRound) {
     const FocusTargets running{true, false, true, false, false};
     const FocusTargets done{true, true, true, true, true};
     const FocusTargets nothing{};
+    FocusTargets failed = idle;
+    failed.retry = true;
     struct Case {
         Focus from;
         FocusTargets present;
@@ -27,6 +29,9 @@ TEST(NextFocus, GoesThroughThePresentControlsInScreenOrderAndWrapsRound) {
         {Focus::Change, idle, true, Focus::Button},
         {Focus::Button, done, false, Focus::Open},
         {Focus::Open, done, false, Focus::Change},
+        {Focus::Button, failed, false, Focus::Retry},
+        {Focus::Retry, failed, false, Focus::Change},
+        {Focus::Change, failed, true, Focus::Retry},
         {Focus::Link, running, false, Focus::Button},
         {Focus::Button, running, false, Focus::Link},
         // The focused control went away (the format button while a job runs): start again.

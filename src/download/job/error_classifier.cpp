@@ -7,75 +7,209 @@
 namespace zv::job {
 namespace {
 
-// The copy of `line` that the needles are searched in: ASCII capitals lowered, every other byte
-// kept. Every needle is ASCII, so only characters whose lower-case form holds an ASCII letter
-// matter, and besides ASCII's own capitals Unicode has two: U+212A KELVIN SIGN, which lower-cases
-// to 'k', and U+0130 (capital I with a dot above), which lower-cases to 'i' followed by the
-// non-ASCII U+0307, so that 'i' could only be matched as a needle's last letter. Every other
-// character lower-cases to non-ASCII bytes, which no needle contains. No needle holds a 'k' or
-// ends in 'i' (checked below), so searching this copy finds exactly what searching a fully
+constexpr std::string_view kKelvinSign = "\xE2\x84\xAA";
+
+// The copy of `line` that the needles are searched in: ASCII capitals lowered, U+212A KELVIN SIGN
+// turned into the 'k' it lower-cases to, every other byte kept. Every needle is ASCII, so only
+// characters whose lower-case form holds an ASCII letter matter, and besides ASCII's own capitals
+// and the Kelvin sign Unicode has one more: U+0130 (capital I with a dot above), which lower-cases
+// to 'i' followed by the non-ASCII U+0307, so that 'i' could only be matched as a needle's last
+// letter. Every other character lower-cases to non-ASCII bytes, which no needle contains. No
+// needle ends in 'i' (checked below), so searching this copy finds exactly what searching a fully
 // lower-cased copy would.
 std::string lower_case_for_search(std::string_view line) {
-    std::string lower(line);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string lower;
+    lower.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (line.substr(i).starts_with(kKelvinSign)) {
+            lower += 'k';
+            i += kKelvinSign.size() - 1;
+        } else {
+            lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
     }
     return lower;
 }
 
+// A row of the table: it matches when the lower-case line holds any of the needles in `any`,
+// separated there by '|', and, when `also` is not empty, `also` as well.
 struct Rule {
-    std::array<std::string_view, 2> needles;
-    bool needs_both;  // else any one of them
+    std::string_view any;
+    std::string_view also;
+    ErrorCause cause;
     std::string_view message;
 };
 
-// In order: the first rule that matches wins.
-constexpr std::array<Rule, 5> kRules = {{
-    {{"is not a valid url", "unsupported url"}, false, "LIEN NON RECONNU"},
-    {{"video unavailable", "private video"}, false, "VIDÉO INDISPONIBLE OU PRIVÉE"},
-    {{"confirm your age", "age-restricted"}, false, "VIDÉO AVEC LIMITE D'ÂGE"},
-    {{"unable to download webpage", "getaddrinfo"}, false, "PAS DE CONNEXION INTERNET"},
-    {{"ffmpeg", "not found"}, true, "FFMPEG INTROUVABLE"},
+// In order: the first rule that matches wins, so the specific rows come before the general ones.
+// A row for a failure that yt-dlp words inside a wider one ("Video unavailable. This content
+// isn't available, try again later... rate-limited") must come before the wider one's row.
+// The needles are the wordings of yt-dlp and of the sites as it passes them on; the resolver's
+// are glibc's ("Temporary failure in name resolution", "Name or service not known") and Windows'
+// ("getaddrinfo failed").
+constexpr std::array<Rule, 22> kRules = {{
+    {"is not a valid url|unsupported url", {}, ErrorCause::BadLink, "LIEN NON RECONNU"},
+    {"cookies database|cookie database|failed to decrypt|failed to read from keyring",
+     {},
+     ErrorCause::CookiesUnreadable,
+     "COOKIES DU NAVIGATEUR ILLISIBLES"},
+    {"not a bot", {}, ErrorCause::BotCheck, "YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT"},
+    {"http error 429|too many requests|rate-limited|rate limit",
+     {},
+     ErrorCause::RateLimit,
+     "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
+    {"members-only|channel's members|join this channel",
+     {},
+     ErrorCause::MembersOnly,
+     "VIDÉO RÉSERVÉE AUX MEMBRES DE LA CHAÎNE"},
+    {"available in your country|not available from your location|geo restriction",
+     {},
+     ErrorCause::NotInCountry,
+     "VIDÉO NON DISPONIBLE DANS VOTRE PAYS"},
+    {"live event will begin|premieres in|premiere will begin|is not currently live",
+     {},
+     ErrorCause::NotStarted,
+     "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
+    {"drm protected", {}, ErrorCause::Drm, "VIDÉO PROTÉGÉE PAR DRM"},
+    {"video unavailable|private video",
+     {},
+     ErrorCause::Unavailable,
+     "VIDÉO INDISPONIBLE OU PRIVÉE"},
+    {"confirm your age|age-restricted", {}, ErrorCause::AgeLimit, "VIDÉO AVEC LIMITE D'ÂGE"},
+    {"sign in|login details are needed|only available for registered users",
+     {},
+     ErrorCause::SignIn,
+     "CONNEXION À UN COMPTE REQUISE"},
+    {"http error 404|http error 410", {}, ErrorCause::NotFound, "VIDÉO OU PAGE INTROUVABLE"},
+    {"unable to download video data", "http error 403", ErrorCause::ForbiddenMedia,
+     "LE SITE REFUSE D'ENVOYER LA VIDÉO (ERREUR 403)"},
+    {"http error 403", {}, ErrorCause::ForbiddenPage, "ACCÈS REFUSÉ PAR LE SITE (ERREUR 403)"},
+    {"http error", {}, ErrorCause::HttpError, "LE SITE A RÉPONDU PAR UNE ERREUR"},
+    {"requested format is not available",
+     {},
+     ErrorCause::FormatMissing,
+     "FORMAT DEMANDÉ INDISPONIBLE"},
+    {"temporary failure in name resolution|name or service not known|getaddrinfo|"
+     "failed to resolve|no address associated with hostname|network is unreachable|"
+     "connection refused",
+     {},
+     ErrorCause::NoConnection,
+     "PAS DE CONNEXION INTERNET"},
+    {"no space left on device|disk quota exceeded", {}, ErrorCause::DiskFull, "DISQUE PLEIN"},
+    {"permission denied|access is denied",
+     {},
+     ErrorCause::FolderRefused,
+     "ÉCRITURE REFUSÉE DANS LE DOSSIER"},
+    {"failed to extract any player response|unable to extract|signature extraction failed|"
+     "signature solving failed|challenge solving failed|cannot identify player|"
+     "nsig extraction failed",
+     {},
+     ErrorCause::ExtractorBroken,
+     "YT-DLP NE SAIT PLUS LIRE CETTE PAGE"},
+    {"unable to download webpage|unable to download api page",
+     {},
+     ErrorCause::NoConnection,
+     "PAS DE CONNEXION INTERNET"},
+    {"ffmpeg", "not found", ErrorCause::FfmpegMissing, "FFMPEG INTROUVABLE"},
 }};
+
+// Calls `found` with each needle of `needles` until it returns true; whether one did.
+template <class Found>
+constexpr bool for_each_needle(std::string_view needles, Found found) {
+    while (true) {
+        const std::size_t bar = needles.find('|');
+        if (found(needles.substr(0, bar)))
+            return true;
+        if (bar == std::string_view::npos)
+            return false;
+        needles.remove_prefix(bar + 1);
+    }
+}
+
+constexpr bool needle_is_safe(std::string_view needle) {
+    if (needle.empty() || needle.back() == 'i')
+        return false;
+    for (const char c : needle) {
+        if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
 
 constexpr bool needles_are_safe_for_ascii_lowering() {
     for (const Rule& rule : kRules) {
-        for (std::string_view needle : rule.needles) {
-            if (needle.empty() || needle.back() == 'i')
-                return false;
-            for (char c : needle) {
-                if (c == 'k' || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) {
-                    return false;
-                }
-            }
-        }
+        bool safe = true;
+        for_each_needle(rule.any, [&](std::string_view needle) {
+            safe = safe && needle_is_safe(needle);
+            return false;
+        });
+        if (!safe)
+            return false;
+        if (!rule.also.empty() && !needle_is_safe(rule.also))
+            return false;
     }
     return true;
 }
 static_assert(needles_are_safe_for_ascii_lowering());
 
+bool matches(const Rule& rule, const std::string& lower) {
+    if (!rule.also.empty() && lower.find(rule.also) == std::string::npos)
+        return false;
+    return for_each_needle(
+        rule.any, [&](std::string_view needle) { return lower.find(needle) != std::string::npos; });
+}
+
 constexpr std::string_view kErrorPrefix = "ERROR:";
 constexpr std::size_t kMaxCharacters = 90;
+// yt-dlp ends the errors it did not expect with a request to report them.
+constexpr std::string_view kBugReport = "please report this issue";
 
 }  // namespace
 
-std::string classify_error(std::string_view line) {
+ClassifiedError classify_failure(std::string_view line) {
     const std::string lower = lower_case_for_search(line);
     for (const Rule& rule : kRules) {
-        const bool first = lower.find(rule.needles[0]) != std::string::npos;
-        const bool second = lower.find(rule.needles[1]) != std::string::npos;
-        if (rule.needs_both ? first && second : first || second)
-            return std::string(rule.message);
+        if (matches(rule, lower))
+            return {rule.cause, std::string(rule.message)};
     }
     // Anything else is shown in yt-dlp's own words, shortened.
     std::string_view words = line;
     while (words.starts_with(kErrorPrefix))
         words.remove_prefix(kErrorPrefix.size());
     words = first_characters(trim_space(words), kMaxCharacters);
+    const ErrorCause cause =
+        lower.find(kBugReport) != std::string::npos ? ErrorCause::BugReport : ErrorCause::Other;
     if (words.empty())
-        return "ÉCHEC DU TÉLÉCHARGEMENT";
-    return std::string(words);
+        return {cause, "ÉCHEC DU TÉLÉCHARGEMENT"};
+    return {cause, std::string(words)};
+}
+
+std::string classify_error(std::string_view line) {
+    return classify_failure(line).message;
+}
+
+bool cookies_may_help(ErrorCause cause) {
+    switch (cause) {
+        case ErrorCause::BotCheck:
+        case ErrorCause::MembersOnly:
+        case ErrorCause::AgeLimit:
+        case ErrorCause::SignIn:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool newer_ytdlp_may_help(ErrorCause cause) {
+    switch (cause) {
+        case ErrorCause::ForbiddenMedia:
+        case ErrorCause::FormatMissing:
+        case ErrorCause::ExtractorBroken:
+        case ErrorCause::BugReport:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace zv::job

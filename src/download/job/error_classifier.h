@@ -1,10 +1,55 @@
 #pragma once
+// Turning yt-dlp's last error line into one short French message, and knowing what kind of
+// failure it named: some are helped by the browser's cookies, some by a newer yt-dlp.
 #include <string>
 #include <string_view>
 
 namespace zv::job {
 
-// The short French message for one of yt-dlp's error lines (possibly empty). Never fails.
+enum class ErrorCause {
+    Other,  // shown in yt-dlp's own words
+    BadLink,
+    CookiesUnreadable,
+    BotCheck,
+    RateLimit,
+    MembersOnly,
+    NotInCountry,
+    NotStarted,
+    Drm,
+    Unavailable,
+    AgeLimit,
+    SignIn,
+    NotFound,
+    ForbiddenMedia,
+    ForbiddenPage,
+    HttpError,
+    FormatMissing,
+    NoConnection,
+    DiskFull,
+    FolderRefused,
+    ExtractorBroken,
+    FfmpegMissing,
+    BugReport,  // not known, but yt-dlp itself calls it a bug of its own
+};
+
+struct ClassifiedError {
+    ErrorCause cause = ErrorCause::Other;
+    std::string message;
+};
+
+// Any thread. The message and cause for one of yt-dlp's error lines (possibly empty). Never
+// fails: a line that names nothing known is shown as its own words without the leading
+// "ERROR:", trimmed and cut to 90 characters, or "ÉCHEC DU TÉLÉCHARGEMENT" when that is empty.
+ClassifiedError classify_failure(std::string_view line);
+
+// The message alone.
 std::string classify_error(std::string_view line);
+
+// A browser's cookies let the site know the user: a signed-in account passes the bot check and
+// sees what its membership or age allows.
+bool cookies_may_help(ErrorCause cause);
+
+// The site changed in a way an older yt-dlp cannot follow: a newer one often works.
+bool newer_ytdlp_may_help(ErrorCause cause);
 
 }  // namespace zv::job

@@ -6,14 +6,17 @@
 #include <system_error>
 #include <utility>
 
+#include "download/job/cookie_browser.h"
 #include "download/job/error_classifier.h"
 #include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
+#include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
 #include "download/job/unfinished_moves.h"
 #include "download/job/utf8_text.h"
 #include "download/job/ytdlp_command.h"
+#include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 
@@ -74,9 +77,21 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
     }
 }
 
+JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
+                     const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
+                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
+JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
+                               const tools::ToolPaths& tools,
+                               const std::filesystem::path& temp_folder,
+                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
+
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options) {
     SharedJob& job = *request.job;
+    // Before the tools: a folder that cannot take the file fails the job at once, not after
+    // an installation and a whole download.
+    if (Status folder = check_output_folder(request.output_folder); !folder)
+        return Failure{folder.error()};
     auto tools = tools::ensure_tools(job, options.tool_source);
     if (!tools)
         return Failure{tools.error()};
@@ -84,17 +99,50 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     // step from here to the child's start: nothing is made in the output folder after it.
     if (cancel_was_requested(job))
         return cancelled();
-
-    std::error_code error;
-    std::filesystem::create_directories(request.output_folder, error);
-    if (error)
-        return Failure{error.message()};
     // Removed with everything in it when this function returns, before the outcome is published.
     auto temp = JobTempFolder::create();
     if (!temp)
         return Failure{temp.error()};
     const std::filesystem::path& temp_folder = temp.value().path();
 
+    // The browser chosen after an earlier failure serves every later job.
+    const std::optional<CookieBrowser> cookies = remembered_cookie_browser();
+    ErrorCause cause = ErrorCause::Other;
+    JobOutcome outcome =
+        run_ytdlp_repairing(request, options, tools.value(), temp_folder, cookies, cause);
+    offer_cookies(outcome, cause, cookies);
+    return outcome;
+}
+
+// yt-dlp run once, and once more after an update when the failure suggests one.
+JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
+                               const tools::ToolPaths& tools,
+                               const std::filesystem::path& temp_folder,
+                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
+    SharedJob& job = *request.job;
+    JobOutcome outcome = run_ytdlp(request, options, tools, temp_folder, cookies, cause);
+    // A site that changed under an outdated yt-dlp: the copy this program keeps is checked at
+    // once instead of a day later, and a newer one gets one more try. Never more than one per
+    // press; a copy found elsewhere is the user's to update.
+    if (!std::holds_alternative<Failure>(outcome) || is_cancel(outcome) ||
+        !newer_ytdlp_may_help(cause) || !tools::is_installed_ytdlp(tools.ytdlp_path)) {
+        return outcome;
+    }
+    job.with_lock([](JobState& s) { s.video_title.clear(); });
+    auto updated = tools::check_ytdlp_now(tools.ytdlp_path, job, options.tool_source);
+    if (!updated)
+        return Failure{updated.error()};
+    if (updated.value() == tools::UpdateCheck::Replaced)
+        outcome = run_ytdlp(request, options, tools, temp_folder, cookies, cause);
+    return outcome;
+}
+
+// One run of yt-dlp, from "ANALYSE DU LIEN" to its decided outcome. `cause` is what its error
+// line named when it failed.
+JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
+                     const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
+                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
+    SharedJob& job = *request.job;
     const bool cancelled_before_analysis = job.with_lock([](JobState& s) {
         s.stage = kAnalysisStage;
         s.detail.clear();
@@ -106,10 +154,10 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         return cancelled();
 
     // yt-dlp looks for its helpers in the tools folder first, so only in one that passed the check.
-    platform::Command command =
-        build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
-                            request.output_folder, temp_folder, request.format, request.link,
-                            platform::trusted_bin_dir().value_or(std::filesystem::path()));
+    platform::Command command = build_ytdlp_command(
+        tools.ytdlp_path, tools.ffmpeg_path, request.output_folder, temp_folder, request.format,
+        request.link, platform::trusted_bin_dir().value_or(std::filesystem::path()),
+        cookies ? std::optional(cookies->name) : std::nullopt);
     const std::set<std::filesystem::path> before = entry_names(request.output_folder);
     auto started = platform::ChildProcess::start(command);
     if (!started)
@@ -149,8 +197,10 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
         return cancelled();
     }
     if (code.value() != 0) {
-        return Failure{classify_error(state.last_error_line.empty() ? state.last_stderr_line
-                                                                    : state.last_error_line)};
+        ClassifiedError error = classify_failure(
+            state.last_error_line.empty() ? state.last_stderr_line : state.last_error_line);
+        cause = error.cause;
+        return Failure{std::move(error.message)};
     }
     return Success{std::move(state.final_path)};
 }

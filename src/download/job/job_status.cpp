@@ -11,7 +11,8 @@ void take_outcome(SharedJob& job, JobStatus& status, double now, double& error_f
     } else if (is_cancel(*outcome)) {
         status = Cancelled{now};
     } else {
-        status = Failed{std::move(std::get<Failure>(*outcome).message), now};
+        Failure& failure = std::get<Failure>(*outcome);
+        status = Failed{std::move(failure.message), now, std::move(failure.cookies_browser)};
         error_flash_at = now;
     }
 }

@@ -18,6 +18,7 @@ struct Done {
 struct Failed {
     std::string message;
     double since = 0.0;
+    std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
 };
 struct Cancelled {
     double since = 0.0;

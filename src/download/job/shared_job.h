@@ -23,6 +23,8 @@ struct Success {
 
 struct Failure {
     std::string message;  // a French message for the user, or CANCEL_MARKER
+    // yt-dlp's name of the browser whose cookies may get past this failure; empty: none offered.
+    std::string cookies_browser = {};
     bool operator==(const Failure&) const = default;
 };
 

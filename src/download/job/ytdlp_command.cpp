@@ -42,7 +42,8 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& output_folder,
                                       const std::filesystem::path& temp_folder, OutputFormat format,
                                       std::string_view link,
-                                      const std::filesystem::path& tools_folder) {
+                                      const std::filesystem::path& tools_folder,
+                                      std::optional<std::string_view> cookies_browser) {
     platform::Command command;
     command.program = ytdlp_path;
     command.arguments = {
@@ -75,6 +76,10 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         platform::path_text(ffmpeg_path),
     };
     append_format_tail(command.arguments, format);
+    if (cookies_browser) {
+        command.arguments.emplace_back("--cookies-from-browser");
+        command.arguments.emplace_back(*cookies_browser);
+    }
     // After "--" a link that begins with "-" is still read as a link, never as an option.
     command.arguments.emplace_back("--");
     command.arguments.emplace_back(link);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "download/job/output_format.h"
@@ -13,12 +14,14 @@ namespace zv::job {
 // a JSON string literal (see decode_json_string). `link` is already trimmed. The child's PATH
 // starts with `tools_folder` (the installed tools' folder), so that any yt-dlp finds the
 // JavaScript runtime installed there; the rest of PATH stays as inherited (see
-// platform::path_with_folder_first).
+// platform::path_with_folder_first). With a `cookies_browser` (yt-dlp's name of a browser),
+// yt-dlp reads that browser's cookies ("--cookies-from-browser") before the link.
 platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& ffmpeg_path,
                                       const std::filesystem::path& output_folder,
                                       const std::filesystem::path& temp_folder, OutputFormat format,
                                       std::string_view link,
-                                      const std::filesystem::path& tools_folder);
+                                      const std::filesystem::path& tools_folder,
+                                      std::optional<std::string_view> cookies_browser = {});
 
 }  // namespace zv::job

@@ -144,7 +144,8 @@ class FileSink final : public ResponseSink {
 
 Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
     TextSink sink(job);
-    const GetResult got = https_get(request.checksum_list_url, request.ca_file, sink);
+    const GetResult got =
+        https_get(request.checksum_list_url, request.ca_file, sink, request.silence_limit);
     const std::string list_name = last_segment(request.checksum_list_url);
     switch (got.end) {
         case GetEnd::Complete:
@@ -188,7 +189,7 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
 
     const fs::path part = partial_path(request.destination);
     FileSink sink(part, job);
-    const GetResult got = https_get(request.url, request.ca_file, sink);
+    const GetResult got = https_get(request.url, request.ca_file, sink, request.silence_limit);
     std::error_code ignored;
     if (got.end == GetEnd::Cancelled) {
         sink.abandon();

@@ -1,5 +1,6 @@
 #pragma once
 // One tool file fetched over HTTPS into place, with its progress in the job's record.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ enum class ChecksumFile {
     SoleHash,  // a file beside the asset holding only its hash (see find_sole_checksum)
 };
 
+// How long a step the job can do without (the daily yt-dlp check, Deno) waits for a byte
+// before the job goes on without it. Required downloads wait for as long as the user does.
+inline constexpr std::chrono::seconds OPTIONAL_STEP_SILENCE{20};
+
 struct DownloadRequest {
     std::string url;                    // https only, also after redirects
     std::filesystem::path destination;  // replaced only by a complete, verified file
@@ -30,6 +35,8 @@ struct DownloadRequest {
     std::filesystem::path ca_file;  // empty: the system's certificate bundle
     ChecksumFile checksum_file = ChecksumFile::List;
     std::optional<std::string> expected_sha256;  // already known: the list is not fetched again
+    // Set for optional steps: both requests give up after this long without a byte.
+    std::optional<std::chrono::seconds> silence_limit;
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case

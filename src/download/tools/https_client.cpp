@@ -92,7 +92,7 @@ void init_curl_once() {
 }  // namespace
 
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
-                    ResponseSink& sink) {
+                    ResponseSink& sink, std::optional<std::chrono::seconds> silence_limit) {
     init_curl_once();
     // Declared before the handle, which points at it until the handle is gone.
     char error[CURL_ERROR_SIZE] = {};
@@ -124,6 +124,13 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // libcurl cannot switch its connect timeout off; this is its largest value, about 24 days.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(INT_MAX));
+    if (silence_limit) {
+        // Less than a byte a second over the whole limit is no byte at all.
+        const long limit = static_cast<long>(silence_limit->count());
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limit * 1000L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limit);
+    }
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);

@@ -3,6 +3,7 @@
 // redirects followed (at most 10, https only), a status of 400 or more a failure of the request,
 // gzip decoded, the proxy from the environment, the certificate chain and host name always
 // verified, no time limits, and a body handed over piece by piece as it arrives.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,9 +44,13 @@ struct GetResult {
     long status = 0;    // the last HTTP status seen, 0 when none arrived
 };
 
-// Blocks until the transfer ends. `ca_file` empty: the system's certificate bundle.
+// Blocks until the transfer ends. `ca_file` empty: the system's certificate bundle. With a
+// `silence_limit`, a connection that cannot be made within it, or that brings not a byte for that
+// long, fails the request (RequestFailed, or BodyBroken once the body began): for steps the job
+// can do without, which must never hold it.
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
-                    ResponseSink& sink);
+                    ResponseSink& sink,
+                    std::optional<std::chrono::seconds> silence_limit = std::nullopt);
 
 // A content-length value as a byte count: decimal digits with an optional leading "+", nothing
 // else around them, within 64 bits. Anything else gives no total size.

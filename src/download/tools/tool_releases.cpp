@@ -33,6 +33,7 @@ DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::p
             FileKind::Program,
             source.ca_file,
             ChecksumFile::List,
+            std::nullopt,
             std::nullopt};
 }
 
@@ -45,11 +46,13 @@ DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::
             FileKind::Data,
             source.ca_file,
             ChecksumFile::List,
+            std::nullopt,
             std::nullopt};
 }
 
 DownloadRequest deno_release(const ToolSource& source, const std::filesystem::path& destination) {
     const std::string url = concat(source.base_url, kDenoRelease, DENO_ASSET);
+    // The job runs without Deno when it cannot be had: a silent download is given up.
     return {url,
             destination,
             "INSTALLATION DENO",
@@ -58,7 +61,8 @@ DownloadRequest deno_release(const ToolSource& source, const std::filesystem::pa
             FileKind::Data,
             source.ca_file,
             ChecksumFile::SoleHash,
-            std::nullopt};
+            std::nullopt,
+            OPTIONAL_STEP_SILENCE};
 }
 
 }  // namespace zv::tools

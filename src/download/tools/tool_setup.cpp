@@ -30,6 +30,7 @@ Result<std::optional<fs::path>> find_ytdlp(job::SharedJob& job) {
     std::optional<fs::path> found = find_tool(YTDLP_NAME, [&](const fs::path& candidate) {
         if (cancelled)
             return false;
+        show_check_stage(job);
         switch (judge_path_ytdlp(candidate, stop)) {
             case PathCopy::Use:
                 return true;
@@ -56,7 +57,7 @@ Result<fs::path> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
     if (ytdlp.value().installed_now) {
         // What was just installed is the latest release: the next check is a day away.
         record_update_check(WallClock::now());
-    } else if (ytdlp.value().path == installed &&
+    } else if (is_installed_ytdlp(ytdlp.value().path) &&
                update_check_due(last_update_check(), WallClock::now())) {
         if (Status fresh = keep_ytdlp_fresh(installed, job, source); !fresh)
             return Error{fresh.error()};

@@ -6,6 +6,7 @@
 
 #include "download/tools/install_lock.h"
 #include "download/tools/sha256.h"
+#include "download/tools/tool_names.h"
 #include "download/tools/tool_releases.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
@@ -21,6 +22,10 @@ bool is_cancel(const Status& status) {
 }
 
 }  // namespace
+
+bool is_installed_ytdlp(const std::filesystem::path& ytdlp) {
+    return ytdlp == platform::bin_dir() / YTDLP_NAME;
+}
 
 std::filesystem::path update_check_path() {
     return platform::bin_dir() / "yt-dlp.checked";
@@ -54,28 +59,69 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
     return !last || *last > now || now - *last >= kUpdateCheckInterval;
 }
 
-Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
-                        const ToolSource& source) {
-    // Another window's job is changing the tools: the check is left to a later job rather than
-    // kept waiting for an installation that may take minutes.
-    auto lock = platform::FileLock::try_acquire(install_lock_path());
-    if (!lock || !lock.value())
-        return Ok{};
-    // The window that held the lock may have made this very check.
-    if (!update_check_due(last_update_check(), WallClock::now()))
-        return Ok{};
+void show_check_stage(job::SharedJob& job) {
+    job.with_lock([](job::JobState& state) {
+        state.stage = std::string(CHECK_STAGE);
+        state.detail.clear();
+        state.progress = 0.0f;
+        state.indeterminate = true;
+    });
+}
+
+namespace {
+
+// With the install lock held: the check and, when the list names another file, the update.
+Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp,
+                                           job::SharedJob& job, const ToolSource& source) {
     DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
+    request.silence_limit = OPTIONAL_STEP_SILENCE;
+    show_check_stage(job);
     auto latest = fetch_expected_sha256(request, job);
     if (!latest && latest.error() == job::CANCEL_MARKER)
         return Error{latest.error()};
+    UpdateCheck result = UpdateCheck::Unchanged;
     if (latest && sha256_of_file(ytdlp) != latest.value()) {
         request.expected_sha256 = latest.value();
         // A failed download keeps the installed copy: only a verified file is moved over it.
-        if (Status updated = download_file(request, job); is_cancel(updated))
-            return updated;
+        Status updated = download_file(request, job);
+        if (is_cancel(updated))
+            return Error{updated.error()};
+        if (updated)
+            result = UpdateCheck::Replaced;
     }
     record_update_check(WallClock::now());
+    return result;
+}
+
+// Another window's job is changing the tools: the check is left to a later job rather than kept
+// waiting for an installation that may take minutes.
+std::optional<platform::FileLock> lock_unless_busy() {
+    auto lock = platform::FileLock::try_acquire(install_lock_path());
+    if (!lock || !lock.value())
+        return std::nullopt;
+    return std::move(*lock.value());
+}
+
+}  // namespace
+
+Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                        const ToolSource& source) {
+    const std::optional<platform::FileLock> lock = lock_unless_busy();
+    // The window that held the lock may have made this very check.
+    if (!lock || !update_check_due(last_update_check(), WallClock::now()))
+        return Ok{};
+    auto checked = check_holding_the_lock(ytdlp, job, source);
+    if (!checked)
+        return Error{checked.error()};
     return Ok{};
+}
+
+Result<UpdateCheck> check_ytdlp_now(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                                    const ToolSource& source) {
+    const std::optional<platform::FileLock> lock = lock_unless_busy();
+    if (!lock)
+        return UpdateCheck::Unchanged;
+    return check_holding_the_lock(ytdlp, job, source);
 }
 
 }  // namespace zv::tools

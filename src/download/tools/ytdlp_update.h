@@ -15,6 +15,16 @@ using WallClock = std::chrono::system_clock;
 
 inline constexpr std::chrono::hours kUpdateCheckInterval{24};
 
+// The headline while the program asks about a yt-dlp: the release's list, or a copy's version.
+inline constexpr std::string_view CHECK_STAGE = "V\u00C9RIFICATION YT-DLP";
+
+// Worker thread. Shows CHECK_STAGE with no detail and no measurable progress, so that no wait
+// of the job is an empty headline at 0 %.
+void show_check_stage(job::SharedJob& job);
+
+// Whether `ytdlp` is the copy this program installed (and so keeps up to date): bin_dir()'s.
+bool is_installed_ytdlp(const std::filesystem::path& ytdlp);
+
 // bin_dir()/"yt-dlp.checked": the time of the last check, as decimal seconds since the Unix
 // epoch and a line feed.
 std::filesystem::path update_check_path();
@@ -34,15 +44,29 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
 // Worker thread, for the yt-dlp installed at `ytdlp` (in bin_dir()), when a check is due. Does
 // nothing while another job holds the install lock, nor when the check is no longer due once
 // the lock is held (another window made it); otherwise keeps the lock throughout and fetches
-// the release's SHA-256 list, without a stage of its own, and compares its line for our asset
+// the release's SHA-256 list under CHECK_STAGE and compares its line for our asset
 // with the installed file's SHA-256. When they differ, downloads the latest under the stage
 // "MISE À JOUR YT-DLP" (the installation's detail lines), verifies it and moves it over the
-// installed copy in one rename. Then records the check, also when the check or the update
+// installed copy in one rename. The check is optional: either request gives up after
+// OPTIONAL_STEP_SILENCE without a byte, and the job goes on with the installed copy. Then
+// records the check, also when the check or the update
 // failed: the installed copy stays in use and the next attempt comes a day later.
 //
 // The only error is CANCEL_MARKER, for a cancel during the check or the download; the installed
 // copy is intact then and no check is recorded.
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
                         const ToolSource& source);
+
+enum class UpdateCheck {
+    Unchanged,  // the installed copy is the latest, or the check or the update failed
+    Replaced,   // the latest release is installed now
+};
+
+// Worker thread. The check and update of keep_ytdlp_fresh, made now whether one is due or not,
+// telling whether the installed copy was replaced (Unchanged while another job holds the install
+// lock). For a job that failed in a way an outdated
+// yt-dlp causes. The only error is CANCEL_MARKER.
+Result<UpdateCheck> check_ytdlp_now(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                                    const ToolSource& source);
 
 }  // namespace zv::tools

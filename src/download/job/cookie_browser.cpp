@@ -1,0 +1,89 @@
+#include "download/job/cookie_browser.h"
+
+#include <array>
+#include <system_error>
+
+#include "platform/browser_profiles.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+
+namespace zv::job {
+namespace {
+
+// Firefox first: its cookies are stored unencrypted, so yt-dlp reads them without a keyring.
+constexpr std::array<CookieBrowser, 7> kBrowsers = {{
+    {"firefox", "FIREFOX"},
+    {"chromium", "CHROMIUM"},
+    {"chrome", "CHROME"},
+    {"brave", "BRAVE"},
+    {"edge", "EDGE"},
+    {"opera", "OPERA"},
+    {"vivaldi", "VIVALDI"},
+}};
+
+std::filesystem::path choice_path() {
+    return platform::data_dir() / "cookies-browser.txt";
+}
+
+}  // namespace
+
+std::optional<CookieBrowser> cookie_browser_named(std::string_view name) {
+    for (const CookieBrowser& browser : kBrowsers) {
+        if (browser.name == name)
+            return browser;
+    }
+    return std::nullopt;
+}
+
+std::optional<CookieBrowser> first_cookie_browser() {
+    for (const CookieBrowser& browser : kBrowsers) {
+        if (platform::has_cookie_profile(browser.name))
+            return browser;
+    }
+    return std::nullopt;
+}
+
+std::string cookie_retry_text(const CookieBrowser& browser) {
+    return "[R\u00C9ESSAYER AVEC LES COOKIES DE " + std::string(browser.label) + "]";
+}
+
+std::optional<CookieBrowser> remembered_cookie_browser() {
+    auto text = platform::read_whole_file(choice_path());
+    if (!text)
+        return std::nullopt;
+    std::string_view name = text.value();
+    if (name.ends_with('\n'))
+        name.remove_suffix(1);
+    return cookie_browser_named(name);
+}
+
+void remember_cookie_browser(const CookieBrowser& browser) {
+    std::error_code ignored;
+    std::filesystem::create_directories(platform::data_dir(), ignored);
+    (void)platform::write_whole_file(choice_path(), std::string(browser.name) + "\n");
+}
+
+void forget_cookie_browser() {
+    std::error_code ignored;
+    std::filesystem::remove(choice_path(), ignored);
+}
+
+void offer_cookies(JobOutcome& outcome, ErrorCause cause,
+                   const std::optional<CookieBrowser>& used) {
+    auto* failure = std::get_if<Failure>(&outcome);
+    if (failure == nullptr || is_cancel(outcome))
+        return;
+    if (used) {
+        if (cause == ErrorCause::CookiesUnreadable)
+            forget_cookie_browser();
+        return;
+    }
+    if (!cookies_may_help(cause))
+        return;
+    if (std::optional<CookieBrowser> browser = first_cookie_browser())
+        failure->cookies_browser = std::string(browser->name);
+    else
+        failure->message += SIGN_IN_HINT;
+}
+
+}  // namespace zv::job
