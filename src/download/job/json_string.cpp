@@ -1,27 +1,11 @@
 #include "download/job/json_string.h"
 
+#include "platform/utf8_encoding.h"
+
 namespace zv::job {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The four hexadecimal digits of a \u escape at the start of `digits`.
 std::optional<char32_t> hex4(std::string_view digits) {
@@ -115,7 +99,7 @@ std::optional<std::string> decode_json_string(std::string_view literal) {
                 } else if (is_low_surrogate(c32)) {
                     c32 = kReplacement;
                 }
-                append_utf8(text, c32);
+                platform::append_utf8(text, c32);
                 break;
             }
             default:

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8_encoding.h"
+
 namespace zv::platform::windows {
 namespace {
 
@@ -14,24 +16,6 @@ void append_utf16(std::wstring& out, char32_t c) {
         c -= 0x10000;
         out += static_cast<wchar_t>(0xD800 + (c >> 10));
         out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-    }
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
@@ -82,12 +66,12 @@ std::string utf8_from_wide(std::wstring_view wide) {
         if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < wide.size()) {
             const char32_t low = static_cast<std::uint16_t>(wide[i + 1]);
             if (low >= 0xDC00 && low < 0xE000) {
-                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                platform::append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        append_utf8(out, unit >= 0xD800 && unit < 0xE000 ? kReplacement : unit);
+        platform::append_utf8(out, unit >= 0xD800 && unit < 0xE000 ? kReplacement : unit);
     }
     return out;
 }
