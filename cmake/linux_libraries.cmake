@@ -3,6 +3,7 @@
 #   ZV_CORE_LIBRARIES     the core's private libraries (HTTPS, archives, hashing, the system's)
 #   ZV_PICKER_LIBRARIES   the folder picker's toolkit
 #   ZV_GUI_LIBRARIES      the window: Dear ImGui with its backends, GLFW, OpenGL
+#   ZV_TEST_SUPPORT_LIBRARIES  what the tests' helpers call directly
 find_package(PkgConfig REQUIRED)
 find_package(CURL REQUIRED)
 find_package(LibArchive REQUIRED)
@@ -15,3 +16,6 @@ if(ZV_BUILD_GUI)
   pkg_check_modules(ZV_GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gl gtk+-3.0 x11)
   set(ZV_GUI_LIBRARIES PkgConfig::ZV_GUI_DEPS)
 endif()
+
+# The tests' own reference hash.
+set(ZV_TEST_SUPPORT_LIBRARIES OpenSSL::Crypto)

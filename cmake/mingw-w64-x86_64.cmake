@@ -27,11 +27,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under Wine, in a prefix of the build's own: no window for Mono or Gecko
-# installers, no debug chatter.
+# Test programs run under Wine, in a prefix of the build's own (see run-under-wine).
 find_program(ZV_WINE64 NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(ZV_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
-          "WINEDLLOVERRIDES=mscoree,mshtml=" ${ZV_WINE64})
+      ${CMAKE_CURRENT_LIST_DIR}/run-under-wine ${ZV_WINE64} ${CMAKE_BINARY_DIR}/wineprefix)
 endif()

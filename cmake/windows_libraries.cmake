@@ -31,3 +31,6 @@ if(ZV_BUILD_GUI)
     INTERFACE_LINK_LIBRARIES "${ZV_STB};glfw;opengl32")
   set(ZV_GUI_LIBRARIES zv_imgui)
 endif()
+
+# The tests' own reference hash, their port probe, and the reader of the program's version record.
+set(ZV_TEST_SUPPORT_LIBRARIES bcrypt ws2_32 version)

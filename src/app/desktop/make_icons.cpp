@@ -41,7 +41,8 @@ std::optional<std::vector<unsigned char>> png_file(int size) {
 
 bool write_file(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
         std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
@@ -70,8 +71,8 @@ std::vector<unsigned char> icon_file(const std::vector<int>& sizes,
     for (std::size_t i = 0; i < images.size(); ++i) {
         const auto side = static_cast<unsigned char>(sizes[i] == 256 ? 0 : sizes[i]);
         out.insert(out.end(), {side, side, 0, 0});  // no palette
-        put16(out, 1);   // colour planes
-        put16(out, 32);  // bits per pixel
+        put16(out, 1);                              // colour planes
+        put16(out, 32);                             // bits per pixel
         put32(out, static_cast<std::uint32_t>(images[i].size()));
         put32(out, offset);
         offset += static_cast<std::uint32_t>(images[i].size());

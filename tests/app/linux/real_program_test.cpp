@@ -14,7 +14,7 @@
 #include "platform/process.h"
 #include "support/app_driver.h"
 #include "support/child_output.h"
-#include "support/gui/program_window.h"
+#include "support/gui/linux/program_window.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/poll.h"
