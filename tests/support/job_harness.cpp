@@ -10,7 +10,7 @@
 namespace zv::test {
 
 TestDataHome::TestDataHome() {
-    env_.set("XDG_DATA_HOME", dir_.path().string());
+    env_.data_home(dir_.path());
     std::filesystem::create_directories(bin());
     for (const char* tool : {"yt-dlp", "ffmpeg", "ffprobe"}) {
         std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / tool, bin() / tool);

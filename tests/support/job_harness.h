@@ -13,7 +13,7 @@
 
 namespace zv::test {
 
-// Points XDG_DATA_HOME at a fresh folder whose data folder's bin holds links to Debian's
+// Points the data home at a fresh folder whose data folder's bin holds links to Debian's
 // yt-dlp, ffmpeg and ffprobe, so they are found before anything on PATH and used as found (a
 // yt-dlp only on PATH would be passed over: Debian's is older than the program accepts there).
 // The bin also holds a stand-in for Deno, which Debian's yt-dlp never runs, and a record of a
