@@ -17,6 +17,8 @@ function(zv_program_resources target)
   target_sources(${target} PRIVATE ${ZV_RESOURCE_SOURCES})
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE TRUE OUTPUT_NAME ZovezaVorarovero
                                              RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  # A release carries no symbol table: it would make up two fifths of the file.
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-s>)
   zv_check_imports(${target})
 endfunction()
 
