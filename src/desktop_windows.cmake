@@ -4,7 +4,7 @@ set(ZV_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/icons/ZovezaVorarovero.ico)
 add_custom_command(OUTPUT ${ZV_ICON_FILE}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons
                    COMMAND ${ZV_MAKE_ICONS} --ico ${ZV_ICON_FILE} ${ZV_ICON_SIZES}
-                   DEPENDS zv_icon_tool
+                   DEPENDS zv_icon_tool ${ZV_MAKE_ICONS}
                    COMMENT "Drawing the icon group")
 configure_file(${PROJECT_SOURCE_DIR}/resources/ZovezaVorarovero.rc.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/ZovezaVorarovero.rc @ONLY)
