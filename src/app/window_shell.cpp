@@ -1,5 +1,8 @@
 #include "app/window_shell.h"
 
+// The font texture uses constants of OpenGL 3 (one-channel formats, swizzling); not every
+// system's gl.h has them, glext.h does.
+#define GLFW_INCLUDE_GLEXT
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>

@@ -22,7 +22,7 @@ using test::Quad;
 
 class Controls : public ::testing::Test {
   protected:
-    Controls() { env_.set("XDG_DATA_HOME", data_.path().string()); }
+    Controls() { env_.data_home(data_.path()); }
 
     fs::path config() const { return data_ / "ZovezaVorarovero/config.txt"; }
     ui::ScreenLayout layout() const { return driver_.layout(); }

@@ -43,7 +43,7 @@ void expect_in_order(const std::vector<std::string>& seen, const std::vector<std
 class JobSetup : public ::testing::Test {
   protected:
     JobSetup() {
-        env_.set("XDG_DATA_HOME", data_.path().string());
+        env_.data_home(data_.path());
         // Debian's tools on PATH do not count: everything is installed from the site.
         env_.set("TVD_FORCE_SETUP", "");
         test::clear_proxy_variables(env_);

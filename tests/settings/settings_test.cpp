@@ -16,14 +16,12 @@ using job::OutputFormat;
 using test::ScopedEnv;
 using test::TempDir;
 
-// A data folder and a home of the test's own, with no user-dirs.dirs, so the default folder is
-// HOME/Downloads (which does not exist).
+// A data folder and a home of the test's own, with no download folder recorded, so the default
+// folder is home/Downloads (which does not exist).
 class SettingsTest : public ::testing::Test {
   protected:
     SettingsTest() {
-        env_.set("XDG_DATA_HOME", (root_ / "data").string())
-            .set("HOME", (root_ / "home").string())
-            .set("XDG_CONFIG_HOME", (root_ / "config").string());
+        env_.data_home(root_ / "data").user_home(root_ / "home");
         std::filesystem::create_directories(existing_);
         std::filesystem::create_directories(other_);
     }
@@ -129,7 +127,7 @@ TEST_F(SettingsTest, UnreadableFileGivesTheDefaults) {
 }
 
 TEST_F(SettingsTest, SaveCreatesTheDataFolderAndWritesTwoLines) {
-    env_.set("XDG_DATA_HOME", (root_ / "deep" / "er" / "data").string());
+    env_.data_home(root_ / "deep" / "er" / "data");
     save_settings(existing_, OutputFormat::Mp3);
     EXPECT_EQ(test::read_file(config()), "dir=" + existing_.string() + "\nfmt=mp3\n");
 
@@ -220,13 +218,13 @@ TEST_F(SettingsTest, ADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
 TEST_F(SettingsTest, SaveFailuresAreIgnored) {
     // The data folder's place is taken by a file: neither the folder nor config.txt can be made.
     test::write_file(root_ / "blocked", "not a folder");
-    env_.set("XDG_DATA_HOME", (root_ / "blocked").string());
+    env_.data_home(root_ / "blocked");
     save_settings(existing_, OutputFormat::Wav);
     EXPECT_EQ(test::read_file(root_ / "blocked"), "not a folder");
     EXPECT_EQ(load_settings().format, OutputFormat::Mp4);
 
     // config.txt's place is taken by a folder.
-    env_.set("XDG_DATA_HOME", (root_ / "data").string());
+    env_.data_home(root_ / "data");
     std::filesystem::create_directories(config());
     save_settings(existing_, OutputFormat::Wav);
     EXPECT_TRUE(std::filesystem::is_directory(config()));

@@ -2,10 +2,6 @@
 
 #include "support/child_output.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <stdexcept>
 
@@ -18,7 +14,7 @@ HttpsServer::HttpsServer(std::filesystem::path root, std::string_view cert_host)
                                    "--cert-host", std::string(cert_host)})) {}
 
 std::string HttpsServer::base_url() const {
-    return "https://127.0.0.1:" + std::to_string(server_.port);
+    return "https://" + std::string(HTTPS_HOST) + ":" + std::to_string(server_.port);
 }
 
 std::string HttpsServer::url(std::string_view path) const {
@@ -41,20 +37,6 @@ HelperScript start_helper_script(const std::string& script, std::vector<std::str
     if (!line.starts_with("PORT "))
         throw std::runtime_error(script + " did not start");
     return {std::move(process).value(), std::stoi(line.substr(5))};
-}
-
-int unused_port() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        throw std::runtime_error("no free port");
-    }
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 void clear_proxy_variables(ScopedEnv& env) {

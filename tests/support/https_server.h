@@ -1,7 +1,7 @@
 #pragma once
 // The test HTTPS server (https_server.py) on 127.0.0.1 with a port from the system and a
 // certificate authority of its own. See the script for the query parameters that make a
-// response misbehave.
+// response misbehave. Its links name it as HTTPS_HOST, which its certificate names too.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,13 +23,17 @@ struct HelperScript {
 // has done to its own.
 HelperScript start_helper_script(const std::string& script, std::vector<std::string> arguments);
 
+// How links name the server: "127.0.0.1" on Linux; "localhost" on Windows, whose TLS library
+// matches a certificate's host names only, never its IP addresses.
+extern const std::string_view HTTPS_HOST;
+
 class HttpsServer {
   public:
     // Serves the files under `root`. The certificate names `cert_host` (an IP address or a host
-    // name); the clients connect to 127.0.0.1, so any other name makes a wrong-host certificate.
-    explicit HttpsServer(std::filesystem::path root, std::string_view cert_host = "127.0.0.1");
+    // name); the clients connect to HTTPS_HOST, so any other name makes a wrong-host certificate.
+    explicit HttpsServer(std::filesystem::path root, std::string_view cert_host = HTTPS_HOST);
 
-    std::string base_url() const;                  // "https://127.0.0.1:<port>"
+    std::string base_url() const;                  // "https://" HTTPS_HOST ":<port>"
     std::string url(std::string_view path) const;  // base_url() + path
     int port() const { return server_.port; }
     std::filesystem::path ca_file() const { return work_ / "ca.pem"; }

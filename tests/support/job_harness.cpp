@@ -17,7 +17,7 @@ std::filesystem::path ytdlp_under_test() {
 }
 
 TestDataHome::TestDataHome() {
-    env_.set("XDG_DATA_HOME", dir_.path().string());
+    env_.data_home(dir_.path());
     std::filesystem::create_directories(bin());
     std::filesystem::create_symlink(ytdlp_under_test(), bin() / "yt-dlp");
     for (const char* tool : {"ffmpeg", "ffprobe"}) {

@@ -17,7 +17,7 @@ namespace zv::test {
 // The test build runs the real-tool tests once more with a current yt-dlp named there.
 std::filesystem::path ytdlp_under_test();
 
-// Points XDG_DATA_HOME at a fresh folder whose data folder's bin holds links to the yt-dlp under
+// Points the data home at a fresh folder whose data folder's bin holds links to the yt-dlp under
 // test and Debian's ffmpeg and ffprobe, so they are found before anything on PATH and used as
 // found (a yt-dlp only on PATH would be passed over: Debian's is older than the program accepts
 // there).

@@ -11,8 +11,10 @@ namespace zv::test {
 namespace {
 
 platform::ChildProcess start_server(const std::filesystem::path& root) {
-    auto server = platform::ChildProcess::start(platform::Command{
-        "/usr/bin/python3", {std::string(ZV_TEST_SUPPORT_DIR) + "/media_server.py", root}, {}});
+    auto server = platform::ChildProcess::start(
+        platform::Command{"/usr/bin/python3",
+                          {std::string(ZV_TEST_SUPPORT_DIR) + "/media_server.py", root.string()},
+                          {}});
     if (!server)
         throw std::runtime_error("cannot start the media server: " + server.error());
     return std::move(server).value();

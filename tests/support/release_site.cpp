@@ -93,7 +93,7 @@ std::vector<std::string> ReleaseSite::requested() const {
 }
 
 void isolate_tool_search(ScopedEnv& env, const fs::path& root, const std::string& path) {
-    env.set("XDG_DATA_HOME", (root / "data").string()).set("PATH", path).unset("TVD_FORCE_SETUP");
+    env.data_home(root / "data").set("PATH", path).unset("TVD_FORCE_SETUP");
     clear_proxy_variables(env);
 }
 

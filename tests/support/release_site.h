@@ -50,7 +50,7 @@ class ReleaseSite {
     std::string ytdlp_bytes_;
 };
 
-// The environment of a test that finds and installs tools below `root`: XDG_DATA_HOME is
+// The environment of a test that finds and installs tools below `root`: the data home is
 // root/data (so bin_dir() is root/data/ZovezaVorarovero/bin), PATH is `path`, and neither
 // TVD_FORCE_SETUP nor any proxy variable is set.
 void isolate_tool_search(ScopedEnv& env, const std::filesystem::path& root,

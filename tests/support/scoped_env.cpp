@@ -2,15 +2,13 @@
 
 #include <cstdlib>
 
+#include "support/environment_variable.h"
+
 namespace zv::test {
 
 ScopedEnv::~ScopedEnv() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        if (it->second) {
-            setenv(it->first.c_str(), it->second->c_str(), 1);
-        } else {
-            unsetenv(it->first.c_str());
-        }
+        set_environment_variable(it->first, it->second);
     }
 }
 
@@ -21,13 +19,13 @@ void ScopedEnv::remember(const std::string& name) {
 
 ScopedEnv& ScopedEnv::set(const std::string& name, const std::string& value) {
     remember(name);
-    setenv(name.c_str(), value.c_str(), 1);
+    set_environment_variable(name, value);
     return *this;
 }
 
 ScopedEnv& ScopedEnv::unset(const std::string& name) {
     remember(name);
-    unsetenv(name.c_str());
+    set_environment_variable(name, std::nullopt);
     return *this;
 }
 

@@ -1,18 +1,34 @@
 #include "support/temp_dir.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace zv::test {
 
+// A random suffix until a folder of that name could be created: creating it is the test, so two
+// tests that pick the same name never share the folder.
 TempDir::TempDir(std::string_view prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / std::string(prefix)).string();
-    pattern += "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        std::filesystem::path candidate = base / (std::string(prefix) + "-" + suffix);
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            path_ = std::move(candidate);
+            return;
+        }
+        if (error)
+            throw std::runtime_error("cannot create " + candidate.string() + ": " +
+                                     error.message());
+    }
+    throw std::runtime_error("no free temporary folder name");
 }
 
 TempDir::~TempDir() {

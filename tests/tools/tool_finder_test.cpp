@@ -15,7 +15,7 @@ using test::write_executable;
 class FindTool : public ::testing::Test {
   protected:
     FindTool() {
-        env_.set("XDG_DATA_HOME", (root_ / "data").string()).unset("TVD_FORCE_SETUP");
+        env_.data_home(root_ / "data").unset("TVD_FORCE_SETUP");
         set_path({root_ / "a", root_ / "b"});
     }
     void set_path(const std::vector<fs::path>& folders) {

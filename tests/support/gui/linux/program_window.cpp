@@ -1,4 +1,4 @@
-#include "support/gui/program_window.h"
+#include "support/gui/linux/program_window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "support/browser_profile.h"
 #include "support/child_output.h"
 #include "support/fake_tool.h"
-#include "support/gui/program_window.h"
+#include "support/gui/linux/program_window.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/poll.h"

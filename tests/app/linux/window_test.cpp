@@ -12,7 +12,7 @@
 #include "app/downloader_app.h"
 #include "platform/process.h"
 #include "support/child_output.h"
-#include "support/gui/program_window.h"
+#include "support/gui/linux/program_window.h"
 #include "support/headless_screen.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"

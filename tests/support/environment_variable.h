@@ -1,0 +1,12 @@
+#pragma once
+// Changing this process's environment, with each system's own call.
+#include <optional>
+#include <string>
+
+namespace zv::test {
+
+// Sets `name` to `value`, or removes it when there is no value. Seen by getenv and by every
+// child started afterwards.
+void set_environment_variable(const std::string& name, const std::optional<std::string>& value);
+
+}  // namespace zv::test
