@@ -1,4 +1,4 @@
-#include "support/held_lock.h"
+#include "support/linux/held_lock.h"
 
 #include <gtest/gtest.h>
 

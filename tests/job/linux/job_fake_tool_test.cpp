@@ -13,7 +13,7 @@
 #include "download/job/output_folder_check.h"
 #include "platform/process.h"
 #include "support/fake_tool.h"
-#include "support/held_lock.h"
+#include "support/linux/held_lock.h"
 #include "support/job_harness.h"
 #include "support/media_server.h"
 #include "support/poll.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "support/held_lock.h"
+#include "support/linux/held_lock.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 

@@ -1,0 +1,95 @@
+#include "platform/browser_profiles.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/windows/environment.h"
+
+namespace zv::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder a variable names; empty when it is unset or empty, so nothing is found under it.
+fs::path folder_of(const wchar_t* variable) {
+    const std::optional<std::wstring> value = windows::environment_variable(variable);
+    return value && !value->empty() ? fs::path(*value) : fs::path();
+}
+
+bool is_file(const fs::path& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::vector<fs::path> folders_in(const fs::path& root) {
+    std::vector<fs::path> folders;
+    if (root.empty())
+        return folders;
+    std::error_code error;
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it->is_directory(kind))
+            folders.push_back(it->path());
+    }
+    return folders;
+}
+
+bool firefox_has_cookies() {
+    const fs::path app_data = folder_of(L"APPDATA");
+    const fs::path local = folder_of(L"LOCALAPPDATA");
+    const fs::path roots[] = {
+        app_data.empty() ? fs::path() : app_data / L"Mozilla" / L"Firefox" / L"Profiles",
+        local.empty() ? fs::path()
+                      : local / L"Packages" / L"Mozilla.Firefox_n80bbvh6b1yt2" / L"LocalCache" /
+                            L"Roaming" / L"Mozilla" / L"Firefox" / L"Profiles",
+    };
+    for (const fs::path& root : roots) {
+        for (const fs::path& profile : folders_in(root)) {
+            if (is_file(profile / L"cookies.sqlite"))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A Chromium-family "User Data" folder: a profile with its cookie database.
+bool chromium_has_cookies(const fs::path& user_data) {
+    for (const fs::path& profile : folders_in(user_data)) {
+        if (is_file(profile / L"Cookies") || is_file(profile / L"Network" / L"Cookies"))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool has_cookie_profile(std::string_view browser) {
+    if (browser == "firefox")
+        return firefox_has_cookies();
+    const fs::path local = folder_of(L"LOCALAPPDATA");
+    const fs::path app_data = folder_of(L"APPDATA");
+    if (browser == "opera") {
+        // Opera keeps its one profile's files in the folder itself.
+        const fs::path stable = app_data.empty() ? fs::path() : app_data / L"Opera Software" /
+                                                                    L"Opera Stable";
+        return is_file(stable / L"Cookies") || is_file(stable / L"Network" / L"Cookies");
+    }
+    constexpr std::array<std::pair<std::string_view, const wchar_t*>, 5> kFolders = {{
+        {"chromium", L"Chromium\\User Data"},
+        {"chrome", L"Google\\Chrome\\User Data"},
+        {"brave", L"BraveSoftware\\Brave-Browser\\User Data"},
+        {"edge", L"Microsoft\\Edge\\User Data"},
+        {"vivaldi", L"Vivaldi\\User Data"},
+    }};
+    for (const auto& [name, folder] : kFolders) {
+        if (browser == name)
+            return !local.empty() && chromium_has_cookies(local / folder);
+    }
+    return false;
+}
+
+}  // namespace zv::platform
