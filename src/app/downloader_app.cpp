@@ -11,6 +11,7 @@
 #include "download/job/utf8_text.h"
 #include "platform/file_manager.h"
 #include "platform/folder_picker.h"
+#include "platform/path_text.h"
 #include "ui/bottom_line.h"
 #include "ui/folder_action.h"
 #include "ui/font_book.h"
@@ -98,7 +99,7 @@ void DownloaderApp::note_texts(const ui::FontBook& fonts, const job::JobState& s
     glyphs.note(*body, snapshot.video_title);
     glyphs.note(*body, folder.string());
     if (const auto* done = std::get_if<job::Done>(&status); done && done->final_path)
-        glyphs.note(*body, job::decode_utf8_lossy(done->final_path->filename().native()));
+        glyphs.note(*body, job::decode_utf8_lossy(platform::path_text(done->final_path->filename())));
     if (const auto* failed = std::get_if<job::Failed>(&status))
         glyphs.note(*body, failed->message);
 }
