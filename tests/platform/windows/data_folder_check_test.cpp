@@ -246,7 +246,7 @@ TEST_F(DataDirCheck, FoldersOthersCouldHaveMadeOrChangedAreRefused) {
             continue;
         }
         const Security security = read(descriptor_of(planted));
-        trace += " " + windows::utf8_from_wide(security.text);
+        trace.append(" ").append(windows::utf8_from_wide(security.text));
         // A case the system did not keep as planted tests nothing.
         Security asked = read(descriptor_from(c.descriptor));
         asked.has_dacl = asked.has_dacl && !without_dacl(c.descriptor);

@@ -1,6 +1,6 @@
 #pragma once
-// Small fixtures of the Windows platform tests: environment variables changed for one test, a
-// fresh folder, and the stand-in program built beside the tests.
+// Small fixtures of the Windows platform tests: environment variables changed for one test, the
+// user's security identifier, a fresh folder, and the stand-in program built beside the tests.
 #include <windows.h>
 
 #include <sddl.h>
