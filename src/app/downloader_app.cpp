@@ -13,6 +13,7 @@
 #include "platform/file_manager.h"
 #include "platform/path_text.h"
 #include "platform/folder_picker.h"
+#include "platform/path_text.h"
 #include "ui/bottom_line.h"
 #include "ui/folder_action.h"
 #include "ui/font_book.h"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_descriptor.h"
 #include "platform/result.h"
 
 namespace zv::platform {
@@ -32,8 +33,15 @@ class FileLock {
     void release();
 
   private:
-    explicit FileLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    // The system's half (its file_lock.cpp): opens `path` as acquire does and takes the lock,
+    // waiting for it or not; kNoHandle when not waiting and another owner holds it. Then, giving
+    // the lock up and closing the file.
+    enum class Wait { UntilFree, Never };
+    static Result<NativeHandle> open_locked(const std::filesystem::path& path, Wait wait);
+    static void close_locked(NativeHandle handle);
+
+    explicit FileLock(NativeHandle handle) : handle_(handle) {}
+    NativeHandle handle_ = kNoHandle;  // the locked file's descriptor or handle
 };
 
 }  // namespace zv::platform

@@ -11,7 +11,8 @@ namespace zv::platform {
 
 // The per-user data folder, "ZovezaVorarovero" in the system's place for such folders:
 // - Windows: in LOCALAPPDATA when it is set (an empty value leaves the folder relative to the
-//   current one), else in system_temp_dir() with a name that also names the user;
+//   current one), else in system_temp_dir() as "ZovezaVorarovero-" and the user's security
+//   identifier ("S-1-5-21-…");
 // - Linux: in XDG_DATA_HOME when that is an absolute path, else in HOME/.local/share, else in
 //   system_temp_dir() as "ZovezaVorarovero-" and the user id, so that users sharing that
 //   temporary folder each get their own.

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/folder_check.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/user_token.h"
 
 namespace zv::platform {
 namespace {
@@ -58,22 +60,18 @@ std::filesystem::path system_temp_dir() {
     return reported_temp_dir();
 }
 
-// An empty LOCALAPPDATA is still set: the folder is then relative to the current one. Without a
-// temporary folder either, the same relative folder is the only place left.
-std::filesystem::path data_dir() {
+// An empty LOCALAPPDATA is still set: the folder is then relative to the current one. Without
+// it the folder lies in the temporary folder, which on some systems every user shares, named for
+// the user's security identifier. Without a temporary folder either, the same name relative to
+// the current folder is the only place left; it is held to the temporary folder's rule.
+folder_check::DataFolder folder_check::locate_data_dir() {
     if (auto local = windows::environment_variable(L"LOCALAPPDATA"))
-        return join(*local, kAppFolder);
-    return join(system_temp_dir().native(), kAppFolder);
-}
-
-std::filesystem::path bin_dir() {
-    return data_dir() / "bin";
-}
-std::filesystem::path tmp_dir() {
-    return data_dir() / "tmp";
-}
-std::filesystem::path config_path() {
-    return data_dir() / "config.txt";
+        return {join(*local, kAppFolder), Privacy::NotWritableByOthers};
+    std::wstring name = kAppFolder;
+    // A process whose token cannot be read gets the plain name; the check still holds.
+    if (auto user = windows::process_user_text())
+        name += L"-" + user.value();
+    return {join(system_temp_dir().native(), name.c_str()), Privacy::OwnerOnly};
 }
 
 std::filesystem::path default_download_dir() {

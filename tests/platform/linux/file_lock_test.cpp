@@ -6,18 +6,14 @@
 #include <thread>
 
 #include "support/linux/held_lock.h"
+#include "support/lock_probe.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 
 namespace zv::platform {
 namespace {
 
-// Whether someone else holds the lock on `path` at this moment.
-bool held_elsewhere(const std::filesystem::path& path) {
-    auto attempt = FileLock::try_acquire(path);
-    EXPECT_TRUE(attempt.ok()) << attempt.error();
-    return attempt.ok() && !attempt.value().has_value();
-}
+using test::held_elsewhere;
 
 TEST(FileLock, TwoOwnersInOneProcessTakeTurns) {
     test::TempDir dir;

@@ -32,14 +32,16 @@ TEST(DataDir, IsTheLocalAppDataFolderJoinedAsWindowsJoinsNames) {
     }
 }
 
-TEST(DataDir, WithoutLocalAppDataIsInTheSystemsTemporaryFolder) {
+// Users may share the temporary folder: the name carries the user's security identifier.
+TEST(DataDir, WithoutLocalAppDataIsInTheSystemsTemporaryFolderNamedForTheUser) {
     test::ScopedVariables variables;
     variables.set(L"LOCALAPPDATA", std::nullopt);
     const fs::path temp = system_temp_dir();
     ASSERT_TRUE(temp.is_absolute()) << temp;
     EXPECT_TRUE(fs::is_directory(temp)) << temp;
-    EXPECT_EQ(data_dir(), temp / "ZovezaVorarovero");
-    EXPECT_EQ(config_path(), temp / "ZovezaVorarovero" / "config.txt");
+    const fs::path data = data_dir();
+    EXPECT_EQ(data, temp / (L"ZovezaVorarovero-" + test::user_sid_text()));
+    EXPECT_EQ(config_path(), data / "config.txt");
 }
 
 TEST(DefaultDownloadDir, IsDownloadsInTheProfileElseTheCurrentFolder) {

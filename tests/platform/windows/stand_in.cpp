@@ -9,6 +9,7 @@
 //   owner          starts a sleeping copy of itself as the program starts its children, writes
 //                  that child's process id and a line feed, then sleeps
 //   find NAME      writes where the program's tool search finds NAME (nothing when nowhere)
+//   lock PATH      takes the program's lock on PATH, writes "locked" and a line feed, then sleeps
 //   sleep          sleeps
 // Sleeping lasts at most a minute, so that nothing a failed test leaves behind runs for long.
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include <string_view>
 
 #include "download/tools/tool_paths.h"
+#include "platform/file_lock.h"
 #include "platform/path_text.h"
 #include "platform/process.h"
 #include "platform/windows/wide_text.h"
@@ -83,6 +85,15 @@ int start_owned_child() {
     return sleep_a_while();
 }
 
+// The lock goes with the process, which is how the test sees it go.
+int hold_lock(const wchar_t* path) {
+    auto lock = zv::platform::FileLock::acquire(path);
+    if (!lock)
+        return 2;
+    write_out("locked\n");
+    return sleep_a_while();
+}
+
 }  // namespace
 
 int main() {
@@ -108,6 +119,8 @@ int main() {
         if (auto found = zv::tools::find_tool(utf8_from_wide(argv[2])))
             write_out(zv::platform::path_text(*found));
         code = 0;
+    } else if (mode == L"lock" && count == 3) {
+        code = hold_lock(argv[2]);
     } else if (mode == L"sleep") {
         code = sleep_a_while();
     }

@@ -1,7 +1,9 @@
 #pragma once
-// Small fixtures of the Windows platform tests: environment variables changed for one test, a
-// fresh folder, and the stand-in program built beside the tests.
+// Small fixtures of the Windows platform tests: environment variables changed for one test, the
+// user's security identifier, a fresh folder, and the stand-in program built beside the tests.
 #include <windows.h>
+
+#include <sddl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -52,6 +54,26 @@ class ScopedVariables {
 
     std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
 };
+
+// The security identifier of the user the test runs as, as text ("S-1-5-21-…"); empty when the
+// token cannot be read.
+inline std::wstring user_sid_text() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    std::vector<unsigned char> record(256);
+    DWORD size = 0;
+    const bool read = GetTokenInformation(token, TokenUser, record.data(),
+                                          static_cast<DWORD>(record.size()), &size);
+    CloseHandle(token);
+    wchar_t* text = nullptr;
+    if (!read ||
+        !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(record.data())->User.Sid, &text))
+        return {};
+    std::wstring copy(text);
+    LocalFree(text);
+    return copy;
+}
 
 // A fresh folder in the system's temporary folder, removed with everything in it at the end.
 class TestFolder {

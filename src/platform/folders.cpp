@@ -1,0 +1,111 @@
+#include "platform/folders.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/folder_check.h"
+#include "platform/path_text.h"
+
+// The check of the data folder and its bin and tmp, the same on every system; how one folder is
+// made and judged is the system's (folder_check.h).
+namespace zv::platform {
+namespace {
+
+using folder_check::DataFolder;
+using folder_check::Presence;
+
+constexpr const char* kBinFolder = "bin";
+constexpr const char* kTmpFolder = "tmp";
+
+// Creates `folder` for the user alone unless it exists, then checks whatever is there: one that
+// someone else made first, even a moment ago, is judged like any other.
+Status make_private(const std::filesystem::path& folder, folder_check::Privacy privacy) {
+    if (Status made = folder_check::create_private(folder); !made)
+        return made;
+    auto found = folder_check::inspect(folder, privacy);
+    if (!found)
+        return Error{found.error()};
+    if (found.value() == Presence::Missing)
+        return Error{folder_check::missing_text()};
+    return Ok{};
+}
+
+Result<DataFolder> prepare_data_folder() {
+    DataFolder data = folder_check::locate_data_dir();
+    // A data folder relative to the current one has no parent to make.
+    if (const std::filesystem::path parent = data.path.parent_path(); !parent.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(parent, error);
+        if (error)
+            return Error{error.message()};
+    }
+    if (Status made = make_private(data.path, data.privacy); !made)
+        return Error{made.error()};
+    return data;
+}
+
+Result<std::filesystem::path> prepare_data_subdir(const char* name) {
+    auto data = prepare_data_folder();
+    if (!data)
+        return Error{data.error()};
+    std::filesystem::path folder = data.value().path / name;
+    if (Status made = make_private(folder, data.value().privacy); !made)
+        return Error{made.error()};
+    return folder;
+}
+
+// `folder` (the data folder or below it) when every folder from the data folder down to it
+// exists and passes.
+std::optional<std::filesystem::path> trusted(const DataFolder& data,
+                                             const std::filesystem::path& folder) {
+    for (const std::filesystem::path& step : {data.path, folder}) {
+        auto found = folder_check::inspect(step, data.privacy);
+        if (!found || found.value() == Presence::Missing)
+            return std::nullopt;
+    }
+    return folder;
+}
+
+}  // namespace
+
+std::string folder_check::refusal(std::string_view why, const std::filesystem::path& folder) {
+    return "Dossier de données refusé : " + std::string(why) + " (" + path_text(folder) + ")";
+}
+
+std::filesystem::path data_dir() {
+    return folder_check::locate_data_dir().path;
+}
+std::filesystem::path bin_dir() {
+    return data_dir() / kBinFolder;
+}
+std::filesystem::path tmp_dir() {
+    return data_dir() / kTmpFolder;
+}
+std::filesystem::path config_path() {
+    return data_dir() / "config.txt";
+}
+
+Result<std::filesystem::path> prepare_data_dir() {
+    auto data = prepare_data_folder();
+    if (!data)
+        return Error{data.error()};
+    return std::move(data).value().path;
+}
+Result<std::filesystem::path> prepare_bin_dir() {
+    return prepare_data_subdir(kBinFolder);
+}
+Result<std::filesystem::path> prepare_tmp_dir() {
+    return prepare_data_subdir(kTmpFolder);
+}
+
+std::optional<std::filesystem::path> trusted_data_dir() {
+    const DataFolder data = folder_check::locate_data_dir();
+    return trusted(data, data.path);
+}
+std::optional<std::filesystem::path> trusted_bin_dir() {
+    const DataFolder data = folder_check::locate_data_dir();
+    return trusted(data, data.path / kBinFolder);
+}
+
+}  // namespace zv::platform
