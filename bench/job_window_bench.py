@@ -7,10 +7,11 @@ The program runs on a virtual X server with Mesa's software OpenGL, driven with 
 Debian's yt-dlp and ffmpeg found in its data folder and a local HTTP server sending a 20 s test
 video at about 32 KiB/s, so that a download lasts some 20 s. Reported, as medians over the
 rounds:
-  - frames per second and the program's own CPU use during the download (utime + stime of
-    /proc/<pid>/stat: its threads only, yt-dlp and ffmpeg not counted), against the bare
-    clearing window drawing at the same rate for as long (targets: at most 60 frames per second,
-    at most 1.5 x the bare window's CPU);
+  - frames presented per second and the program's own CPU use during the download (utime +
+    stime of /proc/<pid>/stat: its threads only, yt-dlp and ffmpeg not counted), against the bare
+    clearing window drawing at 60 frames a second for as long (targets: at most 60 frames per
+    second, at most 0.6 x the bare window's CPU; the program builds a frame at the display's rate
+    but presents only those whose picture changed);
   - for every effect (the finished job's flash, fade and confetti; the cancelled notice; the
     error's shake and fade; the menu's unfolding; the button's lift): how long after the effect's
     own end the last frame came (target: within 1 s), then frames and CPU over the next 5 s
@@ -129,10 +130,14 @@ class Program:
     def click(self, x, y):
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
-    def settle(self, limit=30.0):
+    def settle(self, not_before=0.0, limit=30.0):
         """Waits until the program has stopped drawing; the time of its last frame. The frame log
         is written out whenever the window goes idle, so once the program spends (almost) no CPU
-        for a while, the log is complete."""
+        for a while, the log is complete. A frame that draws what is already shown is built but
+        not presented and costs next to nothing, so a still picture within an effect (the
+        cancelled notice) looks like rest: the wait starts at the effect's end, `not_before`."""
+        while time.monotonic() < not_before:
+            time.sleep(0.05)
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
             before = own_cpu(self.child.pid)
@@ -177,7 +182,7 @@ def effect(program, trigger, effect_end):
     """Runs `trigger`, which returns the moment the effect's cause was seen; the lateness of the
     last frame after the effect's end, and the frames and CPU of the quiet that follows."""
     cause = trigger()
-    last = program.settle()
+    last = program.settle(cause + effect_end)
     frames, cpu = program.quiet_after(last + 1e-6)
     return {"late": last - (cause + effect_end), "frames": frames, "cpu": cpu}
 
@@ -194,7 +199,7 @@ def one_round(build, display, work, cpus, server_port):
         wait_for(lambda: os.listdir(program.out), 120, "the download")
         done = time.monotonic()
         cpu = (own_cpu(program.child.pid) - cpu0) / (done - t0)
-        last = program.settle()
+        last = program.settle(done + FLASH + max(DONE_FADE, CONFETTI_FALL))
         frames = frames_in(program.log, t0, done)
         results["job"] = {"seconds": done - pressed, "fps": len(frames) / (done - t0), "cpu": cpu}
         quiet_frames, quiet_cpu = program.quiet_after(last + 1e-6)
@@ -231,7 +236,7 @@ def one_round(build, display, work, cpus, server_port):
     finally:
         program.close()
 
-    # The bare window clearing at the program's frame rate for as long as the download took.
+    # The bare window clearing at the display's rate for as long as the download took.
     log = os.path.join(work, "bare.txt")
     seconds = results["job"]["seconds"]
     env = dict(os.environ, DISPLAY=display, ZV_FRAME_LOG=log)
@@ -278,9 +283,9 @@ def main():
     job_cpu, bare_cpu = median("job", "cpu") * 100, median("bare", "cpu") * 100
     print(f"rounds: {rounds}, display {display}, Mesa software OpenGL, processors {cpus}")
     print(f"download of {median('job', 'seconds'):.1f} s: program {median('job', 'fps'):.1f} "
-          f"frames/s at {job_cpu:.1f} % of a core (its own threads); bare window "
+          f"frames presented/s at {job_cpu:.1f} % of a core (its own threads); bare window "
           f"{median('bare', 'fps'):.1f} frames/s at {bare_cpu:.1f} %; ratio "
-          f"{job_cpu / bare_cpu:.2f} (targets <= 60 frames/s, <= 1.5)")
+          f"{job_cpu / bare_cpu:.2f} (targets <= 60 frames/s, <= 0.6)")
     for kind in ("done", "cancelled", "failed", "menu", "lift"):
         print(f"{kind:>9}: last frame {median(kind, 'late') * 1000:+.0f} ms from the effect's end "
               f"(target < +1000 ms); next {QUIET:.0f} s: {max(r[kind]['frames'] for r in all_rounds)}"

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Whole-process comparison of the tool setup with the usual command-line tools, on 127.0.0.1:
 #   1. a 256 MiB file through download_file (checksum list, streaming SHA-256, temporary file,
-#      move into place) against `curl -o` of the same file from the same local HTTPS server;
+#      move into place) against `curl -o` of the same file from the same local HTTPS server, and
+#      against the same verified result from the shell, `curl | tee FILE | sha256sum`; then the
+#      verified pair again with OpenSSL kept off the processor's SHA instructions, as on the
+#      many processors that have none;
 #   2. ffmpeg and ffprobe out of a 150 MiB tar.xz through extract_ffmpeg (a full pass over every
 #      entry) against `bsdtar -x` of the same two members;
 #   3. the resident memory of the downloading process above its start.
 # Runs alternate (ours, theirs, ours, ...); the figures are medians of wall-clock milliseconds.
 #
-#   bench/tools_vs_reference.sh [RUNS]     (default 5; builds into build/bench)
+#   bench/tools_vs_reference.sh [RUNS] [download]   (default 5; builds into build/bench;
+#                                                    "download": the download only)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
+only=${2:-}
 build="$root/build/bench"
 data="$build/bench-data"  # the generated archive is kept here between runs of this script
 
@@ -69,6 +74,11 @@ download="$build/bench/download_file_cli $base/big.bin $work/out/ours.bin $base/
 curl_get="curl -sS --cacert $ca -o $work/out/curl.bin $base/big.bin"
 # Each run starts without the file, as a first installation does.
 compare download "$download" "$curl_get" "rm -f $work/out/*"
+verified_get="curl -sS --cacert $ca $base/big.bin | tee $work/out/curl.bin | sha256sum"
+compare verified "$download" "$verified_get" "rm -f $work/out/*"
+export OPENSSL_ia32cap=':~0x20000000'  # leaf 7 EBX bit 29: the SHA extensions
+compare no-sha "$download" "$verified_get" "rm -f $work/out/*"
+unset OPENSSL_ia32cap
 "$build/bench/download_file_cli" "$base/big.bin" "$work/out/ours.bin" "$base/SHA2-256SUMS" \
   big.bin "$ca" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
   END { printf "memory     start %d KiB, peak %d KiB, growth %.1f MiB\n",
@@ -77,6 +87,7 @@ cmp "$work/out/ours.bin" "$work/site/big.bin"
 kill "$server_pid"
 server_pid=
 rm -f "$work/site/big.bin" "$work/out/"*.bin
+[ "$only" = download ] && exit 0
 
 # --- the extraction -----------------------------------------------------------------------
 # Members like a static ffmpeg build's: machine code (from the system's libraries) mixed with

@@ -5,11 +5,12 @@ Usage: bench/window_bench.py BUILD_DIR [ROUNDS]
 
 Both run on one virtual X server with Mesa's software OpenGL, in alternating rounds. Reported,
 as medians over the rounds:
-  - time from start to the first frame shown (target: under 250 ms);
-  - frames per second and CPU use while the program's intro animates, against the bare window
-    drawing at the same rate (targets: at most 60 per second, at most 1.5 x the bare window);
+  - time from start to the first frame shown (target: at most 50 ms after the bare window's);
+  - frames presented per second and CPU use while the program's intro animates, against the bare
+    window drawing at the display's rate (targets: at most 60 per second, at most 1.2 x the bare
+    window);
   - frames drawn and CPU use over 10 s of idle after the intro (targets: 0 frames, < 0.5 %);
-  - peak resident memory (target: at most 30 MiB above the bare window).
+  - peak resident memory (target: at most 25 MiB above the bare window).
 Both programs write the moment of every frame shown to the file named by ZV_FRAME_LOG.
 """
 import glob
@@ -141,14 +142,14 @@ def main():
     ours_rss = median("program", lambda r: r["peak_mib"])
     bare_rss = median("bare", lambda r: r["peak_mib"])
     print(f"rounds: {rounds}, display {display}, Mesa software OpenGL, processors {cpus}")
-    print(f"first frame: program {ours_ttff:.0f} ms, bare window {bare_ttff:.0f} ms (target < 250 ms)")
+    print(f"first frame: program {ours_ttff:.0f} ms, bare window {bare_ttff:.0f} ms (target <= bare + 50 ms)")
     print(f"intro: program {ours_fps:.1f} frames/s at {ours_cpu:.1f} % of a core; "
           f"bare window {bare_fps:.1f} frames/s at {bare_cpu:.1f} %; "
-          f"ratio {ours_cpu / bare_cpu:.2f} (targets <= 60 frames/s, <= 1.5)")
+          f"ratio {ours_cpu / bare_cpu:.2f} (targets <= 60 frames/s, <= 1.2)")
     print(f"idle after the intro, 10 s: {idle_frames:.0f} frames, {idle_cpu:.3f} % of a core "
           f"(targets 0, < 0.5 %)")
     print(f"peak resident memory: program {ours_rss:.1f} MiB, bare window {bare_rss:.1f} MiB, "
-          f"difference {ours_rss - bare_rss:.1f} MiB (target <= 30 MiB)")
+          f"difference {ours_rss - bare_rss:.1f} MiB (target <= 25 MiB)")
 
 
 if __name__ == "__main__":

@@ -27,8 +27,9 @@ class DownloaderApp {
 
     // One frame, between the toolkit's new frame and its render, with the toolkit's current
     // context: draws the whole screen and handles this frame's input. Returns whether the next
-    // frame must be drawn at once (a job runs or something moves); otherwise the shell waits
-    // for input.
+    // frame must be built at once (a job runs or something moves); otherwise the shell waits
+    // for input. The shell presents a frame only when its drawing differs from the picture on
+    // the screen, so a frame that draws the same as the last one costs no rendering.
     bool frame();
 
     // Between frames, with the toolkit's current context: when the last frames showed

@@ -104,8 +104,18 @@ ImFont* add_font(ImFontAtlas& atlas, std::span<const unsigned char> data, float 
                  ImFontConfig config, const ImWchar* ranges) {
     // The atlas only reads the data; it needs a non-const pointer by its interface.
     void* bytes = const_cast<unsigned char*>(data.data());
-    return atlas.AddFontFromMemoryTTF(bytes, static_cast<int>(data.size()), pixel_size, &config,
-                                      ranges);
+    ImFont* font = atlas.AddFontFromMemoryTTF(bytes, static_cast<int>(data.size()), pixel_size,
+                                              &config, ranges);
+    // The toolkit copies the data of a font it is not to own, once for every size: some 2 MiB
+    // for the embedded fonts, and 5 MiB a size for the fallback font. The copy goes at once and
+    // the atlas reads the caller's data, which outlives it.
+    ImFontConfig& added = atlas.ConfigData.back();
+    if (added.FontDataOwnedByAtlas && added.FontData != bytes) {
+        IM_FREE(added.FontData);
+        added.FontData = bytes;
+        added.FontDataOwnedByAtlas = false;
+    }
+    return font;
 }
 
 // Merges the toolkit's default font, reusing the copy the toolkit unpacked for its own font

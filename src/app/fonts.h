@@ -19,7 +19,8 @@ struct FallbackFont {
 // Merging keeps a glyph of an earlier font and takes from a later one only what is missing, so
 // the first font that has a character wins. Every body font ends with `fallback`'s characters at
 // that font's own 16-pixel grid, and draws a character that no font has (U+FFFD included, and
-// whatever lies beyond the toolkit's 16-bit range) as a plain box. The font data is not copied.
+// whatever lies beyond the toolkit's 16-bit range) as a plain box. The font data is not copied:
+// `fallback.data` must outlive the atlas or its next clearing.
 // Builds the atlas; the caller makes the texture. Sets the body font at 16 as the default.
 // Called again after the atlas was cleared, it installs the fonts anew.
 void install_fonts(ImGuiIO& io, const FallbackFont& fallback = {});

@@ -1,8 +1,9 @@
 #pragma once
-// When the window draws: only on input while nothing moves, and then the frame for the input and
-// two more so hover changes settle; at once while something moves, but never more often than
-// once per display refresh (the driver's vsync usually paces the frames; where it gives none, as
-// on a virtual display, this interval does).
+// When the window builds a frame: only on input while nothing moves, and then the frame for the
+// input and two more so hover changes settle; at once while something moves, but never more often
+// than once per display refresh (the driver's vsync paces the frames it swaps; for frames left
+// unpresented because they draw the picture already shown, and where the driver gives no vsync,
+// as on a virtual display, this interval does).
 namespace zv::app {
 
 class FramePacer {

@@ -13,6 +13,7 @@
 
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
+#include "app/shown_picture.h"
 #include "ui/screen_area.h"
 
 namespace zv::app {
@@ -37,7 +38,8 @@ Error glfw_failure(const char* fallback) {
 // What the window's callbacks tell the loop. The sizes are kept from the callbacks so that a
 // frame asks the X server nothing more than the toolkit's backend does.
 struct WindowEvents {
-    bool input = false;  // something that may change the picture arrived
+    bool input = false;    // something that may change the picture arrived
+    bool exposed = false;  // the window's pixels need drawing again, whatever the frame draws
     const WindowOptions* options = nullptr;
     int width = 0;  // window units
     int height = 0;
@@ -89,20 +91,23 @@ void install_event_callbacks(GLFWwindow* window) {
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { events_of(w).input = true; });
     glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         WindowEvents& events = events_of(w);
-        events.input = true;
+        events.input = events.exposed = true;
         events.width = width;
         events.height = height;
     });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         WindowEvents& events = events_of(w);
-        events.input = true;
+        events.input = events.exposed = true;
         events.fb_width = width;
         events.fb_height = height;
     });
-    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { events_of(w).input = true; });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
+        WindowEvents& events = events_of(w);
+        events.input = events.exposed = true;
+    });
     glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float scale, float) {
         WindowEvents& events = events_of(w);
-        events.input = true;
+        events.input = events.exposed = true;
         events.content_scale = scale;
         apply_size_limits(w, *events.options);
     });
@@ -195,6 +200,16 @@ void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
     }
 }
 
+// Renders the frame just built and swaps it onto the screen.
+void present(GLFWwindow* window, const WindowEvents& events) {
+    glViewport(0, 0, events.fb_width, events.fb_height);
+    const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
+    glClearColor(fill.x, fill.y, fill.z, fill.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window);
+}
+
 struct GlfwSession {
     GlfwSession() = default;
     GlfwSession(const GlfwSession&) = delete;
@@ -251,7 +266,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     }
     glfwSwapInterval(1);
 
-    WindowEvents events{true, &options};
+    WindowEvents events{true, true, &options};
     glfwSetWindowUserPointer(window.get(), &events);
     read_geometry(window.get(), events);
     apply_size_limits(window.get(), options);
@@ -282,6 +297,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
 
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh_interval());
+    ShownPicture shown;
     while (!glfwWindowShouldClose(window.get())) {
         if (pacer.idle()) {
             log.flush();
@@ -299,22 +315,26 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             continue;
 
         const double frame_start = glfwGetTime();  // frames are paced start to start
-        if (app->refresh_fonts(io))
+        if (app->refresh_fonts(io)) {
             font_texture.reload(io);
+            shown.forget();
+        }
+        if (events.exposed) {
+            events.exposed = false;
+            shown.forget();
+        }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
         ImGui::NewFrame();
         const bool again = app->frame();
         ImGui::Render();
-
-        glViewport(0, 0, events.fb_width, events.fb_height);
-        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
-        glClearColor(fill.x, fill.y, fill.z, fill.w);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(window.get());
-        log.frame_shown();
+        // The frame is always built, so input and time move the screen's state exactly as
+        // before; only a picture the screen does not show yet is rendered and swapped.
+        if (shown.take_if_changed(*ImGui::GetDrawData())) {
+            present(window.get(), events);
+            log.frame_shown();
+        }
         pacer.frame_drawn(frame_start, again);
     }
     app->on_exit();

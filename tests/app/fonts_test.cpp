@@ -58,6 +58,31 @@ TEST_F(FontsTest, EverySizeTheScreenUsesIsBakedOnItsOwn) {
     EXPECT_EQ(ImGui::GetIO().FontDefault, fonts_.font(Face::Body, 16));
 }
 
+// The atlas keeps every font's data for building again; a copy per size would cost some 2 MiB
+// for the embedded fonts and 5 MiB a size for the fallback font.
+TEST(FontData, TheAtlasReadsEveryFontWhereItLies) {
+    ImGuiContext* context = ImGui::CreateContext();
+    const std::vector<unsigned char> fallback = resource("DepartureMono-Regular.otf");
+    const ImWchar ranges[] = {0x4E00, 0x4E00, 0};
+    install_fonts(ImGui::GetIO(), {fallback, ranges});
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    // The toolkit's own font, unpacked into memory the atlas owns, is the one it keeps.
+    ASSERT_TRUE(atlas.ConfigData[0].FontDataOwnedByAtlas);
+    const void* default_font = atlas.ConfigData[0].FontData;
+    int fallback_sizes = 0;
+    for (int i = 1; i < atlas.ConfigData.Size; ++i) {
+        const ImFontConfig& config = atlas.ConfigData[i];
+        EXPECT_FALSE(config.FontDataOwnedByAtlas) << config.Name;
+        const void* data = config.FontData;
+        EXPECT_TRUE(data == title_font_data().data() || data == mono_font_data().data() ||
+                    data == fallback.data() || data == default_font)
+            << config.Name;
+        fallback_sizes += data == fallback.data() ? 1 : 0;
+    }
+    EXPECT_EQ(fallback_sizes, static_cast<int>(ui::BODY_SIZES.size()));
+    ImGui::DestroyContext(context);
+}
+
 TEST_F(FontsTest, TheFirstFontOfAFamilyThatHasACharacterWins) {
     // Body at 16: Departure Mono's own glyphs (advance 350 units, 16/550 pixels each), its
     // arrow, and from the toolkit's font only what Departure Mono lacks (U+0085).

@@ -14,12 +14,14 @@ constexpr size_t kBufferCount = 8;
 
 }  // namespace
 
-BackgroundWriter::BackgroundWriter(platform::OpenFile file) : file_(std::move(file)) {
+BackgroundWriter::BackgroundWriter(platform::OpenFile file)
+    : file_(std::move(file)), readers_(kBufferCount, 0) {
     for (size_t i = 0; i < kBufferCount; ++i) {
         buffers_.push_back(std::make_unique<char[]>(kBufferSize));
         free_.push_back(i);
     }
-    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+    writer_ = std::jthread([this](std::stop_token stop) { run(stop, Work::Write); });
+    hasher_ = std::jthread([this](std::stop_token stop) { run(stop, Work::Hash); });
 }
 
 BackgroundWriter::~BackgroundWriter() {
@@ -50,7 +52,9 @@ bool BackgroundWriter::append(std::string_view piece) {
 
 void BackgroundWriter::hand_over_current() {
     std::lock_guard lock(mutex_);
-    filled_.push_back({*current_, current_size_});
+    to_write_.push_back({*current_, current_size_});
+    to_hash_.push_back({*current_, current_size_});
+    readers_[*current_] = 2;
     current_.reset();
     changed_.notify_all();
 }
@@ -63,8 +67,10 @@ Result<std::string> BackgroundWriter::finish() {
         closing_ = true;
         changed_.notify_all();
     }
-    if (thread_.joinable())
-        thread_.join();
+    if (writer_.joinable())
+        writer_.join();
+    if (hasher_.joinable())
+        hasher_.join();
     if (error_.empty()) {
         if (Status closed = file_.close(); !closed)
             error_ = closed.error();
@@ -75,39 +81,52 @@ Result<std::string> BackgroundWriter::finish() {
 }
 
 void BackgroundWriter::abandon() {
-    if (!thread_.joinable())
+    if (!writer_.joinable())
         return;
-    thread_.request_stop();
-    thread_.join();
+    writer_.request_stop();
+    hasher_.request_stop();
+    writer_.join();
+    hasher_.join();
     (void)file_.close();
 }
 
-void BackgroundWriter::run(std::stop_token stop) {
+void BackgroundWriter::release(size_t buffer) {
+    if (--readers_[buffer] == 0) {
+        free_.push_back(buffer);
+        changed_.notify_all();
+    }
+}
+
+void BackgroundWriter::run(std::stop_token stop, Work work) {
     Sha256 digest;
+    std::deque<Filled>& queue = work == Work::Write ? to_write_ : to_hash_;
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, stop, [&] { return !filled_.empty() || closing_; });
+        changed_.wait(lock, stop, [&] { return !queue.empty() || closing_; });
         if (stop.stop_requested())
             return;
-        if (filled_.empty())
-            break;  // closing, and everything is written
-        const Filled next = filled_.front();
-        filled_.pop_front();
+        if (queue.empty())
+            break;  // closing, and everything is done
+        const Filled next = queue.front();
+        queue.pop_front();
+        // After a failed write the data is dropped: the file is lost anyway.
         if (error_.empty()) {
             lock.unlock();
             const std::string_view data(buffers_[next.buffer].get(), next.size);
-            Status written = file_.write_all(data);
-            if (written)
+            Status written = Ok{};
+            if (work == Work::Write)
+                written = file_.write_all(data);
+            else
                 digest.update(data);
             lock.lock();
-            if (!written)
+            if (!written && error_.empty())
                 error_ = written.error();
         }
-        free_.push_back(next.buffer);
-        changed_.notify_all();
+        release(next.buffer);
     }
     lock.unlock();
-    digest_ = digest.hex_digest();
+    if (work == Work::Hash)
+        digest_ = digest.hex_digest();
 }
 
 }  // namespace zv::tools

@@ -1,7 +1,10 @@
 #pragma once
-// Writes a stream of pieces to a file and takes its SHA-256 on a thread of its own, so that
-// neither the disk nor the digest holds up the network. The thread lives no longer than the
-// object: it is joined by finish(), abandon() or the destructor.
+// Writes a stream of pieces to a file and takes its SHA-256, each on a thread of its own, so that
+// neither the disk nor the digest holds up the network and the two do not hold up each other:
+// the transfer goes at the pace of the slowest of the three, as a shell pipeline of the three
+// tools would. Both threads read the same buffers; a buffer is free again when both are done
+// with it. The threads live no longer than the object: they are joined by finish(), abandon()
+// or the destructor.
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -39,22 +42,28 @@ class BackgroundWriter {
         size_t buffer;
         size_t size;
     };
-    void run(std::stop_token stop);
+    enum class Work { Write, Hash };
+    void run(std::stop_token stop, Work work);
     void hand_over_current();
+    // With the mutex held: the thread doing `work` is done with `buffer`.
+    void release(size_t buffer);
 
     platform::OpenFile file_;
     std::vector<std::unique_ptr<char[]>> buffers_;
     std::mutex mutex_;
     std::condition_variable_any changed_;
-    std::deque<Filled> filled_;  // in order, for the thread
-    std::vector<size_t> free_;   // for append
+    std::deque<Filled> to_write_;  // in order, for the writing thread
+    std::deque<Filled> to_hash_;   // the same buffers, for the hashing thread
+    std::vector<int> readers_;     // per buffer: how many of the two threads still read it
+    std::vector<size_t> free_;     // for append
     // The buffer append is filling: the appending thread's alone, so not under the mutex.
     std::optional<size_t> current_;
     size_t current_size_ = 0;
     bool closing_ = false;
     std::string error_;  // the first failure; later data is dropped
     std::string digest_;
-    std::jthread thread_;
+    std::jthread writer_;
+    std::jthread hasher_;
 };
 
 }  // namespace zv::tools

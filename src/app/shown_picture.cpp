@@ -1,0 +1,59 @@
+#include "app/shown_picture.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace zv::app {
+namespace {
+
+template <typename T>
+void append(std::vector<std::byte>& out, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+template <typename T>
+void append_all(std::vector<std::byte>& out, const ImVector<T>& values) {
+    append(out, values.Size);
+    const auto* bytes = reinterpret_cast<const std::byte*>(values.Data);
+    out.insert(out.end(), bytes, bytes + sizeof(T) * values.Size);
+}
+
+// Everything that decides the rendered pixels, field by field (the structures hold padding).
+void flatten(const ImDrawData& data, std::vector<std::byte>& out) {
+    out.clear();
+    append(out, data.DisplayPos);
+    append(out, data.DisplaySize);
+    append(out, data.FramebufferScale);
+    append(out, data.CmdListsCount);
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList& list = *data.CmdLists[l];
+        append_all(out, list.VtxBuffer);
+        append_all(out, list.IdxBuffer);
+        append(out, list.CmdBuffer.Size);
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            append(out, cmd.ClipRect);
+            append(out, cmd.TextureId);
+            append(out, cmd.VtxOffset);
+            append(out, cmd.IdxOffset);
+            append(out, cmd.ElemCount);
+            append(out, cmd.UserCallback);
+            append(out, cmd.UserCallbackData);
+        }
+    }
+}
+
+}  // namespace
+
+bool ShownPicture::take_if_changed(const ImDrawData& data) {
+    flatten(data, drawing_);
+    if (valid_ && drawing_.size() == shown_.size() &&
+        std::memcmp(drawing_.data(), shown_.data(), shown_.size()) == 0)
+        return false;
+    shown_.swap(drawing_);
+    valid_ = true;
+    return true;
+}
+
+}  // namespace zv::app
