@@ -299,8 +299,10 @@ TEST_F(FakeTool, TwoHundredJobsLeaveNoDescriptorThreadOrMemoryBehind) {
     // process makes; make that happen before counting.
     std::thread([] {}).join();
     const std::size_t threads = count_entries("/proc/self/task");
+    // No more than before: a thread that was joined may still show in /proc for a moment when
+    // the count before is taken.
     auto threads_back = [&] {
-        return test::eventually([&] { return count_entries("/proc/self/task") == threads; });
+        return test::eventually([&] { return count_entries("/proc/self/task") <= threads; });
     };
     // The first jobs warm up what is made once (the allocator's arenas, thread stacks).
     for (int i = 0; i < 10; ++i)
