@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/profile_folders.h"
+
 namespace zv::platform {
 namespace {
 
@@ -24,23 +26,6 @@ fs::path config_home() {
     return home() / ".config";
 }
 
-bool is_file(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-// The folders right under `root` (none when it cannot be read).
-std::vector<fs::path> folders_in(const fs::path& root) {
-    std::vector<fs::path> folders;
-    std::error_code error;
-    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind))
-            folders.push_back(it->path());
-    }
-    return folders;
-}
-
 bool firefox_has_cookies() {
     const fs::path roots[] = {
         config_home() / "mozilla/firefox",
@@ -50,22 +35,14 @@ bool firefox_has_cookies() {
         home() / "snap/firefox/common/.mozilla/firefox",
     };
     for (const fs::path& root : roots) {
-        if (is_file(root / "cookies.sqlite"))
+        if (is_existing_file(root / "cookies.sqlite"))
             return true;
         for (const fs::path& base : {root, root / "Profiles"}) {
             for (const fs::path& profile : folders_in(base)) {
-                if (is_file(profile / "cookies.sqlite"))
+                if (is_existing_file(profile / "cookies.sqlite"))
                     return true;
             }
         }
-    }
-    return false;
-}
-
-bool chromium_has_cookies(const fs::path& browser_dir) {
-    for (const fs::path& profile : folders_in(browser_dir)) {
-        if (is_file(profile / "Cookies") || is_file(profile / "Network/Cookies"))
-            return true;
     }
     return false;
 }
@@ -85,7 +62,7 @@ bool has_cookie_profile(std::string_view browser) {
     }};
     for (const auto& [name, folder] : kFolders) {
         if (name == browser)
-            return chromium_has_cookies(config_home() / folder);
+            return chromium_profile_has_cookies(config_home() / folder);
     }
     return false;
 }

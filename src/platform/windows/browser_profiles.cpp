@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/profile_folders.h"
 #include "platform/windows/environment.h"
 
 namespace zv::platform {
@@ -20,24 +21,6 @@ fs::path folder_of(const wchar_t* variable) {
     return value && !value->empty() ? fs::path(*value) : fs::path();
 }
 
-bool is_file(const fs::path& path) {
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(path, error);
-}
-
-std::vector<fs::path> folders_in(const fs::path& root) {
-    std::vector<fs::path> folders;
-    if (root.empty())
-        return folders;
-    std::error_code error;
-    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind))
-            folders.push_back(it->path());
-    }
-    return folders;
-}
-
 bool firefox_has_cookies() {
     const fs::path app_data = folder_of(L"APPDATA");
     const fs::path local = folder_of(L"LOCALAPPDATA");
@@ -49,18 +32,9 @@ bool firefox_has_cookies() {
     };
     for (const fs::path& root : roots) {
         for (const fs::path& profile : folders_in(root)) {
-            if (is_file(profile / L"cookies.sqlite"))
+            if (is_existing_file(profile / L"cookies.sqlite"))
                 return true;
         }
-    }
-    return false;
-}
-
-// A Chromium-family "User Data" folder: a profile with its cookie database.
-bool chromium_has_cookies(const fs::path& user_data) {
-    for (const fs::path& profile : folders_in(user_data)) {
-        if (is_file(profile / L"Cookies") || is_file(profile / L"Network" / L"Cookies"))
-            return true;
     }
     return false;
 }
@@ -74,9 +48,10 @@ bool has_cookie_profile(std::string_view browser) {
     const fs::path app_data = folder_of(L"APPDATA");
     if (browser == "opera") {
         // Opera keeps its one profile's files in the folder itself.
-        const fs::path stable = app_data.empty() ? fs::path() : app_data / L"Opera Software" /
-                                                                    L"Opera Stable";
-        return is_file(stable / L"Cookies") || is_file(stable / L"Network" / L"Cookies");
+        const fs::path stable =
+            app_data.empty() ? fs::path() : app_data / L"Opera Software" / L"Opera Stable";
+        return is_existing_file(stable / L"Cookies") ||
+               is_existing_file(stable / L"Network" / L"Cookies");
     }
     constexpr std::array<std::pair<std::string_view, const wchar_t*>, 5> kFolders = {{
         {"chromium", L"Chromium\\User Data"},
@@ -87,7 +62,7 @@ bool has_cookie_profile(std::string_view browser) {
     }};
     for (const auto& [name, folder] : kFolders) {
         if (browser == name)
-            return !local.empty() && chromium_has_cookies(local / folder);
+            return !local.empty() && chromium_profile_has_cookies(local / folder);
     }
     return false;
 }
