@@ -185,6 +185,8 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     LineState state = receive_lines(queue.consumer, request.format, job);
 
     auto code = child.wait();
+    // Reaped: its id may go to another process, and a second run may follow (after an update).
+    job.with_lock([](JobState& s) { s.child_pid.reset(); });
     if (!code)
         return Failure{code.error()};
     // A cancel wins over whatever the child's exit says: a killed child exits non-zero, and one
