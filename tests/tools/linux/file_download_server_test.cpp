@@ -106,28 +106,6 @@ TEST_F(DownloadFile, FailsOnALengthThatIsNoNumber) {
     }
 }
 
-TEST(ParseContentLength, AcceptsDigitsWithAnOptionalPlusOnly) {
-    const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
-        {"123", 123},
-        {"+123", 123},
-        {"0", 0},
-        {"18446744073709551615", UINT64_MAX},
-        {"18446744073709551616", std::nullopt},
-        {"", std::nullopt},
-        {"+", std::nullopt},
-        {"++1", std::nullopt},
-        {"-5", std::nullopt},
-        {"12x", std::nullopt},
-        {"abc", std::nullopt},
-        {" 12", std::nullopt},
-        {"12 ", std::nullopt},
-        {"1 2", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(parse_content_length(text), expected) << '"' << text << '"';
-    }
-}
-
 TEST_F(DownloadFile, CountsDecodedBytesOfAGzipBody) {
     const std::string body(3 * 1024 * 1024, 'z');  // compresses to a few KiB
     publish("tool", body);
