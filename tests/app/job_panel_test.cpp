@@ -188,10 +188,12 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
     };
     const std::string long_name = repeated("é", 60) + ".mp3";
     const Case cases[] = {
-        {platform::path_from_text("/out/Mon clip d'été.mp3"), "ignored", "TERMINÉ  Mon clip d'été.mp3"},
+        {platform::path_from_text("/out/Mon clip d'été.mp3"), "ignored",
+         "TERMINÉ  Mon clip d'été.mp3"},
         {std::nullopt, "Le titre", "TERMINÉ  Le titre"},
         // A cut name keeps its extension.
-        {platform::path_from_text("/out/" + long_name), "", "TERMINÉ  " + repeated("é", 51) + "\u2026.mp3"},
+        {platform::path_from_text("/out/" + long_name), "",
+         "TERMINÉ  " + repeated("é", 51) + "\u2026.mp3"},
         // A broken byte becomes U+FFFD, drawn as the fonts' box.
         {platform::path_from_text("/out/caf\xE9.wav"), "", "TERMINÉ  caf\uFFFD.wav"},
     };

@@ -39,12 +39,12 @@ const Arguments kHead = {
 };
 
 platform::Command build(OutputFormat format, std::string_view link) {
-    return build_ytdlp_command(platform::path_from_text("/opt/yt dlp/yt-dlp"),
-                               platform::path_from_text("/opt/ff mpeg/ffmpeg"),
-                               platform::path_from_text("/home/léa/Mes vidéos"),
-                               platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/tmp"),
-                               format, link,
-                               platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
+    return build_ytdlp_command(
+        platform::path_from_text("/opt/yt dlp/yt-dlp"),
+        platform::path_from_text("/opt/ff mpeg/ffmpeg"),
+        platform::path_from_text("/home/léa/Mes vidéos"),
+        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/tmp"), format, link,
+        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
 }
 
 TEST(YtdlpCommand, EveryArgumentInOrder) {

@@ -54,8 +54,7 @@ TEST(BottomLine, FolderOnTheLeftFooterOnTheRightBothOnTheBottomLine) {
     }
     const std::vector<Quad> quads = screen.end_frame();
     EXPECT_EQ(folder_label(folder), "DOSSIER  /home/léa/Téléchargements");
-    const ImVec2 size =
-        measure_text(fonts, folder_label(folder), Face::Body, 13);
+    const ImVec2 size = measure_text(fonts, folder_label(folder), Face::Body, 13);
     EXPECT_EQ(label, (Rect{32, 670 - size.y / 2, 32 + size.x, 670 + size.y / 2}));
     const ImVec2 footer = measure_text(fonts, FOOTER_TEXT, Face::Body, 13);
     float rightmost = 0.0f;

@@ -14,8 +14,9 @@ namespace zv::job {
 namespace {
 
 platform::Command build(OutputFormat format, std::string_view link) {
-    return build_ytdlp_command("/opt/yt dlp/yt-dlp", "/opt/ff mpeg/ffmpeg", "/o", "/t", format, link,
-                               platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
+    return build_ytdlp_command(
+        "/opt/yt dlp/yt-dlp", "/opt/ff mpeg/ffmpeg", "/o", "/t", format, link,
+        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
 }
 
 // The tools folder comes first on the child's PATH, so that any yt-dlp finds the JavaScript

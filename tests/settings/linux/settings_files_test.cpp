@@ -42,7 +42,8 @@ TEST_F(SettingsTest, FolderThatIsNotUtf8IsWrittenWithReplacementCharacters) {
 
 // The saved line keeps every byte but a line feed, so these names come back as they were.
 TEST_F(SettingsTest, NamesWithControlCharactersAndOuterSpacesComeBack) {
-    for (const char* name : {"carriage\rreturn inside", " leading and trailing spaces ", "tab\there"})
+    for (const char* name :
+         {"carriage\rreturn inside", " leading and trailing spaces ", "tab\there"})
         expect_saved_and_loaded(root_ / name);
 }
 

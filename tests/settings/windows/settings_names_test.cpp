@@ -10,9 +10,9 @@ namespace {
 
 TEST_F(SettingsTest, FolderThatIsNotUtf16IsWrittenWithReplacementCharacters) {
     save_settings(root_ / std::filesystem::path(L"caf\xD800"), job::OutputFormat::Wav);
-    EXPECT_EQ(test::read_file(config()),
-              "dir=" + platform::path_text(root_ / std::filesystem::path(L"caf\uFFFD")) +
-                  "\nfmt=wav\n");
+    EXPECT_EQ(
+        test::read_file(config()),
+        "dir=" + platform::path_text(root_ / std::filesystem::path(L"caf\uFFFD")) + "\nfmt=wav\n");
     EXPECT_EQ(load_settings().format, job::OutputFormat::Wav) << "the file stays readable";
 }
 
