@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/browser_profile.h"
+#include "support/linux/browser_profile.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

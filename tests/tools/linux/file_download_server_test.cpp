@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "support/connect_proxy.h"
 #include "support/https_server.h"
+#include "support/linux/connect_proxy.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

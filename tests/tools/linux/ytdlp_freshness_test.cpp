@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
-#include "support/fake_tool.h"
 #include "support/https_server.h"
+#include "support/linux/fake_tool.h"
+#include "support/linux/release_site.h"
 #include "support/poll.h"
-#include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
