@@ -11,7 +11,6 @@
 #include "download/job/cookie_browser.h"
 #include "download/job/utf8_text.h"
 #include "platform/file_manager.h"
-#include "platform/path_text.h"
 #include "platform/folder_picker.h"
 #include "platform/path_text.h"
 #include "ui/bottom_line.h"
@@ -108,7 +107,7 @@ void DownloaderApp::note_texts(const ui::FontBook& fonts, const job::JobState& s
         return;
     glyphs.note(*body, url);
     glyphs.note(*body, snapshot.video_title);
-    glyphs.note(*body, folder.string());
+    glyphs.note(*body, platform::path_text(folder));
     if (const auto* done = std::get_if<job::Done>(&status); done && done->final_path)
         glyphs.note(*body, platform::path_text(done->final_path->filename()));
     if (const auto* failed = std::get_if<job::Failed>(&status))

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "support/app_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -75,7 +76,7 @@ class Controls : public ::testing::Test {
 
     test::TempDir data_{"zv-data"};
     test::ScopedEnv env_;
-    AppDriver driver_{"/home/user/Vidéos"};
+    AppDriver driver_{platform::path_from_text("/home/user/Vidéos")};
 };
 
 TEST_F(Controls, BeforeTheRowIsOpenNothingReacts) {

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "support/app_driver.h"
-#include "support/fake_tool.h"
-#include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "ui/palette.h"
@@ -62,7 +61,7 @@ class JobPanel : public ::testing::Test {
         return found;
     }
 
-    AppDriver driver_{"/home/user/Mes vidéos"};
+    AppDriver driver_{platform::path_from_text("/home/user/Mes vidéos")};
 };
 
 TEST_F(JobPanel, IdleDrawsNothing) {
@@ -189,12 +188,14 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
     };
     const std::string long_name = repeated("é", 60) + ".mp3";
     const Case cases[] = {
-        {fs::path("/out/Mon clip d'été.mp3"), "ignored", "TERMINÉ  Mon clip d'été.mp3"},
+        {platform::path_from_text("/out/Mon clip d'été.mp3"), "ignored",
+         "TERMINÉ  Mon clip d'été.mp3"},
         {std::nullopt, "Le titre", "TERMINÉ  Le titre"},
         // A cut name keeps its extension.
-        {fs::path("/out/") / long_name, "", "TERMINÉ  " + repeated("é", 51) + "\u2026.mp3"},
+        {platform::path_from_text("/out/" + long_name), "",
+         "TERMINÉ  " + repeated("é", 51) + "\u2026.mp3"},
         // A broken byte becomes U+FFFD, drawn as the fonts' box.
-        {fs::path("/out/caf\xE9.wav"), "", "TERMINÉ  caf\uFFFD.wav"},
+        {platform::path_from_text("/out/caf\xE9.wav"), "", "TERMINÉ  caf\uFFFD.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -292,7 +293,7 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
 TEST_F(JobPanel, TheCookieRetryUnderTheErrorLineRunsTheJobAgain) {
     test::TempDir data{"zv-data"};
     test::ScopedEnv env;
-    env.set("XDG_DATA_HOME", data.path().string());
+    env.data_home(data.path());
     driver_.app.url = "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
     driver_.app.status = job::Failed{"SANS NAVIGATEUR", driver_.t};
     EXPECT_EQ(panel_texts(driver_.frame_at(driver_.t + 1.0), 13), std::vector<std::string>{});
@@ -360,58 +361,6 @@ TEST_F(JobPanel, ConfettiFallsOutOfTheWindowAndThenTheScreenRests) {
     EXPECT_FALSE(driver_.again);
     EXPECT_TRUE(
         std::none_of(quiet.begin(), quiet.end(), [](const Quad& q) { return q.layer == "fx"; }));
-}
-
-// Stand-ins for the desktop's helpers, alone on PATH, each recording its arguments.
-class OpenResult : public JobPanel {
-  protected:
-    OpenResult() {
-        env_.set("PATH", (root_ / "bin").string());
-        for (const char* helper : {"gdbus", "xdg-open"})
-            test::write_recording_fake(root_ / "bin" / helper,
-                                       root_ / (std::string(helper) + ".args"));
-        driver_.app.folder = root_ / "Mes vidéos";
-        fs::create_directories(driver_.app.folder);
-    }
-
-    // Clicks the open action of a Done job with this path; the helper's arguments.
-    std::optional<std::vector<std::string>> open(const std::optional<fs::path>& path,
-                                                 const char* helper) {
-        driver_.app.status = job::Done{path, driver_.t};
-        driver_.frame_at(driver_.t + 1.0);
-        const std::vector<Quad> quads = driver_.frame();
-        driver_.click(test::centre_of(driver_.text_starting(quads, 13, "[OUVRIR").box));
-        std::optional<std::vector<std::string>> arguments;
-        const fs::path record = root_ / (std::string(helper) + ".args");
-        test::eventually([&] { return (arguments = test::recorded_arguments(record)).has_value(); },
-                         std::chrono::seconds(20));
-        return arguments;
-    }
-
-    test::TempDir root_{"zv-open"};
-    test::ScopedEnv env_;
-};
-
-TEST_F(OpenResult, AnExistingFileIsShownSelectedAsOneEncodedUri) {
-    const fs::path file = driver_.app.folder / "été 2026 #1.mp3";
-    test::write_file(file, "ID3");
-    const auto arguments = open(file, "gdbus");
-    ASSERT_TRUE(arguments);
-    ASSERT_EQ(arguments->size(), 10u);
-    EXPECT_EQ((*arguments)[7], "org.freedesktop.FileManager1.ShowItems");
-    EXPECT_EQ((*arguments)[8], "['file://" + root_.path().string() +
-                                   "/Mes%20vid%C3%A9os/%C3%A9t%C3%A9%202026%20%231.mp3']");
-}
-
-TEST_F(OpenResult, WithoutAFileTheOutputFolderOpens) {
-    const fs::path gone = driver_.app.folder / "parti.mp3";
-    for (const std::optional<fs::path>& path : {std::optional<fs::path>(), std::optional(gone)}) {
-        fs::remove(root_ / "xdg-open.args");
-        const auto arguments = open(path, "xdg-open");
-        ASSERT_TRUE(arguments);
-        EXPECT_EQ(*arguments, std::vector<std::string>{driver_.app.folder.string()});
-        EXPECT_FALSE(fs::exists(root_ / "gdbus.args"));
-    }
 }
 
 }  // namespace

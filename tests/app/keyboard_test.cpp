@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "support/app_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -20,7 +21,7 @@ using ui::Focus;
 class Keyboard : public ::testing::Test {
   protected:
     Keyboard() {
-        env_.set("XDG_DATA_HOME", data_.path().string());
+        env_.data_home(data_.path());
         driver_.app.job_options.launch = [this](job::ThreadBody) -> Status {
             ++jobs_;
             return Ok{};
@@ -44,7 +45,7 @@ class Keyboard : public ::testing::Test {
 
     test::TempDir data_{"zv-keys"};
     test::ScopedEnv env_;
-    test::AppDriver driver_{"/home/user/Vidéos"};
+    test::AppDriver driver_{platform::path_from_text("/home/user/Vidéos")};
     int jobs_ = 0;
 };
 
@@ -127,7 +128,7 @@ TEST_F(Keyboard, EnterOnTheButtonStartsTheJobAndThenCancelsIt) {
 TEST_F(Keyboard, TheCookieRetryTakesTheFocusAfterTheButtonAndEnterRunsIt) {
     test::TempDir data{"zv-data"};
     test::ScopedEnv env;
-    env.set("XDG_DATA_HOME", data.path().string());
+    env.data_home(data.path());
     driver_.app.url = "https://www.youtube.com/watch?v=x";
     driver_.app.status = job::Failed{"VIDÉO AVEC LIMITE D'ÂGE", driver_.t, "chromium"};
     driver_.frame_at(driver_.t + 1.0);

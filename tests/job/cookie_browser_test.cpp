@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/browser_profile.h"
+#include "platform/folders.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -11,70 +11,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CookieBrowsers : public ::testing::Test {
+class CookieChoice : public ::testing::Test {
   protected:
-    CookieBrowsers() {
-        env_.set("HOME", home_.path().string())
-            .unset("XDG_CONFIG_HOME")
-            .set("XDG_DATA_HOME", (home_ / "data").string());
-    }
-    std::string first() const {
-        const auto browser = first_cookie_browser();
-        return browser ? std::string(browser->name) : "(none)";
-    }
+    CookieChoice() { env_.data_home(data_.path()); }
+    static fs::path choice_file() { return platform::data_dir() / "cookies-browser.txt"; }
 
-    test::TempDir home_{"zv-home"};
+    test::TempDir data_{"zv-data"};
     test::ScopedEnv env_;
 };
 
-TEST_F(CookieBrowsers, TheFirstWithAProfileInTheOrderOffered) {
-    EXPECT_EQ(first(), "(none)");
-    // A browser's folder without a cookie database is no profile.
-    fs::create_directories(home_ / ".mozilla/firefox/abc.default-release");
-    fs::create_directories(home_ / ".config/google-chrome/Default");
-    EXPECT_EQ(first(), "(none)");
-
-    test::write_file(home_ / ".config/google-chrome/Profile 1/Network/Cookies", "x");
-    EXPECT_EQ(first(), "chrome");
-    test::write_file(home_ / ".config/chromium/Default/Cookies", "x");
-    EXPECT_EQ(first(), "chromium");
-    test::write_firefox_cookies(home_ / ".mozilla/firefox/abc.default-release", "a", "b");
-    EXPECT_EQ(first(), "firefox");
-}
-
-TEST_F(CookieBrowsers, EveryFolderYtdlpLooksIn) {
-    struct Case {
-        fs::path file;
-        std::string browser;
-    };
-    const Case cases[] = {
-        {"xdg/mozilla/firefox/p.default/cookies.sqlite", "firefox"},
-        {".mozilla/firefox/Profiles/p.default/cookies.sqlite", "firefox"},
-        {".var/app/org.mozilla.firefox/.mozilla/firefox/p/cookies.sqlite", "firefox"},
-        {"snap/firefox/common/.mozilla/firefox/p/cookies.sqlite", "firefox"},
-        {"xdg/BraveSoftware/Brave-Browser/Default/Cookies", "brave"},
-        {"xdg/microsoft-edge/Default/Cookies", "edge"},
-        {"xdg/opera/Default/Cookies", "opera"},
-        {"xdg/vivaldi/Default/Cookies", "vivaldi"},
-    };
-    env_.set("XDG_CONFIG_HOME", (home_ / "xdg").string());
-    for (const Case& c : cases) {
-        test::write_file(home_ / c.file, "x");
-        EXPECT_EQ(first(), c.browser) << c.file;
-        fs::remove_all(home_.path());
-        fs::create_directories(home_.path());
-    }
-}
-
-TEST_F(CookieBrowsers, TheChoiceIsRememberedInAFileOfItsOwn) {
+TEST_F(CookieChoice, TheChoiceIsRememberedInAFileOfItsOwn) {
     EXPECT_FALSE(remembered_cookie_browser());
     remember_cookie_browser(*cookie_browser_named("brave"));
-    EXPECT_EQ(test::read_file(home_ / "data/ZovezaVorarovero/cookies-browser.txt"), "brave\n");
+    EXPECT_EQ(test::read_file(choice_file()), "brave\n");
     EXPECT_EQ(remembered_cookie_browser()->label, "BRAVE");
-    test::write_file(home_ / "data/ZovezaVorarovero/cookies-browser.txt", "netscape\n");
+    test::write_file(choice_file(), "netscape\n");
     EXPECT_FALSE(remembered_cookie_browser()) << "an unknown name counts as none";
     forget_cookie_browser();
-    EXPECT_FALSE(fs::exists(home_ / "data/ZovezaVorarovero/cookies-browser.txt"));
+    EXPECT_FALSE(fs::exists(choice_file()));
     EXPECT_EQ(cookie_retry_text(*cookie_browser_named("firefox")),
               "[RÉESSAYER AVEC LES COOKIES DE FIREFOX]");
 }

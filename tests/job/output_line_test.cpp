@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace zv::job {
 namespace {
 
@@ -212,12 +214,12 @@ TEST(MarkerLines, TitleAndFile) {
     EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été 🎵");
 
     run.feed({out(R"(__F__"/out/first.mp4")"), out(R"(__F__"/out/Ma vid\u00e9o.mp4")")});
-    EXPECT_EQ(run.state.final_path, std::filesystem::path("/out/Ma vidéo.mp4"));
+    EXPECT_EQ(run.state.final_path, platform::path_from_text("/out/Ma vidéo.mp4"));
     EXPECT_EQ(run.shared().stage, "") << "file lines do not touch the shared record";
 
     run.feed({out(R"( __T__"not a title")"), out(R"(x__F__"/nope")"), out("_P__1|1|1|1|1")});
     EXPECT_EQ(run.shared().video_title, "Ma vidéo · l'été 🎵");
-    EXPECT_EQ(run.state.final_path, std::filesystem::path("/out/Ma vidéo.mp4"));
+    EXPECT_EQ(run.state.final_path, platform::path_from_text("/out/Ma vidéo.mp4"));
     EXPECT_EQ(run.shared().progress, 0.0f);
 }
 

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "support/scoped_env.h"
+#include "platform/path_text.h"
 
 namespace zv::job {
 namespace {
@@ -40,9 +39,12 @@ const Arguments kHead = {
 };
 
 platform::Command build(OutputFormat format, std::string_view link) {
-    return build_ytdlp_command("/opt/yt dlp/yt-dlp", "/opt/ff mpeg/ffmpeg", "/home/léa/Mes vidéos",
-                               "/home/léa/.local/share/ZovezaVorarovero/tmp", format, link,
-                               "/home/léa/.local/share/ZovezaVorarovero/bin");
+    return build_ytdlp_command(
+        platform::path_from_text("/opt/yt dlp/yt-dlp"),
+        platform::path_from_text("/opt/ff mpeg/ffmpeg"),
+        platform::path_from_text("/home/léa/Mes vidéos"),
+        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/tmp"), format, link,
+        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
 }
 
 TEST(YtdlpCommand, EveryArgumentInOrder) {
@@ -70,44 +72,6 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
         EXPECT_EQ(command.environment[1],
                   (std::pair<std::string, std::string>{"YTDLP_NO_PLUGINS", "1"}));
     }
-}
-
-// The tools folder comes first on the child's PATH, so that any yt-dlp finds the JavaScript
-// runtime installed there; what the child would otherwise search stays behind it.
-TEST(YtdlpCommand, PutsTheToolsFolderFirstOnPath) {
-    const std::string bin = "/home/léa/.local/share/ZovezaVorarovero/bin";
-    struct Case {
-        std::optional<std::string> path;  // nothing: unset
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/usr/local/bin:/usr/bin:/bin", bin + ":/usr/local/bin:/usr/bin:/bin"},
-        // An empty PATH means the current folder, and still does behind the tools folder.
-        {"", bin + ":"},
-        // Unset, the child would search the C library's default path.
-        {std::nullopt, bin + ":/bin:/usr/bin"},
-    };
-    for (const Case& c : cases) {
-        test::ScopedEnv env;
-        if (c.path)
-            env.set("PATH", *c.path);
-        else
-            env.unset("PATH");
-        const platform::Command command = build(OutputFormat::Mp4, "x");
-        ASSERT_EQ(command.environment.size(), 3u) << c.expected;
-        EXPECT_EQ(command.environment[2].first, "PATH");
-        EXPECT_EQ(command.environment[2].second, c.expected);
-    }
-}
-
-TEST(YtdlpCommand, LeavesPathAloneForAFolderPathCannotName) {
-    test::ScopedEnv env;
-    env.set("PATH", "/usr/bin");
-    const platform::Command command =
-        build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Mp3, "x", "/home/a:b/bin");
-    ASSERT_EQ(command.environment.size(), 2u);
-    EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
-    EXPECT_EQ(command.environment[1].first, "YTDLP_NO_PLUGINS");
 }
 
 TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {

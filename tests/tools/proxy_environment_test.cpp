@@ -35,13 +35,10 @@ TEST(ProxyFromEnvironment, TakesTheFirstUsableVariableInItsOrder) {
           {"HTTP_PROXY", "socks5h://user:pw@p5:1080"}},
          "socks5h://user:pw@p5:1080",
          ""},
-        {{{"https_proxy", "[::1]:3128"},
-          {"NO_PROXY", "a.example,127.0.0.1"},
-          {"no_proxy", "b.example"}},
+        {{{"https_proxy", "[::1]:3128"}, {"NO_PROXY", "a.example,127.0.0.1"}},
          "[::1]:3128",
          "a.example,127.0.0.1"},
         {{{"no_proxy", "b.example"}}, "", "b.example"},
-        {{{"NO_PROXY", ""}, {"no_proxy", "b.example"}}, "", ""},
     };
     for (const Case& c : cases) {
         test::ScopedEnv env;

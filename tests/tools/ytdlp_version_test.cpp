@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/process.h"
-#include "support/fake_tool.h"
-#include "support/poll.h"
-#include "support/temp_dir.h"
+#include <optional>
+#include <string>
 
 namespace zv::tools {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono;
-using namespace std::chrono_literals;
 
 TEST(YtdlpReleaseDate, ReadsTheDateOfTheFirstLine) {
     struct Case {
@@ -50,90 +46,6 @@ TEST(IsRecentRelease, AcceptsUpToSixtyDays) {
     EXPECT_FALSE(is_recent_release(2023y / March / 4d, today)) << "Debian 12's";
     EXPECT_TRUE(is_recent_release(2025y / April / 2d, today)) << "a clock behind the release";
     EXPECT_FALSE(is_recent_release(std::nullopt, today));
-}
-
-class AskYtdlp : public ::testing::Test {
-  protected:
-    fs::path fake() const { return dir_ / "yt-dlp"; }
-    test::TempDir dir_;
-};
-
-TEST_F(AskYtdlp, ReadsTheAnswerOfACopyThatCanTell) {
-    test::write_ytdlp_answering(fake(), "2024.11.18");
-    const VersionAnswer answer = ask_ytdlp_release(fake(), 10s, {});
-    EXPECT_FALSE(answer.stopped);
-    EXPECT_EQ(answer.released, 2024y / November / 18d);
-}
-
-TEST_F(AskYtdlp, CountsFailuresAsUnableToTell) {
-    struct Case {
-        const char* name;
-        std::string script;
-    };
-    const Case cases[] = {
-        {"exit code", "#!/bin/sh\necho 2024.11.18\nexit 2\n"},
-        {"silent", "#!/bin/sh\n"},
-        {"no program",
-         "\x7f"
-         "ELF nothing a loader takes\n"},
-    };
-    for (const Case& c : cases) {
-        test::write_executable(fake(), c.script);
-        const VersionAnswer answer = ask_ytdlp_release(fake(), 10s, {});
-        EXPECT_FALSE(answer.stopped) << c.name;
-        EXPECT_EQ(answer.released, std::nullopt) << c.name;
-    }
-    EXPECT_EQ(ask_ytdlp_release(dir_ / "missing", 10s, {}).released, std::nullopt);
-}
-
-// A copy that hangs is given its time limit, then ended with everything it started.
-TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
-    const fs::path pid = dir_ / "pid";
-    test::write_ytdlp_answering(
-        fake(), "2024.11.18", "echo $$ > " + test::shell_quoted(pid.string()) + "; /bin/sleep 30");
-    const VersionAnswer answer = ask_ytdlp_release(fake(), 300ms, {});
-    EXPECT_FALSE(answer.stopped);
-    EXPECT_EQ(answer.released, std::nullopt);
-    const auto group = static_cast<std::uint32_t>(std::stoul(test::read_file(pid)));
-    EXPECT_TRUE(test::eventually([&] { return !platform::process_tree_exists(group); }));
-}
-
-TEST_F(AskYtdlp, StopsWaitingWhenTheJobIsCancelled) {
-    test::write_ytdlp_answering(fake(), "2024.11.18", "/bin/sleep 30");
-    const VersionAnswer answer =
-        ask_ytdlp_release(fake(), 120s, [&] { return test::times_asked(fake()) > 0; });
-    EXPECT_TRUE(answer.stopped);
-}
-
-TEST_F(AskYtdlp, JudgesEachPathOnceAndDecidesByTodaysDate) {
-    struct Case {
-        const char* name;
-        std::string answer;
-        PathCopy verdict;
-    };
-    const Case cases[] = {
-        {"recent", test::ytdlp_version_days_ago(5), PathCopy::Use},
-        {"sixty", test::ytdlp_version_days_ago(60), PathCopy::Use},
-        {"old", test::ytdlp_version_days_ago(61), PathCopy::PassOver},
-        {"debian", "2023.03.04", PathCopy::PassOver},
-        {"silent", "", PathCopy::PassOver},
-    };
-    for (const Case& c : cases) {
-        const fs::path copy = dir_ / c.name / "yt-dlp";
-        test::write_ytdlp_answering(copy, c.answer);
-        EXPECT_EQ(judge_path_ytdlp(copy, {}), c.verdict) << c.name;
-        EXPECT_EQ(judge_path_ytdlp(copy, {}), c.verdict) << c.name;
-        EXPECT_EQ(test::times_asked(copy), 1) << c.name;
-    }
-}
-
-TEST_F(AskYtdlp, KeepsNoAnswerFromACancelledWait) {
-    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1), "/bin/sleep 30");
-    EXPECT_EQ(judge_path_ytdlp(fake(), [&] { return test::times_asked(fake()) > 0; }),
-              PathCopy::Cancelled);
-    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1));
-    EXPECT_EQ(judge_path_ytdlp(fake(), {}), PathCopy::Use);
-    EXPECT_EQ(test::times_asked(fake()), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/path_text.h"
 #include "support/headless_screen.h"
 #include "ui/bottom_line.h"
 #include "ui/palette.h"
@@ -43,17 +44,17 @@ TEST(BottomLine, FolderOnTheLeftFooterOnTheRightBothOnTheBottomLine) {
     ScreenLayout layout;
     layout.screen = {0, 0, 1000, 700};
     layout.bottom_y = 670;
+    const std::filesystem::path folder = platform::path_from_text("/home/léa/Téléchargements");
     screen.begin_frame(1.0);
     Rect label;
     {
         const ScreenArea area(fonts);
-        label = draw_folder_label(area.main(), layout, "/home/léa/Téléchargements");
+        label = draw_folder_label(area.main(), layout, folder);
         draw_footer(area.main(), layout);
     }
     const std::vector<Quad> quads = screen.end_frame();
-    EXPECT_EQ(folder_label("/home/léa/Téléchargements"), "DOSSIER  /home/léa/Téléchargements");
-    const ImVec2 size =
-        measure_text(fonts, folder_label("/home/léa/Téléchargements"), Face::Body, 13);
+    EXPECT_EQ(folder_label(folder), "DOSSIER  /home/léa/Téléchargements");
+    const ImVec2 size = measure_text(fonts, folder_label(folder), Face::Body, 13);
     EXPECT_EQ(label, (Rect{32, 670 - size.y / 2, 32 + size.x, 670 + size.y / 2}));
     const ImVec2 footer = measure_text(fonts, FOOTER_TEXT, Face::Body, 13);
     float rightmost = 0.0f;

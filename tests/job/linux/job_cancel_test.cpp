@@ -8,11 +8,11 @@
 
 #include "download/job/job_runner.h"
 #include "platform/process.h"
-#include "support/fake_tool.h"
-#include "support/job_harness.h"
-#include "support/media_server.h"
+#include "support/linux/fake_tool.h"
+#include "support/linux/job_harness.h"
+#include "support/linux/media_server.h"
+#include "support/linux/sample_media.h"
 #include "support/poll.h"
-#include "support/sample_media.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

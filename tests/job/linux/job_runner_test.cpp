@@ -10,11 +10,11 @@
 
 #include "download/job/cookie_browser.h"
 #include "download/tools/ytdlp_version.h"
-#include "support/browser_profile.h"
+#include "support/linux/browser_profile.h"
+#include "support/linux/job_harness.h"
+#include "support/linux/media_server.h"
+#include "support/linux/sample_media.h"
 #include "support/poll.h"
-#include "support/job_harness.h"
-#include "support/media_server.h"
-#include "support/sample_media.h"
 
 namespace zv::job {
 namespace {

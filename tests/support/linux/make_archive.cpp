@@ -1,4 +1,4 @@
-#include "support/make_archive.h"
+#include "support/linux/make_archive.h"
 
 #include <stdexcept>
 

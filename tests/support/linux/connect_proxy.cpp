@@ -1,4 +1,4 @@
-#include "support/connect_proxy.h"
+#include "support/linux/connect_proxy.h"
 
 #include <thread>
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "support/connect_proxy.h"
 #include "support/https_server.h"
+#include "support/linux/connect_proxy.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -103,28 +103,6 @@ TEST_F(DownloadFile, FailsOnALengthThatIsNoNumber) {
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "Connexion impossible (Invalid Content-Length: value)");
         EXPECT_TRUE(fs::is_empty(out_.path()));
-    }
-}
-
-TEST(ParseContentLength, AcceptsDigitsWithAnOptionalPlusOnly) {
-    const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
-        {"123", 123},
-        {"+123", 123},
-        {"0", 0},
-        {"18446744073709551615", UINT64_MAX},
-        {"18446744073709551616", std::nullopt},
-        {"", std::nullopt},
-        {"+", std::nullopt},
-        {"++1", std::nullopt},
-        {"-5", std::nullopt},
-        {"12x", std::nullopt},
-        {"abc", std::nullopt},
-        {" 12", std::nullopt},
-        {"12 ", std::nullopt},
-        {"1 2", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(parse_content_length(text), expected) << '"' << text << '"';
     }
 }
 

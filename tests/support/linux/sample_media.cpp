@@ -1,4 +1,4 @@
-#include "support/sample_media.h"
+#include "support/linux/sample_media.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -86,8 +86,8 @@ void make_silent_flac(const std::filesystem::path& file, int seconds) {
     run_tool("/usr/bin/ffmpeg",
              {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
               // Large frames make it quick.
-              "anullsrc=sample_rate=44100:channel_layout=stereo:nb_samples=32768", "-t", std::to_string(seconds),
-              "-c:a", "flac", file.string()});
+              "anullsrc=sample_rate=44100:channel_layout=stereo:nb_samples=32768", "-t",
+              std::to_string(seconds), "-c:a", "flac", file.string()});
 }
 
 void make_sample_dash(const std::filesystem::path& folder) {

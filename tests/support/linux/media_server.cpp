@@ -1,4 +1,4 @@
-#include "support/media_server.h"
+#include "support/linux/media_server.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "support/release_site.h"
+#include "support/linux/release_site.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
-#include "support/make_archive.h"
+#include "support/linux/make_archive.h"
 #include "support/poll.h"
 #include "support/test_data.h"
 

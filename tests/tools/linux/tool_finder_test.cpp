@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "download/tools/tool_paths.h"
-#include "support/fake_tool.h"
 #include "support/folder_owner.h"
+#include "support/linux/fake_tool.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

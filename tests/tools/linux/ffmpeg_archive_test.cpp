@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "support/folder_names.h"
-#include "support/make_archive.h"
+#include "support/linux/folder_names.h"
+#include "support/linux/make_archive.h"
 #include "support/temp_dir.h"
 
 namespace zv::tools {

@@ -1,4 +1,4 @@
-#include "support/browser_profile.h"
+#include "support/linux/browser_profile.h"
 
 #include <chrono>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "support/fake_tool.h"
+#include "support/linux/fake_tool.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,0 +1,61 @@
+#include "download/job/ytdlp_command.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/path_text.h"
+#include "support/scoped_env.h"
+
+// The PATH a yt-dlp child gets, as Linux writes a search path: ":" between folders and the C
+// library's default when PATH is unset.
+namespace zv::job {
+namespace {
+
+platform::Command build(OutputFormat format, std::string_view link) {
+    return build_ytdlp_command(
+        "/opt/yt dlp/yt-dlp", "/opt/ff mpeg/ffmpeg", "/o", "/t", format, link,
+        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
+}
+
+// The tools folder comes first on the child's PATH, so that any yt-dlp finds the JavaScript
+// runtime installed there; what the child would otherwise search stays behind it.
+TEST(YtdlpCommand, PutsTheToolsFolderFirstOnPath) {
+    const std::string bin = "/home/léa/.local/share/ZovezaVorarovero/bin";
+    struct Case {
+        std::optional<std::string> path;  // nothing: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin:/usr/bin:/bin", bin + ":/usr/local/bin:/usr/bin:/bin"},
+        // An empty PATH means the current folder, and still does behind the tools folder.
+        {"", bin + ":"},
+        // Unset, the child would search the C library's default path.
+        {std::nullopt, bin + ":/bin:/usr/bin"},
+    };
+    for (const Case& c : cases) {
+        test::ScopedEnv env;
+        if (c.path)
+            env.set("PATH", *c.path);
+        else
+            env.unset("PATH");
+        const platform::Command command = build(OutputFormat::Mp4, "x");
+        ASSERT_EQ(command.environment.size(), 3u) << c.expected;
+        EXPECT_EQ(command.environment[2].first, "PATH");
+        EXPECT_EQ(command.environment[2].second, c.expected);
+    }
+}
+
+TEST(YtdlpCommand, LeavesPathAloneForAFolderPathCannotName) {
+    test::ScopedEnv env;
+    env.set("PATH", "/usr/bin");
+    const platform::Command command =
+        build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Mp3, "x", "/home/a:b/bin");
+    ASSERT_EQ(command.environment.size(), 2u);
+    EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
+    EXPECT_EQ(command.environment[1].first, "YTDLP_NO_PLUGINS");
+}
+
+}  // namespace
+}  // namespace zv::job

@@ -1,0 +1,201 @@
+#include "download/tools/ytdlp_update.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "download/tools/tool_names.h"
+#include "support/https_server.h"
+#include "support/linux/fake_tool.h"
+#include "support/linux/release_site.h"
+#include "support/poll.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/test_data.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The installed tools are in place; what is left is the daily check of yt-dlp.
+class YtdlpFreshness : public ::testing::Test {
+  protected:
+    YtdlpFreshness() {
+        test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
+        test::write_executable(ytdlp(), kOld);
+        test::write_executable(bin() / "ffmpeg");
+        test::write_executable(bin() / "deno");
+    }
+    fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
+    fs::path ytdlp() const { return bin() / "yt-dlp"; }
+    // The time of the last check as recorded, to the second.
+    std::optional<WallClock::time_point> recorded() const { return last_update_check(); }
+
+    Result<ToolPaths> run_setup(const ToolSource& source) { return ensure_tools(job_, source); }
+
+    // Checks `recorded()` lies within the seconds around `before` .. now.
+    void expect_recorded_since(WallClock::time_point before) const {
+        const auto last = recorded();
+        ASSERT_TRUE(last.has_value());
+        EXPECT_GE(*last, std::chrono::floor<std::chrono::seconds>(before));
+        EXPECT_LE(*last, WallClock::now());
+    }
+
+    static constexpr std::string_view kOld = "#!/bin/sh\necho old yt-dlp\n";
+    test::TempDir root_;
+    test::ScopedEnv env_;
+    test::ReleaseSite site_;
+    job::SharedJob job_;
+};
+
+TEST_F(YtdlpFreshness, RecordsTheTimeOfACheckInAFileOfItsOwn) {
+    EXPECT_EQ(recorded(), std::nullopt);
+    const auto when = WallClock::time_point(std::chrono::seconds(1735689600));
+    record_update_check(when);
+    EXPECT_EQ(test::read_file(update_check_path()), "1735689600\n");
+    EXPECT_EQ(recorded(), when);
+    for (const char* text :
+         {"", "\n", "soon\n", "1735689600x\n", "17356 89600\n", "-5\n", "9223372036854775807\n"}) {
+        test::write_file(update_check_path(), text);
+        EXPECT_EQ(recorded(), std::nullopt) << ::testing::PrintToString(text);
+    }
+}
+
+TEST_F(YtdlpFreshness, SkipsTheCheckWithinADayAndMakesItAfter) {
+    site_.publish_ytdlp(kOld);  // the installed copy is the latest
+    const std::string config = "dir=/home/léa/Vidéos\nfmt=mp3\n";
+    test::write_file(root_ / "data/ZovezaVorarovero/config.txt", config);
+
+    record_update_check(WallClock::now() - 23h);
+    auto skipped = run_setup(site_.source());
+    ASSERT_TRUE(skipped.ok()) << skipped.error();
+    EXPECT_TRUE(site_.requested().empty());
+
+    struct Case {
+        const char* name;
+        WallClock::duration since;
+    };
+    const Case cases[] = {{"a day later", 25h}, {"a record from the future", -2h}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = site_.requested().size();
+        const auto start = WallClock::now();
+        record_update_check(start - c.since);
+        job::SharedJob job;
+        auto checked = ensure_tools(job, site_.source());
+        ASSERT_TRUE(checked.ok()) << checked.error();
+        EXPECT_EQ(checked.value().ytdlp_path, ytdlp());
+        // An unchanged list downloads nothing; the wait for it has its headline.
+        EXPECT_EQ(site_.requested().size(), before + 1);
+        EXPECT_EQ(site_.requested().back(), test::ytdlp_sums_request());
+        EXPECT_EQ(test::read_file(ytdlp()), kOld);
+        EXPECT_EQ(job.snapshot().stage, CHECK_STAGE);
+        EXPECT_TRUE(job.snapshot().indeterminate);
+        expect_recorded_since(start);
+    }
+    EXPECT_EQ(test::read_file(root_ / "data/ZovezaVorarovero/config.txt"), config);
+}
+
+TEST_F(YtdlpFreshness, AChangedListReplacesTheInstalledCopy) {
+    const std::string latest = "#!/bin/sh\necho new yt-dlp\n" + test::some_bytes(400 * 1024);
+    site_.publish_ytdlp(latest);
+    const auto start = WallClock::now();
+    auto tools = run_setup(site_.source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    EXPECT_EQ(tools.value().ytdlp_path, ytdlp());
+    EXPECT_EQ(site_.requested(), test::ytdlp_requests()) << "the list is fetched once";
+    EXPECT_EQ(test::read_file(ytdlp()), latest);
+    EXPECT_EQ(fs::status(ytdlp()).permissions(), fs::perms(0755));
+    EXPECT_FALSE(fs::exists(bin() / "yt-dlp.part"));
+    const job::JobState state = job_.snapshot();
+    EXPECT_EQ(state.stage, "MISE À JOUR YT-DLP");
+    EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · 400 KO · ")) << state.detail;
+    EXPECT_EQ(state.progress, 1.0f);
+    expect_recorded_since(start);
+
+    // Within the day nothing more is asked.
+    job::SharedJob next;
+    ASSERT_TRUE(ensure_tools(next, site_.source()).ok());
+    EXPECT_EQ(site_.requested().size(), 2u);
+}
+
+// Whatever goes wrong, the installed copy stays in use and the job goes on; the next attempt
+// comes a day later.
+TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
+    const std::string latest = "#!/bin/sh\necho new yt-dlp\n" + test::some_bytes(300 * 1024);
+    const fs::path list = site_.ytdlp_release() / "SHA2-256SUMS";
+    const std::string asset(YTDLP_ASSET);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        ToolSource source;
+    };
+    const ToolSource offline{"https://127.0.0.1:" + std::to_string(test::unused_port()),
+                             site_.source().ca_file};
+    const Case cases[] = {
+        {"a hash that does not match",
+         [&] {
+             site_.publish_ytdlp(latest);
+             test::write_file(list, test::sha256_hex("something else") + "  " + asset + "\n");
+         },
+         site_.source()},
+        {"a download cut halfway",
+         [&] {
+             site_.publish_ytdlp(latest);
+             site_.misbehave(site_.ytdlp_asset(), "drop=100000");
+         },
+         site_.source()},
+        {"no list", [&] { fs::remove(list); }, site_.source()},
+        {"no line for our asset",
+         [&] { test::write_file(list, test::sha256_hex(latest) + "  " + asset + ".zip\n"); },
+         site_.source()},
+        {"no network", [] {}, offline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(update_check_path());
+        c.arrange();
+        const auto start = WallClock::now();
+        job::SharedJob job;
+        auto tools = ensure_tools(job, c.source);
+        ASSERT_TRUE(tools.ok()) << tools.error();
+        EXPECT_EQ(tools.value().ytdlp_path, ytdlp());
+        EXPECT_EQ(test::read_file(ytdlp()), kOld);
+        EXPECT_EQ(fs::status(ytdlp()).permissions(), fs::perms(0755));
+        expect_recorded_since(start);
+        site_.misbehave(site_.ytdlp_asset(), "");
+    }
+}
+
+// The check is optional: a release host that accepts the request and then says nothing is
+// given up after twenty silent seconds, and the job goes on with the installed copy.
+TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
+    site_.misbehave(site_.ytdlp_release() / "SHA2-256SUMS", "wait=600");
+    const auto start = WallClock::now();
+    const test::BoundedSetup setup = test::ensure_tools_within(job_, site_.source(), 90s);
+    ASSERT_TRUE(setup.result.has_value()) << "the job was still held after 90 s";
+    ASSERT_TRUE(setup.result->ok()) << setup.result->error();
+    EXPECT_EQ(setup.result->value().ytdlp_path, ytdlp());
+    EXPECT_EQ(test::read_file(ytdlp()), kOld);
+    EXPECT_NE(std::find(setup.stages.begin(), setup.stages.end(), CHECK_STAGE), setup.stages.end());
+    expect_recorded_since(start);
+}
+
+TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsNothing) {
+    site_.publish_ytdlp("#!/bin/sh\necho new\n" + test::some_bytes(200 * 1024));
+    site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
+    auto result = test::ensure_tools_cancelled_when(job_, site_.source(),
+                                                    test::download_flowing("MISE À JOUR YT-DLP"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_EQ(test::read_file(ytdlp()), kOld);
+    EXPECT_FALSE(fs::exists(bin() / "yt-dlp.part"));
+    EXPECT_EQ(recorded(), std::nullopt) << "the next job checks again";
+}
+
+}  // namespace
+}  // namespace zv::tools
