@@ -105,7 +105,7 @@ cpu_ns() {
 }
 measure_idle() {  # where the pointer is, the point to move it to
   xdotool mousemove "$2" "$3"
-  sleep 1  # the frames for the move itself
+  sleep 1  # the frames for the move itself (three, some 50 ms) stay out of the measurement
   local cpu0 frames0 cpu1 frames1 percent
   cpu0=$(cpu_ns) frames0=$(frames)
   sleep "$idle_seconds"
