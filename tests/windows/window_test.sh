@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Starts the Windows program (build/windows) under Wine on a private X server with a data folder
+# of its own, and checks its window once the intro has ended:
+#   - it shows what the Linux program shows in that state (docs/idle.png), but for the folder
+#     line, which names each system's own download folder;
+#   - it uses next to no processor time while idle, with the pointer outside the window and over
+#     it (Wine posts a timer message to the window under the pointer every 400 ms), and shows no
+#     frame then.
+# What the window showed, and where it differed, are kept in build/windows/window-test; with
+# ZV_SCREENSHOT_DIR set, the picture is also written there as windows-idle.png.
+# Runs in the Wine prefix of the Windows tests (scripts/test-windows).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+exe="$root/build/windows/ZovezaVorarovero.exe"
+reference="$root/docs/idle.png"
+out="$root/build/windows/window-test"
+# Differences allowed against the Linux picture: pixels further apart than the fuzz, outside the
+# folder line. Antialiasing may differ by a few pixels; both builds rasterise the same fonts.
+fuzz=30%
+max_pixels=50
+# Idle processor time allowed, in percent of one core, over each measurement. Wine's handling of
+# its timer messages takes about 0.1 %; building frames on each of them, even without presenting
+# one, takes about 0.45 %.
+max_cpu_percent=0.3
+idle_seconds=5
+
+source "$root/tests/support/windows/wine_display.sh"
+[ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
+wine_display_start
+rm -rf "$out"
+mkdir -p "$out" "$work/data"
+
+data=$(windows_path "$work/data")
+LOCALAPPDATA=$data ZV_FRAME_LOG=$(windows_path "$work/frames.txt") wine "$exe" >"$out/log" 2>&1 &
+program=$!
+
+deadline() { echo $(($(date +%s%N) / 1000000 + $1 * 1000)); }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+window=
+until_ms=$(deadline 30)
+while [ -z "$window" ]; do
+  window=$(xdotool search --name '^ZovezaVorarovero$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  kill -0 "$program" 2>/dev/null || fail "the program ended without a window: $(cat "$out/log")"
+  [ "$(now_ms)" -lt "$until_ms" ] || fail "no window within 30 s"
+  sleep 0.1
+done
+shown_ms=$(now_ms)
+read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+read -r ref_width ref_height < <(identify -format '%w %h\n' "$reference")
+# Without a window manager Wine draws no frame around the window: the X window is the client area.
+[ "$width x $height" = "$ref_width x $ref_height" ] \
+  || fail "the window is ${width}x${height}, the Linux picture ${ref_width}x${ref_height}"
+
+pixels_apart() {  # the number of pixels of two pictures further apart than the fuzz
+  # compare fails its exit status when the pictures differ; the count says by how much.
+  { compare -metric AE -fuzz "$2" "$1" "$3" "${4:-null:}" 2>&1 >/dev/null || true; } \
+    | awk '{printf "%d\n", $1}'
+}
+
+# The intro types the title and opens the row for about two seconds; it has ended once two
+# pictures half a second apart are the same.
+xdotool mousemove 1270 790
+while [ $(($(now_ms) - shown_ms)) -lt 2500 ]; do sleep 0.1; done
+until_ms=$(deadline 20)
+import -window "$window" "$work/before.png"
+while :; do
+  sleep 0.5
+  import -window "$window" "$work/after.png"
+  [ "$(pixels_apart "$work/before.png" 0 "$work/after.png")" -eq 0 ] && break
+  [ "$(now_ms)" -lt "$until_ms" ] || fail "the window still changes 20 s after it appeared"
+  mv "$work/after.png" "$work/before.png"
+done
+cp "$work/after.png" "$out/idle.png"
+frames() { [ -f "$work/frames.txt" ] && wc -l <"$work/frames.txt" || echo 0; }
+# The intro's frames are in the log; without them the idle's count below would prove nothing.
+[ "$(frames)" -gt 0 ] || fail "the program wrote no frame log"
+[ -n "${ZV_SCREENSHOT_DIR:-}" ] && cp "$work/after.png" "$ZV_SCREENSHOT_DIR/windows-idle.png"
+
+# The folder line ("DOSSIER", the folder, "[CHANGER]") names C:\users\... here and /tmp/... in
+# the Linux picture; its middle is left out of the comparison, the words at both ends stay in.
+masked() { convert "$1" -colorspace Gray -fill black -draw "rectangle 96,574 840,606" "$2"; }
+masked "$reference" "$work/reference.png"
+masked "$out/idle.png" "$work/windows.png"
+apart=$(pixels_apart "$work/reference.png" "$fuzz" "$work/windows.png" "$out/difference.png")
+exact=$(pixels_apart "$work/reference.png" 0 "$work/windows.png")
+echo "first screen against the Linux picture: $apart pixels apart by more than $fuzz, $exact differ at all (outside the folder line)"
+[ "$apart" -le "$max_pixels" ] \
+  || fail "the window differs from docs/idle.png in $apart pixels (see $out/difference.png)"
+
+# The program's own process, told from any other by the data folder in its environment.
+process=
+for candidate in $(pgrep -x ZovezaVorarover || true); do
+  if tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qxF "LOCALAPPDATA=$data"; then
+    process=$candidate
+  fi
+done
+[ -n "$process" ] || fail "no process ZovezaVorarovero.exe with this test's data folder"
+
+# On-processor nanoseconds of all the process's threads, from the scheduler's own counters:
+# finer than the clock ticks of /proc/PID/stat, which an idle window's few milliseconds need.
+cpu_ns() {
+  { cat "/proc/$process"/task/*/schedstat 2>/dev/null || true; } | awk '{t += $1} END {printf "%d\n", t}'
+}
+measure_idle() {  # where the pointer is, the point to move it to
+  xdotool mousemove "$2" "$3"
+  sleep 1  # the frames for the move itself (three, some 50 ms) stay out of the measurement
+  local cpu0 frames0 cpu1 frames1 percent
+  cpu0=$(cpu_ns) frames0=$(frames)
+  sleep "$idle_seconds"
+  cpu1=$(cpu_ns) frames1=$(frames)
+  percent=$(awk -v t=$((cpu1 - cpu0)) -v s="$idle_seconds" 'BEGIN {printf "%.2f", t / s / 1e7}')
+  echo "idle, pointer $1: $percent % of a core over $idle_seconds s, $((frames1 - frames0)) frames shown"
+  awk -v p="$percent" -v max="$max_cpu_percent" 'BEGIN {exit !(p <= max)}' \
+    || fail "idle with the pointer $1 uses $percent % of a core (at most $max_cpu_percent %)"
+  [ $((frames1 - frames0)) -eq 0 ] || fail "idle with the pointer $1 shows frames"
+}
+read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+measure_idle outside 1270 790
+measure_idle "over the window" $((left + width / 2)) $((top + height * 3 / 4))
+echo "Windows window test passed"
