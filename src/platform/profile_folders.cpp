@@ -24,6 +24,22 @@ std::vector<fs::path> folders_in(const fs::path& root) {
     return folders;
 }
 
+bool firefox_profile_has_cookies(const std::vector<fs::path>& roots) {
+    for (const fs::path& root : roots) {
+        if (root.empty())
+            continue;
+        if (is_existing_file(root / "cookies.sqlite"))
+            return true;
+        for (const fs::path& base : {root, root / "Profiles"}) {
+            for (const fs::path& profile : folders_in(base)) {
+                if (is_existing_file(profile / "cookies.sqlite"))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool chromium_profile_has_cookies(const fs::path& profiles) {
     for (const fs::path& profile : folders_in(profiles)) {
         if (is_existing_file(profile / "Cookies") ||

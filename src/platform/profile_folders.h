@@ -12,6 +12,10 @@ bool is_existing_file(const std::filesystem::path& path);
 // The folders right under `root`; none when it is empty or cannot be read.
 std::vector<std::filesystem::path> folders_in(const std::filesystem::path& root);
 
+// Firefox's profile folders under any of `roots`: whether one has its cookie database, in the
+// root itself, in a folder right under it or under its "Profiles" folder.
+bool firefox_profile_has_cookies(const std::vector<std::filesystem::path>& roots);
+
 // A Chromium-family browser's folder of profiles ("Default", "Profile N"): whether one of them
 // has its cookie database, in the profile or in its "Network" folder.
 bool chromium_profile_has_cookies(const std::filesystem::path& profiles);

@@ -27,24 +27,13 @@ fs::path config_home() {
 }
 
 bool firefox_has_cookies() {
-    const fs::path roots[] = {
+    return firefox_profile_has_cookies({
         config_home() / "mozilla/firefox",
         home() / ".mozilla/firefox",
         home() / ".var/app/org.mozilla.firefox/config/mozilla/firefox",
         home() / ".var/app/org.mozilla.firefox/.mozilla/firefox",
         home() / "snap/firefox/common/.mozilla/firefox",
-    };
-    for (const fs::path& root : roots) {
-        if (is_existing_file(root / "cookies.sqlite"))
-            return true;
-        for (const fs::path& base : {root, root / "Profiles"}) {
-            for (const fs::path& profile : folders_in(base)) {
-                if (is_existing_file(profile / "cookies.sqlite"))
-                    return true;
-            }
-        }
-    }
-    return false;
+    });
 }
 
 }  // namespace

@@ -24,19 +24,12 @@ fs::path folder_of(const wchar_t* variable) {
 bool firefox_has_cookies() {
     const fs::path app_data = folder_of(L"APPDATA");
     const fs::path local = folder_of(L"LOCALAPPDATA");
-    const fs::path roots[] = {
+    return firefox_profile_has_cookies({
         app_data.empty() ? fs::path() : app_data / L"Mozilla" / L"Firefox" / L"Profiles",
         local.empty() ? fs::path()
                       : local / L"Packages" / L"Mozilla.Firefox_n80bbvh6b1yt2" / L"LocalCache" /
                             L"Roaming" / L"Mozilla" / L"Firefox" / L"Profiles",
-    };
-    for (const fs::path& root : roots) {
-        for (const fs::path& profile : folders_in(root)) {
-            if (is_existing_file(profile / L"cookies.sqlite"))
-                return true;
-        }
-    }
-    return false;
+    });
 }
 
 }  // namespace
