@@ -1,0 +1,99 @@
+// Whole jobs on Windows with a stand-in yt-dlp.exe built by the same compiler: the job's command
+// line reaches it, its marker lines are read from its pipes, its error line is classified, and
+// a cancel ends it with the grandchild it started through the job object.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "download/job/job_runner.h"
+#include "download/tools/ytdlp_update.h"
+#include "platform/folders.h"
+#include "platform/path_text.h"
+#include "support/poll.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace zv::job {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class StandInJob : public ::testing::Test {
+  protected:
+    StandInJob() {
+        env_.data_home(root_ / "local").set("PATH", "").unset("TVD_FORCE_SETUP");
+        auto bin = platform::prepare_bin_dir();
+        EXPECT_TRUE(bin) << bin.error();
+        fs::copy_file(*platform::program_dir() / "zv_ytdlp_stand_in.exe",
+                      bin.value() / "yt-dlp.exe");
+        // Found as they are and never run by the job itself.
+        for (const char* tool : {"ffmpeg.exe", "deno.exe"})
+            test::write_file(bin.value() / tool, "");
+        // Checked today: no update check reaches for the network.
+        tools::record_update_check(tools::WallClock::now());
+        fs::create_directories(out_);
+        options_.tool_source.base_url = "https://localhost:1";
+    }
+
+    // Runs a job to its end; `cancel` presses the cancel once the stand-in's pid is known.
+    JobOutcome run(const std::string& mode, bool cancel = false) {
+        env_.set("ZV_STAND_IN_MODE", mode).set("ZV_STAND_IN_RECORD", platform::path_text(record_));
+        SharedJobHandle job = make_shared_job();
+        std::thread worker([&] {
+            run_job({"https://youtu.be/x", out_, OutputFormat::Mp4, job}, options_);
+        });
+        if (cancel) {
+            EXPECT_TRUE(test::eventually([&] {
+                return job->snapshot().child_pid.has_value() && fs::exists(record_);
+            })) << "the stand-in never started its grandchild";
+            request_cancel(*job, options_);
+        }
+        worker.join();
+        return *job->snapshot().outcome;
+    }
+
+    test::TempDir root_{"zv-standin"};
+    test::ScopedEnv env_;
+    const fs::path out_ = root_ / platform::path_from_text("Vidéos");
+    const fs::path record_ = root_ / "grandchild.pid";
+    JobOptions options_;
+};
+
+TEST_F(StandInJob, AFinishedFileEndsDone) {
+    const JobOutcome outcome = run("done");
+    const auto* done = std::get_if<Success>(&outcome);
+    ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
+    EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
+    EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
+    EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+}
+
+TEST_F(StandInJob, AnErrorLineIsClassified) {
+    const JobOutcome outcome = run("fail");
+    ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+    EXPECT_EQ(std::get<Failure>(outcome).message, "VIDÉO OU PAGE INTROUVABLE");
+}
+
+TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    const JobOutcome outcome = run("cancel", true);
+    ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+    EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+    const DWORD pid = static_cast<DWORD>(std::stoul(test::read_file(record_)));
+    HANDLE grandchild = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (grandchild != nullptr) {
+        EXPECT_EQ(WaitForSingleObject(grandchild, 1000), WAIT_OBJECT_0) << "the grandchild runs on";
+        CloseHandle(grandchild);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // not the stand-in's minute
+    EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+    EXPECT_TRUE(fs::is_empty(out_));
+}
+
+}  // namespace
+}  // namespace zv::job
