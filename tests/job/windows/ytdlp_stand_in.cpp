@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/windows/wide_text.h"
+#include "support/windows/sleeping_copy.h"
 
 namespace {
 
@@ -51,24 +52,15 @@ int sleep_a_while() {
 }
 
 int start_sleeping_grandchild() {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    std::wstring line = L"\"" + path + L"\"";
     SetEnvironmentVariableW(L"ZV_STAND_IN_MODE", L"sleep");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION created{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &created)) {
+    const DWORD grandchild = zv::test::start_copy(L"");
+    if (grandchild == 0)
         return 2;
-    }
-    CloseHandle(created.hThread);
-    CloseHandle(created.hProcess);
     const std::wstring record = variable(L"ZV_STAND_IN_RECORD");
     HANDLE file = CreateFileW(record.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-        const std::string pid = std::to_string(created.dwProcessId);
+        const std::string pid = std::to_string(grandchild);
         DWORD written = 0;
         WriteFile(file, pid.data(), static_cast<DWORD>(pid.size()), &written, nullptr);
         CloseHandle(file);

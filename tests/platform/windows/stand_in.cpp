@@ -24,6 +24,7 @@
 #include "platform/path_text.h"
 #include "platform/process.h"
 #include "platform/windows/wide_text.h"
+#include "support/windows/sleeping_copy.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ void write_out(std::string_view bytes) {
 int sleep_a_while() {
     Sleep(60 * 1000);
     return 0;
-}
-
-std::wstring own_path() {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path;
 }
 
 int write_environment(std::wstring_view name) {
@@ -63,22 +58,15 @@ int write_environment(std::wstring_view name) {
 
 // The grandchild inherits nothing and is started as any program would start one.
 int start_sleeping_grandchild() {
-    std::wstring line = L"\"" + own_path() + L"\" sleep";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION created{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &created)) {
+    const DWORD grandchild = zv::test::start_copy(L"sleep");
+    if (grandchild == 0)
         return 2;
-    }
-    CloseHandle(created.hThread);
-    CloseHandle(created.hProcess);
-    write_out(std::to_string(created.dwProcessId) + "\n");
+    write_out(std::to_string(grandchild) + "\n");
     return sleep_a_while();
 }
 
 int start_owned_child() {
-    auto child = zv::platform::ChildProcess::start({own_path(), {"sleep"}, {}});
+    auto child = zv::platform::ChildProcess::start({zv::test::own_program_path(), {"sleep"}, {}});
     if (!child)
         return 2;
     write_out(std::to_string(child.value().pid()) + "\n");

@@ -1,0 +1,32 @@
+#pragma once
+// For the Windows stand-in programs: a copy of the running program started as any program would
+// start one (inheriting no handle, no window), the grandchild a test then sees ended or not.
+#include <windows.h>
+
+#include <string>
+
+namespace zv::test {
+
+inline std::wstring own_program_path() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path;
+}
+
+// Starts the running program again with `arguments` after its quoted path; its process id, or
+// 0 when it could not be started.
+inline DWORD start_copy(const std::wstring& arguments) {
+    std::wstring line = L"\"" + own_program_path() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION created{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &created)) {
+        return 0;
+    }
+    CloseHandle(created.hThread);
+    CloseHandle(created.hProcess);
+    return created.dwProcessId;
+}
+
+}  // namespace zv::test
