@@ -25,14 +25,15 @@ max_cpu_percent=0.3
 idle_seconds=5
 
 source "$root/tests/support/windows/wine_display.sh"
+source "$root/tests/support/windows/own_folders.sh"
 [ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
 wine_display_start
 rm -rf "$out"
-mkdir -p "$out" "$work/data"
+mkdir -p "$out" "$work/data" "$work/home"
 
 data=$(windows_path "$work/data")
-LOCALAPPDATA=$data ZV_FRAME_LOG=$(windows_path "$work/frames.txt") wine "$exe" >"$out/log" 2>&1 &
-program=$!
+ZV_FRAME_LOG=$(windows_path "$work/frames.txt") \
+  start_with_own_folders "$exe" "$work/data" "$work/home" >"$out/log" 2>&1
 
 deadline() { echo $(($(date +%s%N) / 1000000 + $1 * 1000)); }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

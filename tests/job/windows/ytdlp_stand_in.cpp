@@ -7,6 +7,12 @@
 //   cancel  starts a sleeping copy of itself (the grandchild a real yt-dlp's ffmpeg is), writes
 //           its process id into the file ZV_STAND_IN_RECORD names, prints the title and sleeps
 //   sleep   sleeps
+//   site    behaves as a site would for the link, as the window test of the program itself
+//           wants it: a link with "/slow/" in it starts the sleeping grandchild as cancel does,
+//           leaves a part file in the temporary folder and sleeps; any other link becomes a
+//           file in the output folder named for the link's last part, with the extension of the
+//           chosen format, as done does
+// Asked "--version" in any mode, it answers today's date, as a current yt-dlp would.
 // Sleeping lasts at most a minute, so that nothing a failed test leaves behind runs for long.
 #include <windows.h>
 
@@ -69,38 +75,118 @@ int start_sleeping_grandchild() {
     return sleep_a_while();
 }
 
+// What the job's command line asks for, read as yt-dlp reads it.
+struct JobArguments {
+    std::wstring output;
+    std::wstring temp;
+    std::wstring extension = L"mp4";
+    std::wstring link;
+    bool version = false;
+};
+
+JobArguments read_arguments() {
+    JobArguments read;
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; argv != nullptr && i < count; ++i) {
+        const std::wstring_view argument = argv[i];
+        const bool has_value = i + 1 < count;
+        if (argument == L"--version") {
+            read.version = true;
+        } else if (argument == L"--") {
+            if (has_value)
+                read.link = argv[i + 1];
+            break;
+        } else if (argument == L"-P" && has_value) {
+            const std::wstring_view value = argv[++i];
+            if (value.starts_with(L"temp:"))
+                read.temp = value.substr(5);
+            else
+                read.output = value;
+        } else if ((argument == L"--audio-format" || argument == L"--merge-output-format") &&
+                   has_value) {
+            read.extension = argv[++i];
+        }
+    }
+    LocalFree(argv);
+    return read;
+}
+
+int answer_version() {
+    SYSTEMTIME today{};
+    GetSystemTime(&today);
+    char line[16];
+    std::snprintf(line, sizeof line, "%04u.%02u.%02u\n", today.wYear, today.wMonth, today.wDay);
+    write_to(STD_OUTPUT_HANDLE, line);
+    return 0;
+}
+
+bool write_file(const std::wstring& path, std::string_view bytes) {
+    HANDLE made = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(made, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                              nullptr) != 0 &&
+                    written == bytes.size();
+    CloseHandle(made);
+    return ok;
+}
+
+// Prints the title and two progress lines, writes `name` into the output folder and prints the
+// file line.
+int deliver(const JobArguments& job, const std::wstring& name) {
+    const std::string title = utf8_from_wide(name.substr(0, name.rfind(L'.')));
+    write_to(STD_OUTPUT_HANDLE,
+             "__T__" + json(title) + "\n__P__5|10|NA|100|1\n__P__10|10|NA|100|0\n");
+    const std::wstring file = job.output + L"\\" + name;
+    if (!write_file(file, "video"))
+        return 3;
+    write_to(STD_OUTPUT_HANDLE, "__F__" + json(utf8_from_wide(file)) + "\n");
+    return 0;
+}
+
+// The link's last part without its extension: "http://host/a/sample.mp4" gives "sample".
+std::wstring link_stem(std::wstring_view link) {
+    std::wstring_view last = link.substr(link.find_last_of(L'/') + 1);
+    last = last.substr(0, last.find_first_of(L"?#"));
+    last = last.substr(0, last.rfind(L'.'));
+    return std::wstring(last.empty() ? L"video" : last);
+}
+
+int behave_as_site(const JobArguments& job) {
+    if (job.output.empty() || job.temp.empty() || job.link.empty())
+        return 2;
+    const std::wstring name = link_stem(job.link) + L"." + job.extension;
+    if (job.link.find(L"/slow/") == std::wstring::npos)
+        return deliver(job, name);
+    // What yt-dlp has fetched so far of a download that has just begun.
+    if (!write_file(job.temp + L"\\" + name + L".part", "vid"))
+        return 3;
+    write_to(STD_OUTPUT_HANDLE, "__P__3|1000|NA|100|10\n");
+    return start_sleeping_grandchild();
+}
+
 }  // namespace
 
 int main() {
+    const JobArguments job = read_arguments();
+    if (job.version)
+        return answer_version();
     const std::wstring mode = variable(L"ZV_STAND_IN_MODE");
     if (mode == L"sleep")
         return sleep_a_while();
     if (mode == L"cancel")
         return start_sleeping_grandchild();
+    if (mode == L"site")
+        return behave_as_site(job);
     if (mode == L"fail") {
         write_to(STD_ERROR_HANDLE,
                  "ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found\n");
         return 1;
     }
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::wstring out;
-    for (int i = 1; argv != nullptr && i + 1 < count; ++i) {
-        if (std::wstring_view(argv[i]) == L"-P" &&
-            std::wstring_view(argv[i + 1]).find(L"temp:") != 0)
-            out = argv[i + 1];
-    }
-    if (mode != L"done" || out.empty())
+    if (mode != L"done" || job.output.empty())
         return 2;
-    write_to(STD_OUTPUT_HANDLE, "__T__\"Titre\"\n__P__5|10|NA|100|1\n__P__10|10|NA|100|0\n");
-    const std::wstring file = out + L"\\Titre.mp4";
-    HANDLE made = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (made == INVALID_HANDLE_VALUE)
-        return 3;
-    DWORD written = 0;
-    WriteFile(made, "video", 5, &written, nullptr);
-    CloseHandle(made);
-    write_to(STD_OUTPUT_HANDLE, "__F__" + json(utf8_from_wide(file)) + "\n");
-    return 0;
+    return deliver(job, L"Titre.mp4");
 }

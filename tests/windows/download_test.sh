@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# Drives the Windows program (build/windows) under Wine on a private X server as a user would,
+# with xdotool, and with the stand-in yt-dlp.exe (tests/job/windows/ytdlp_stand_in.cpp) beside a
+# copy of the program, where the program takes its tools from before any other place, so that
+# nothing is installed and nothing leaves the machine:
+#   - a link typed into the field and Enter: the done line of docs/done.png appears and the file
+#     is in the folder of config.txt;
+#   - a slow link and a press of the button while it runs: the cancel notice shows and the panel
+#     empties, yt-dlp.exe and the copy it started are gone, the job's scratch folder is removed
+#     and no file is left;
+#   - "[CHANGER]": the folder picker opens, Escape closes it, and the folder stays.
+# What the window showed is kept in build/windows/download-test, with a picture of the whole
+# screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+exe="$root/build/windows/ZovezaVorarovero.exe"
+stand_in="$root/build/windows/tests/zv_ytdlp_stand_in.exe"
+reference="$root/docs/done.png"
+out="$root/build/windows/download-test"
+# The link of docs/done.png, so that the field can be compared with it; nothing listens there,
+# and the stand-in never connects anywhere.
+link="http://127.0.0.1:39775/sample.mp4"
+slow_link="http://127.0.0.1:39775/slow/long.mp4"
+
+source "$root/tests/support/windows/wine_display.sh"
+source "$root/tests/support/windows/own_folders.sh"
+[ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
+[ -f "$stand_in" ] || fail "no $stand_in: run scripts/build-windows first"
+wine_display_start
+rm -rf "$out"
+mkdir -p "$out"
+started_s=$(date +%s)
+
+# Keeps what the screen showed before failing.
+fail_seen() {
+  import -window root "$out/failure.png" 2>/dev/null || true
+  fail "$* (the screen: $out/failure.png)"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+deadline() { echo $(($(now_ms) + $1 * 1000)); }
+
+# The copy of the program with its tools; the data folder as the program would make it, for the
+# user alone (a folder others may write into is refused), with config.txt naming the download
+# folder and MP3.
+app="$work/app"
+data="$work/data"
+folder="$work/Musique"
+mkdir -p "$app" "$work/home/Downloads" "$folder"
+mkdir -m 700 "$data" "$data/ZovezaVorarovero"
+cp "$exe" "$app/"
+for tool in yt-dlp ffmpeg ffprobe deno; do cp "$stand_in" "$app/$tool.exe"; done
+config="$data/ZovezaVorarovero/config.txt"
+printf 'dir=%s\nfmt=mp3\n' "$(windows_path "$folder")" >"$config"
+scratch="$data/ZovezaVorarovero/tmp"
+record="$work/grandchild"
+
+ZV_STAND_IN_MODE=site ZV_STAND_IN_RECORD=$(windows_path "$record") \
+  start_with_own_folders "$app/ZovezaVorarovero.exe" "$data" "$work/home" >"$out/log" 2>&1
+
+window=
+until_ms=$(deadline 30)
+while :; do
+  window=$(xdotool search --onlyvisible --name '^ZovezaVorarovero$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  kill -0 "$program" 2>/dev/null || fail "the program ended without a window: $(cat "$out/log")"
+  [ "$(now_ms)" -lt "$until_ms" ] || fail "no window within 30 s"
+  sleep 0.1
+done
+read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+
+# A picture of the window as $work/NAME.png. A window being mapped or redrawn cannot always be
+# read at once.
+shot() {  # name
+  local until_ms
+  until_ms=$(deadline 10)
+  until import -window "$window" "$work/$1.png" 2>"$work/import.log"; do
+    [ "$(now_ms)" -lt "$until_ms" ] || fail "no picture of the window: $(cat "$work/import.log")"
+    sleep 0.1
+  done
+}
+# The number of pixels of region GEOMETRY (WxH+X+Y) further apart than FUZZ in two pictures.
+region_apart() {  # picture, reference, geometry, fuzz
+  convert "$1" -colorspace Gray -crop "$3" +repage "$work/region-a.png"
+  convert "$2" -colorspace Gray -crop "$3" +repage "$work/region-b.png"
+  # compare fails its exit status when the pictures differ; the count says by how much.
+  { compare -metric AE -fuzz "$4" "$work/region-a.png" "$work/region-b.png" null: 2>&1 || true; } \
+    | awk '{printf "%d\n", $1}'
+}
+# The box around the dark ink of region GEOMETRY, as "width height x y" inside it, or
+# "0 0 0 0" when it has none. The muted grey of the secondary lines does not count.
+ink_box() {  # picture, geometry
+  convert "$1" -colorspace Gray -crop "$2" +repage -threshold 25% -negate -trim \
+    -format '%w %h %X %Y\n' info:- 2>/dev/null | tr -d '+' | awk '$1 > 1 || $2 > 1 {print; f=1} END {if (!f) print "0 0 0 0"}'
+}
+# Moves the pointer to a point of the window and holds the button down for a while: the toolkit
+# reads the buttons once a frame.
+click() {
+  xdotool mousemove $((left + $1)) $((top + $2)) mousedown 1 sleep 0.15 mouseup 1
+}
+key() { xdotool keydown "$1" sleep 0.15 keyup "$1"; }
+
+# The window's places, as docs/done.png shows them.
+field_x=340 field_y=326
+button_x=785 button_y=326
+field_text=110x26+112+313
+done_line=240x30+370+410
+panel=980x200+0+370
+folder_line=800x24+0+578
+
+# The intro types the title and opens the row; it has ended once two pictures half a second
+# apart are the same.
+xdotool mousemove 1270 790
+until_ms=$(deadline 30)
+shot before
+while :; do
+  sleep 0.5
+  shot idle
+  [ "$(region_apart "$work/before.png" "$work/idle.png" 980x620+0+0 0)" -eq 0 ] && break
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the window still changes 30 s after it appeared"
+  mv "$work/idle.png" "$work/before.png"
+done
+cp "$work/idle.png" "$out/idle.png"
+
+# Types TEXT over whatever the field holds. Without a window manager the window takes the
+# keyboard only when told to, and keys sent before the toolkit has seen the focus arrive are
+# lost, so the caller checks what arrived.
+type_into_field() {
+  xdotool windowfocus --sync "$window"
+  click "$field_x" "$field_y"
+  key ctrl+a
+  xdotool type --delay 5 "$1"
+}
+
+# --- A download: the link, Enter, the done line, the file.
+typed=
+for attempt in 1 2 3 4; do
+  type_into_field "$link"
+  until_ms=$(deadline 10)
+  while [ "$(now_ms)" -lt "$until_ms" ]; do
+    shot field
+    # The beginning of the link: the caret at its end may blink.
+    if [ "$(region_apart "$work/field.png" "$reference" 300x26+112+313 30%)" -eq 0 ]; then
+      typed=yes
+      break
+    fi
+    sleep 0.2
+  done
+  [ -n "$typed" ] && break
+done
+[ -n "$typed" ] || fail_seen "the field never showed $link"
+key Return
+# Confetti may cross the line for a moment; a few pixels of antialiasing may differ.
+until_ms=$(deadline 60)
+while :; do
+  shot done
+  apart=$(region_apart "$work/done.png" "$reference" "$done_line" 30%)
+  [ "$apart" -le 10 ] && break
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "no done line within 60 s ($apart pixels apart from docs/done.png)"
+  sleep 0.2
+done
+cp "$work/done.png" "$out/done.png"
+echo "done line shown: $apart pixels apart from docs/done.png"
+[ "$(ls -A "$folder")" = "sample.mp3" ] || fail "the folder holds \"$(ls -A "$folder")\", not sample.mp3"
+[ "$(cat "$folder/sample.mp3")" = "video" ] || fail "sample.mp3 is not what yt-dlp.exe wrote"
+
+# --- A cancel: the slow link, Enter, then the button while it runs.
+# The stand-ins still running in this prefix, by their process ids: a Wine process that has
+# ended stays a zombie until its parent, the system's first process, reaps it.
+live_stand_ins() {
+  local pid
+  for pid in $(pgrep -x yt-dlp.exe || true); do
+    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ] && continue
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
+part_files() { find "$scratch" -name '*.part' 2>/dev/null | wc -l; }
+running=
+for attempt in 1 2 3 4; do
+  type_into_field "$slow_link"
+  sleep 0.3
+  key Return
+  until_ms=$(deadline 20)
+  while [ "$(now_ms)" -lt "$until_ms" ]; do
+    if [ -s "$record" ] && [ "$(part_files)" -gt 0 ] && [ "$(live_stand_ins | wc -l)" -eq 2 ]; then
+      running=yes
+      break
+    fi
+    sleep 0.2
+  done
+  [ -n "$running" ] && break
+done
+[ -n "$running" ] || fail_seen "the slow download never ran (yt-dlp.exe and its copy: $(live_stand_ins | wc -l))"
+shot running
+cp "$work/running.png" "$out/running.png"
+
+click "$button_x" "$button_y"
+clicked_ms=$(now_ms)
+# The notice is shown for 1.6 s, then the panel is as empty as before the first download: a done
+# or an error line would stay. The notice is one short word on the panel's line, centred, and
+# nothing else is on the panel then.
+notice=
+gone_ms=
+until_ms=$(deadline 20)
+while :; do
+  [ -z "$gone_ms" ] && [ "$(live_stand_ins | wc -l)" -eq 0 ] && gone_ms=$(now_ms)
+  shot after
+  read -r width height x y < <(ink_box "$work/after.png" "$panel")
+  if [ "$height" -gt 8 ] && [ "$height" -lt 20 ] && [ "$width" -gt 30 ] && [ "$width" -lt 70 ] \
+    && [ $((x + width / 2 - 490)) -ge -2 ] && [ $((x + width / 2 - 490)) -le 2 ]; then
+    [ -z "$notice" ] && cp "$work/after.png" "$out/cancelled.png"
+    notice=yes
+  fi
+  if [ -n "$notice" ] && [ -n "$gone_ms" ] && [ "$width" -eq 0 ]; then
+    break
+  fi
+  [ "$(now_ms)" -lt "$until_ms" ] || {
+    [ -n "$gone_ms" ] || fail_seen "yt-dlp.exe or its copy still runs 20 s after the cancel: $(live_stand_ins)"
+    [ -n "$notice" ] || fail_seen "no cancel notice after the press"
+    fail_seen "the panel did not empty after the cancel notice"
+  }
+  sleep 0.05
+done
+echo "cancel: yt-dlp.exe and the copy it started gone $((gone_ms - clicked_ms)) ms after the press"
+[ -z "$(ls -A "$scratch" 2>/dev/null)" ] || fail "the scratch folder is left: $(find "$scratch")"
+[ "$(ls -A "$folder")" = "sample.mp3" ] || fail "after the cancel the folder holds \"$(ls -A "$folder")\""
+
+# --- The folder picker: opened from "[CHANGER]", closed with Escape, the folder unchanged.
+xdotool mousemove 1270 790
+sleep 0.5
+shot folder-before
+# "[CHANGER]" is the only dark ink on the folder line left of the version: where it begins
+# depends on the folder's length.
+read -r width height x y < <(ink_box "$work/folder-before.png" "$folder_line")
+[ "$width" -gt 40 ] || fail_seen "no [CHANGER] on the folder line"
+config_before=$(cat "$config")
+click $((x + width / 2)) $((578 + y + height / 2))
+dialog=
+until_ms=$(deadline 30)
+while :; do
+  dialog=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$window" | head -n 1) || true
+  [ -n "$dialog" ] && break
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "no folder picker within 30 s of the click"
+  sleep 0.1
+done
+echo "folder picker opened: \"$(xdotool getwindowname "$dialog")\""
+import -window root "$out/picker.png"
+xdotool windowfocus --sync "$dialog"
+key Escape
+until_ms=$(deadline 30)
+while xdotool search --onlyvisible --name . 2>/dev/null | grep -qvx "$window"; do
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the folder picker still shows 30 s after Escape"
+  sleep 0.1
+done
+xdotool mousemove 1270 790
+until_ms=$(deadline 10)
+while :; do
+  sleep 0.3
+  shot folder-after
+  apart=$(region_apart "$work/folder-after.png" "$work/folder-before.png" "$folder_line" 0)
+  [ "$apart" -eq 0 ] && break
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the folder line changed after Escape ($apart pixels)"
+done
+[ "$(cat "$config")" = "$config_before" ] || fail "config.txt changed after Escape: $(cat "$config")"
+[ ! -e "$data/ZovezaVorarovero/bin" ] || fail "the program installed tools: $(ls -A "$data/ZovezaVorarovero/bin")"
+echo "Windows download test passed in $(($(date +%s) - started_s)) s"
