@@ -6,6 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 zip=$(ls "$root"/dist/ZovezaVorarovero-*-windows.zip)
 source "$root/tests/support/windows/wine_display.sh"
+source "$root/tests/support/windows/own_folders.sh"
 wine_display_start
 
 unzip -q "$zip" -d "$work/unpacked"
@@ -14,9 +15,9 @@ unzip -q "$zip" -d "$work/unpacked"
 grep -q "yt-dlp" "$work/unpacked/LISEZ-MOI.txt" || fail "LISEZ-MOI.txt says nothing of yt-dlp"
 
 # A data folder of its own, so that nothing of an earlier run is used.
-LOCALAPPDATA='C:\zv-zip-test' wine "$work/unpacked/ZovezaVorarovero.exe" \
-  >"$work/log" 2>&1 &
-program=$!
+mkdir -p "$work/data" "$work/home"
+start_with_own_folders "$work/unpacked/ZovezaVorarovero.exe" "$work/data" "$work/home" \
+  >"$work/log" 2>&1
 for _ in $(seq 1 150); do
   if xdotool search --name '^ZovezaVorarovero$' >/dev/null 2>&1; then
     echo "Windows zip test passed: $(basename "$zip")"

@@ -171,7 +171,10 @@ live_stand_ins() {
   local pid
   for pid in $(pgrep -x yt-dlp.exe || true); do
     [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ] && continue
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    # grep reads to the end: one that stopped at the match could end tr by SIGPIPE, and the
+    # pipeline would fail.
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -xF "WINEPREFIX=$WINEPREFIX" >/dev/null \
+      && echo "$pid"
   done
   return 0
 }
@@ -249,7 +252,7 @@ import -window root "$out/picker.png"
 xdotool windowfocus --sync "$dialog"
 key Escape
 until_ms=$(deadline 30)
-while xdotool search --onlyvisible --name . 2>/dev/null | grep -qvx "$window"; do
+while xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$window" >/dev/null; do
   [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the folder picker still shows 30 s after Escape"
   sleep 0.1
 done
