@@ -103,7 +103,7 @@ key() { xdotool keydown "$1" sleep 0.15 keyup "$1"; }
 # The window's places, as docs/done.png shows them.
 field_x=340 field_y=326
 button_x=785 button_y=326
-field_text=110x26+112+313
+field_text=300x26+112+313
 done_line=240x30+370+410
 panel=980x200+0+370
 folder_line=800x24+0+578
@@ -140,7 +140,7 @@ for attempt in 1 2 3 4; do
   while [ "$(now_ms)" -lt "$until_ms" ]; do
     shot field
     # The beginning of the link: the caret at its end may blink.
-    if [ "$(region_apart "$work/field.png" "$reference" 300x26+112+313 30%)" -eq 0 ]; then
+    if [ "$(region_apart "$work/field.png" "$reference" "$field_text" 30%)" -eq 0 ]; then
       typed=yes
       break
     fi
