@@ -8,6 +8,7 @@
 #     frame then.
 # What the window showed, and where it differed, are kept in build/windows/window-test; with
 # ZV_SCREENSHOT_DIR set, the picture is also written there as windows-idle.png.
+# Last, started without a display, it must fail as a GUI program does: one "Error: " line, status 1.
 # Runs in the Wine prefix of the Windows tests (scripts/test-windows).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -120,4 +121,14 @@ measure_idle() {  # where the pointer is, the point to move it to
 read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
 measure_idle outside 1270 790
 measure_idle "over the window" $((left + width / 2)) $((top + height * 3 / 4))
+
+# Without an X display Wine can make no window: the program says why in one line on standard
+# error and ends with status 1.
+status=0
+env -u DISPLAY timeout 60 wine "$exe" >"$out/no-display.out" 2>"$out/no-display.err" || status=$?
+[ "$status" -eq 1 ] || fail "without a display the program ended with status $status, not 1"
+[ ! -s "$out/no-display.out" ] || fail "without a display the program wrote to standard output"
+[ "$(wc -l <"$out/no-display.err")" -eq 1 ] && grep -q '^Error: .' "$out/no-display.err" \
+  || fail "without a display standard error was not one \"Error: \" line: $(cat "$out/no-display.err")"
+echo "without a display: $(cat "$out/no-display.err")"
 echo "Windows window test passed"
