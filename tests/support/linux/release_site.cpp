@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
-#include "support/linux/make_archive.h"
+#include "support/make_archive.h"
 #include "support/poll.h"
 #include "support/test_data.h"
 

@@ -40,7 +40,7 @@ class ReleaseSite {
 
     const std::string& ytdlp_bytes() const { return ytdlp_bytes_; }
     // Where the tools are downloaded from: this server, trusted through its own authority.
-    tools::ToolSource source() const { return {server_.base_url(), server_.ca_file()}; }
+    tools::ToolSource source() const { return {server_.base_url(), server_.client_ca_file()}; }
     // The paths the server was asked for so far, in order.
     std::vector<std::string> requested() const;
 

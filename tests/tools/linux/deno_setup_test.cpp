@@ -11,7 +11,7 @@
 #include "download/tools/ytdlp_update.h"
 #include "support/https_server.h"
 #include "support/linux/fake_tool.h"
-#include "support/linux/make_archive.h"
+#include "support/make_archive.h"
 #include "support/linux/release_site.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
