@@ -11,6 +11,7 @@
 #include "support/make_archive.h"
 #include "support/missing_file_text.h"
 #include "support/program_permissions.h"
+#include "support/release_site.h"
 #include "support/temp_dir.h"
 
 namespace zv::tools {
@@ -25,8 +26,7 @@ using test::read_file;
 // Windows run unpacks "ffmpeg.exe" from "ffmpeg-master-latest-win64-gpl/bin/".
 const std::string ffmpeg(FFMPEG_NAME);
 const std::string ffprobe(FFPROBE_NAME);
-// The release's own folder: the asset's name without its extension.
-const std::string release_folder(FFMPEG_ASSET.substr(0, FFMPEG_ASSET.find(".")));
+const std::string release_folder = test::ffmpeg_release_folder();
 // The name of the tool on the other system, which is no match here.
 std::string other_systems(const std::string& name) {
     return name.ends_with(".exe") ? name.substr(0, name.size() - 4) : name + ".exe";

@@ -15,7 +15,7 @@
 #include "support/linux/fake_tool.h"
 #include "support/folder_names.h"
 #include "support/linux/held_lock.h"
-#include "support/linux/release_site.h"
+#include "support/release_site.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
