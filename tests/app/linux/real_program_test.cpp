@@ -20,7 +20,7 @@
 #include "support/linux/browser_profile.h"
 #include "support/linux/fake_tool.h"
 #include "support/linux/job_harness.h"
-#include "support/linux/media_server.h"
+#include "support/media_server.h"
 #include "support/linux/sample_media.h"
 #include "support/poll.h"
 #include "support/process_table.h"

@@ -10,7 +10,7 @@
 #include "platform/process.h"
 #include "support/linux/fake_tool.h"
 #include "support/linux/job_harness.h"
-#include "support/linux/media_server.h"
+#include "support/media_server.h"
 #include "support/linux/sample_media.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
