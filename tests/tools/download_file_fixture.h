@@ -29,7 +29,7 @@ class DownloadFile : public ::testing::Test {
     }
 
     DownloadRequest request(std::string_view path, std::string asset = "tool") const {
-        return {server_.url(path), destination(),  "INSTALLATION YT-DLP", server_.url("/SUMS"),
+        return {server_.url(path), destination(),  "INSTALLATION YT-DLP",    server_.url("/SUMS"),
                 std::move(asset),  FileKind::Data, server_.client_ca_file(), ChecksumFile::List,
                 std::nullopt,      std::nullopt};
     }

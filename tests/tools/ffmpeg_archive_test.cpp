@@ -99,10 +99,10 @@ TEST_P(ExtractFfmpeg, ReadsBackslashesAsFoldersAndKeepsTheLastOfAName) {
 }
 
 TEST_P(ExtractFfmpeg, SkipsFoldersAndNearNames) {
-    Status result = extract({"tools/" + ffmpeg + "/", "tools/" + ffprobe + "/",
-                             upper(ffmpeg) + "=case", other_systems(ffmpeg) + "=other system",
-                             ffmpeg + "2=longer", "bin/" + ffprobe + ".txt=text",
-                             "bin/" + ffmpeg + "=real"});
+    Status result =
+        extract({"tools/" + ffmpeg + "/", "tools/" + ffprobe + "/", upper(ffmpeg) + "=case",
+                 other_systems(ffmpeg) + "=other system", ffmpeg + "2=longer",
+                 "bin/" + ffprobe + ".txt=text", "bin/" + ffmpeg + "=real"});
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{ffmpeg}));
     EXPECT_EQ(read_file(bin_ / ffmpeg), "real");
@@ -143,8 +143,7 @@ TEST_P(ExtractFfmpeg, KeepsATruncatedArchiveAndInstallsNothingHalfWritten) {
     EXPECT_EQ(names_in(bin_.path()), (std::set<std::string>{archive().filename().string()}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ExtractFfmpeg,
-                         ::testing::ValuesIn(readable_formats()),
+INSTANTIATE_TEST_SUITE_P(Formats, ExtractFfmpeg, ::testing::ValuesIn(readable_formats()),
                          [](const auto& info) {
                              return info.param.name == "tar.xz"  ? std::string("TarXz")
                                     : info.param.options.empty() ? std::string("ZipDeflate")

@@ -8,8 +8,7 @@
 namespace zv::test {
 namespace {
 
-platform::ChildProcess start_script(const std::string& script,
-                                    std::vector<std::string> arguments) {
+platform::ChildProcess start_script(const std::string& script, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), std::string(ZV_TEST_SUPPORT_DIR) + "/" + script);
     auto process = platform::ChildProcess::start(
         {"/usr/bin/python3", std::move(arguments), {{"PATH", "/usr/local/bin:/usr/bin:/bin"}}});

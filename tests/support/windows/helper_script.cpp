@@ -34,9 +34,9 @@ std::optional<std::string> wineserver_pid() {
 // of this process is not passed on), hence env to set the script's PATH.
 void start_script(const std::string& script, std::vector<std::string> arguments,
                   const TempDir& control) {
-    std::vector<std::wstring> line = {L"PATH=/usr/local/bin:/usr/bin:/bin", L"/usr/bin/python3",
-                                      wide_from_utf8(std::string(ZV_TEST_SUPPORT_DIR) + "/" +
-                                                     script)};
+    std::vector<std::wstring> line = {
+        L"PATH=/usr/local/bin:/usr/bin:/bin", L"/usr/bin/python3",
+        wide_from_utf8(std::string(ZV_TEST_SUPPORT_DIR) + "/" + script)};
     arguments.insert(arguments.end(), {"--control", helper_path(control.path())});
     if (const auto pid = wineserver_pid())
         arguments.insert(arguments.end(), {"--watch-pid", *pid});

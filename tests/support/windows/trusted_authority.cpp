@@ -24,16 +24,15 @@ TrustedAuthority::TrustedAuthority(const std::filesystem::path& pem) : entry_(ne
                              CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr)) {
         der.resize(size);
         CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()),
-                             CRYPT_STRING_BASE64HEADER, reinterpret_cast<BYTE*>(der.data()),
-                             &size, nullptr, nullptr);
+                             CRYPT_STRING_BASE64HEADER, reinterpret_cast<BYTE*>(der.data()), &size,
+                             nullptr, nullptr);
     }
-    const HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0,
-                                          CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-    const bool added =
-        !der.empty() && root != nullptr &&
-        CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING,
-                                         reinterpret_cast<const BYTE*>(der.data()), size,
-                                         CERT_STORE_ADD_REPLACE_EXISTING, &entry_->certificate);
+    const HCERTSTORE root =
+        CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+    const bool added = !der.empty() && root != nullptr &&
+                       CertAddEncodedCertificateToStore(
+                           root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), size,
+                           CERT_STORE_ADD_REPLACE_EXISTING, &entry_->certificate);
     const DWORD error = GetLastError();
     if (root != nullptr)
         CertCloseStore(root, 0);

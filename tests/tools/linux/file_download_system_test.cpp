@@ -56,7 +56,6 @@ TEST_F(DownloadFile, ReportsLocalFileErrorsInTheSystemsWords) {
     EXPECT_EQ(fs::file_size(part()), 400u * 1024) << "the complete file stays as .part";
 }
 
-
 TEST_F(DownloadFile, InstallsProgramsRunnable) {
     publish("tool", "#!/bin/sh\n");
     DownloadRequest what = request("/files/tool");
@@ -65,7 +64,6 @@ TEST_F(DownloadFile, InstallsProgramsRunnable) {
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(fs::status(destination()).permissions(), fs::perms(0755));
 }
-
 
 }  // namespace
 }  // namespace zv::tools
