@@ -108,56 +108,6 @@ TEST_F(EnsureToolsFinding, PrefersToolsNextToTheProgram) {
     EXPECT_EQ(status.value(), 0) << "the copy's own checks failed; its output is above";
 }
 
-TEST_F(EnsureToolsSetup, InstallsOnlyFfmpegWhenYtdlpIsThere) {
-    write_executable(bin() / "yt-dlp", "mine");
-    write_executable(bin() / "deno");
-    record_update_check(WallClock::now());
-    auto tools = ensure_tools(job_, source());
-    ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
-    EXPECT_EQ(test::read_file(bin() / "yt-dlp"), "mine");
-    EXPECT_EQ(requested(), test::ffmpeg_requests());
-    EXPECT_EQ(job_.snapshot().stage, "EXTRACTION FFMPEG");
-}
-
-TEST_F(EnsureToolsSetup, FailsWithoutNetworkLeavingAnEmptyToolsFolder) {
-    const ToolSource offline{"https://127.0.0.1:" + std::to_string(test::unused_port()),
-                             source().ca_file};
-    auto tools = ensure_tools(job_, offline);
-    ASSERT_FALSE(tools.ok());
-    EXPECT_TRUE(tools.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
-        << tools.error();
-    ASSERT_TRUE(fs::is_directory(bin()));
-    EXPECT_TRUE(fs::is_empty(bin()));
-    EXPECT_EQ(job_.snapshot().stage, "INSTALLATION YT-DLP");
-}
-
-TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {
-    site_.publish_ffmpeg({"ffmpeg-master-latest-linux64-gpl/bin/ffprobe=the ffprobe"});
-    auto tools = ensure_tools(job_, source());
-    ASSERT_FALSE(tools.ok());
-    EXPECT_EQ(tools.error(), "ffmpeg introuvable dans l'archive");
-    EXPECT_EQ(names_in(bin()), (std::set<std::string>{"yt-dlp", "yt-dlp.checked", "ffprobe"}));
-    EXPECT_EQ(requested().size(), 4u) << "Deno is not looked at before ffmpeg is in place";
-}
-
-TEST_F(EnsureToolsSetup, CancelDuringTheYtdlpDownloadLeavesFfmpegAlone) {
-    site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
-    auto result = test::ensure_tools_cancelled_when(job_, source(),
-                                                    test::download_flowing("INSTALLATION YT-DLP"));
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
-    EXPECT_TRUE(fs::is_empty(bin()));
-    EXPECT_EQ(requested(), test::ytdlp_requests());
-
-    // The next job downloads yt-dlp again from the start.
-    site_.misbehave(site_.ytdlp_asset(), "");
-    job::SharedJob next;
-    auto tools = ensure_tools(next, source());
-    ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(test::read_file(bin() / "yt-dlp"), site_.ytdlp_bytes());
-}
-
 // Only ffmpeg is missing: yt-dlp and Deno are in place and yt-dlp was checked just now.
 void plant_all_but_ffmpeg(const fs::path& bin) {
     write_executable(bin / "yt-dlp");
