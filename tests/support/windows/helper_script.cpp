@@ -30,8 +30,8 @@ std::optional<std::string> wineserver_pid() {
 }
 
 // Starts `script` under Debian's Python as a Unix program, reporting to and watching `control`.
-// Wine starts a Unix program with the Unix environment Wine itself was started with (the PATH
-// of this process is not passed on), hence env to set the script's PATH.
+// Wine hands a Unix program the PATH that Wine itself was started with (this process's PATH
+// arrives as WINEPATH), hence env to set the script's.
 void start_script(const std::string& script, std::vector<std::string> arguments,
                   const TempDir& control) {
     std::vector<std::wstring> line = {
