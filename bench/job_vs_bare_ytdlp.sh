@@ -42,7 +42,7 @@ ffmpeg -hide_banner -loglevel error -y \
 python3 "$root/tests/support/media_server.py" "$work/media" >"$work/port" &
 server=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-url="http://127.0.0.1:$(head -n1 "$work/port")/dash/manifest.mpd"
+url="http://127.0.0.1:$(awk '/^PORT / { print $2 }' "$work/port")/dash/manifest.mpd"
 
 out="$work/out"
 mapfile -t command < <("$cli" --command "$url" "$out" mp4)

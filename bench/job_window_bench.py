@@ -268,7 +268,7 @@ def main():
         media_server = subprocess.Popen(
             [sys.executable, os.path.join(ROOT, "tests", "support", "media_server.py"), media],
             stdout=subprocess.PIPE, text=True)
-        port = int(media_server.stdout.readline())
+        port = int(media_server.stdout.readline().split()[1])  # "PORT <n>"
         try:
             all_rounds = [one_round(build, display, work, cpus, port) for _ in range(rounds)]
         finally:

@@ -32,5 +32,6 @@ if(ZV_BUILD_GUI)
   set(ZV_GUI_LIBRARIES zv_imgui)
 endif()
 
-# The tests' own reference hash, their port probe, and the reader of the program's version record.
-set(ZV_TEST_SUPPORT_LIBRARIES bcrypt ws2_32 version)
+# The tests' own reference hash, their trust in a test authority, their port probe, and the
+# reader of the program's version record.
+set(ZV_TEST_SUPPORT_LIBRARIES bcrypt crypt32 ws2_32 version)

@@ -1,16 +1,18 @@
 #!/ usr / bin / env python3
 """CONNECT proxy on 127.0.0.1 that counts what it carries.
 
-Prints "PORT <n>" once it listens. Each tunnel appends "OPEN <host:port>" to --log before it
-answers the client, and "CONNECT <host:port> up=<bytes to the server> down=<bytes from the
-server>" when it closes.
-Tunnels lead only to 127.0.0.1.
+Tells its port once it listens (see helper_control.py). Each tunnel appends "OPEN <host:port>"
+to --log before it answers the client, and "CONNECT <host:port> up=<bytes to the server>
+down=<bytes from the server>" when it closes.
+Tunnels lead only to 127.0.0.1, named so or "localhost" (as the Windows tests name it).
 """
 import argparse
 import select
 import socket
 import socketserver
 import sys
+
+import helper_control
 
 
 class Tunnel(socketserver.StreamRequestHandler):
@@ -21,12 +23,13 @@ class Tunnel(socketserver.StreamRequestHandler):
         request = self.rfile.readline().decode("latin-1").split()
         while self.rfile.readline() not in (b"\r\n", b"\n", b""):
             pass
-        if len(request) < 2 or request[0] != "CONNECT" or not request[1].startswith("127.0.0.1:"):
+        host = request[1].rsplit(":", 1)[0] if len(request) > 1 else ""
+        if len(request) < 2 or request[0] != "CONNECT" or host not in ("127.0.0.1", "localhost"):
             self.wfile.write(b"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
             return
-        host, port = request[1].rsplit(":", 1)
+        port = request[1].rsplit(":", 1)[1]
         try:
-            upstream = socket.create_connection((host, int(port)))
+            upstream = socket.create_connection(("127.0.0.1", int(port)))
         except OSError:
             self.wfile.write(b"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n")
             return
@@ -60,11 +63,13 @@ class Server(socketserver.ThreadingTCPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--log", required=True)
+    helper_control.add_arguments(parser)
     args = parser.parse_args()
+    helper_control.watch(args)
     Tunnel.log_path = args.log
     open(args.log, "w").close()
     server = Server(("127.0.0.1", 0), Tunnel)
-    print(f"PORT {server.server_address[1]}", flush=True)
+    helper_control.announce_port(args, server.server_address[1])
     server.serve_forever()
 
 

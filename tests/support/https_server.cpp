@@ -1,20 +1,17 @@
 #include "support/https_server.h"
 
-#include "support/child_output.h"
-
 #include <fstream>
-#include <stdexcept>
 
 namespace zv::test {
 
 HttpsServer::HttpsServer(std::filesystem::path root, std::string_view cert_host)
     : work_("zv-https"),
-      server_(start_helper_script("https_server.py",
-                                  {"--dir", work_.path().string(), "--root", root.string(),
-                                   "--cert-host", std::string(cert_host)})) {}
+      server_("https_server.py", {"--dir", helper_path(work_.path()), "--root", helper_path(root),
+                                  "--cert-host", std::string(cert_host)}),
+      authority_(ca_file()) {}
 
 std::string HttpsServer::base_url() const {
-    return "https://" + std::string(HTTPS_HOST) + ":" + std::to_string(server_.port);
+    return "https://" + std::string(HTTPS_HOST) + ":" + std::to_string(server_.port());
 }
 
 std::string HttpsServer::url(std::string_view path) const {
@@ -23,20 +20,6 @@ std::string HttpsServer::url(std::string_view path) const {
 
 std::vector<std::string> HttpsServer::requests() const {
     return read_lines(work_ / "requests.log");
-}
-
-HelperScript start_helper_script(const std::string& script, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), std::string(ZV_TEST_SUPPORT_DIR) + "/" + script);
-    auto process = platform::ChildProcess::start(
-        {"/usr/bin/python3", std::move(arguments), {{"PATH", "/usr/local/bin:/usr/bin:/bin"}}});
-    if (!process)
-        throw std::runtime_error("cannot start " + script + ": " + process.error());
-    // The script prints nothing before its port; it ends (closing the pipe) if it fails.
-    const platform::FileDescriptor output = process.value().take_stdout();
-    const std::string line = read_line(output);
-    if (!line.starts_with("PORT "))
-        throw std::runtime_error(script + " did not start");
-    return {std::move(process).value(), std::stoi(line.substr(5))};
 }
 
 void clear_proxy_variables(ScopedEnv& env) {

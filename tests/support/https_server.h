@@ -7,21 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process.h"
+#include "support/helper_script.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/trusted_authority.h"
 
 namespace zv::test {
-
-// A helper script of this folder that listens on a port of 127.0.0.1.
-struct HelperScript {
-    platform::ChildProcess process;
-    int port = 0;
-};
-// Starts `script` with Debian's Python and waits for the line "PORT <n>" it prints once it
-// listens; throws when it does not come. The script's PATH is the system's, whatever the test
-// has done to its own.
-HelperScript start_helper_script(const std::string& script, std::vector<std::string> arguments);
 
 // How links name the server: "127.0.0.1" on Linux; "localhost" on Windows, whose TLS library
 // matches a certificate's host names only, never its IP addresses.
@@ -35,14 +26,20 @@ class HttpsServer {
 
     std::string base_url() const;                  // "https://" HTTPS_HOST ":<port>"
     std::string url(std::string_view path) const;  // base_url() + path
-    int port() const { return server_.port; }
+    int port() const { return server_.port(); }
+    // The server's authority, a PEM file.
     std::filesystem::path ca_file() const { return work_ / "ca.pem"; }
+    // What a client is given to trust this server by, as the program's clients are on this
+    // system: the authority's file on Linux; none on Windows, where the authority is in the
+    // user's Root store while the server runs.
+    std::filesystem::path client_ca_file() const { return authority_.client_file(); }
     // Every request line received so far, such as "GET /a/b?length=none".
     std::vector<std::string> requests() const;
 
   private:
     TempDir work_;
     HelperScript server_;
+    TrustedAuthority authority_;
 };
 
 // A TCP port on 127.0.0.1 that nothing listens on (taken from the system, then released).

@@ -2,8 +2,8 @@
 """HTTPS server on 127.0.0.1 for the download tests and benchmarks.
 
 Makes its own certificate authority and server certificate with openssl in --dir, serves the
-files under --root, logs each request line to --dir/requests.log and prints "PORT <n>" once it
-listens. Query parameters make a response misbehave on purpose:
+files under --root, logs each request line to --dir/requests.log and tells its port once it
+listens (see helper_control.py). Query parameters make a response misbehave on purpose:
 
   length=none       no content-length: the body goes chunked
   length=<text>     this exact content-length text
@@ -29,6 +29,8 @@ import subprocess
 import sys
 import time
 import urllib.parse
+
+import helper_control
 
 
 def make_certificates(folder, host):
@@ -168,7 +170,9 @@ def main():
     parser.add_argument("--dir", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--cert-host", default="127.0.0.1")
+    helper_control.add_arguments(parser)
     args = parser.parse_args()
+    helper_control.watch(args)
     make_certificates(args.dir, args.cert_host)
     Handler.root = args.root
     Handler.log_path = os.path.join(args.dir, "requests.log")
@@ -181,7 +185,7 @@ def main():
     # refuses the certificate never holds up the others.
     server.socket = context.wrap_socket(server.socket, server_side=True,
                                         do_handshake_on_connect=False)
-    print(f"PORT {server.server_address[1]}", flush=True)
+    helper_control.announce_port(args, server.server_address[1])
     server.serve_forever()
 
 

@@ -7,6 +7,7 @@ An ENTRY is "name=text" (a file holding that text), "name=@path" (a file holding
 path) or "name/" (a folder). Names are written exactly as given, backslashes included.
 Options (ZIP only): --stored (no compression), --damage NAME (flip one byte of that entry's
 stored data, so its CRC no longer matches), --encrypt NAME (mark that entry as encrypted).
+With --control (see helper_control.py) the outcome is also written to the control folder.
 """
 import argparse
 import io
@@ -14,6 +15,8 @@ import struct
 import sys
 import tarfile
 import zipfile
+
+import helper_control
 
 
 def entry_bytes(value):
@@ -98,12 +101,19 @@ def main():
     parser.add_argument("--damage")
     parser.add_argument("--encrypt")
     parser.add_argument("entries", nargs="*")
+    helper_control.add_arguments(parser)
     args = parser.parse_intermixed_args()
-    entries = list(parse_entries(args.entries))
-    if args.format == "zip":
-        make_zip(args.out, entries, args.stored, args.damage, args.encrypt)
-    else:
-        make_tar_xz(args.out, entries)
+    helper_control.watch(args)
+    try:
+        entries = list(parse_entries(args.entries))
+        if args.format == "zip":
+            make_zip(args.out, entries, args.stored, args.damage, args.encrypt)
+        else:
+            make_tar_xz(args.out, entries)
+    except Exception as error:
+        helper_control.report_status(args, 1, f"{type(error).__name__}: {error}")
+        raise
+    helper_control.report_status(args, 0)
 
 
 if __name__ == "__main__":

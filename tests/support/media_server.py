@@ -4,14 +4,16 @@ Paths under /slow/ are sent at about 32 KiB/s, so that a download is still runni
 cancels it; paths under /paced/ are answered after a short pause, so that every fragment of a
 stream takes a moment; paths under /stall/ send their first 64 KiB and then nothing more for a
 minute; paths under /cookie/ answer 403 to a request without the cookie "zv=pass", as a site
-does to a visitor who is not signed in. The chosen port is printed on the first line of
-standard output.
+does to a visitor who is not signed in. It tells its port once it listens (see
+helper_control.py).
 """
+import argparse
 import functools
 import http.server
 import os
-import sys
 import time
+
+import helper_control
 
 SLOW_CHUNK = 4096
 SLOW_PAUSE = 0.125
@@ -82,9 +84,14 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main():
-    handler = functools.partial(Handler, directory=sys.argv[1])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("root")
+    helper_control.add_arguments(parser)
+    args = parser.parse_args()
+    helper_control.watch(args)
+    handler = functools.partial(Handler, directory=args.root)
     server = Server(("127.0.0.1", 0), handler)
-    print(server.server_address[1], flush=True)
+    helper_control.announce_port(args, server.server_address[1])
     server.serve_forever()
 
 

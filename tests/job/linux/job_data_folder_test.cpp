@@ -6,10 +6,10 @@
 
 #include "download/job/job_runner.h"
 #include "platform/folders.h"
+#include "support/folder_names.h"
 #include "support/folder_owner.h"
 #include "support/https_server.h"
 #include "support/linux/fake_tool.h"
-#include "support/linux/folder_names.h"
 #include "support/linux/job_harness.h"
 
 namespace zv::job {

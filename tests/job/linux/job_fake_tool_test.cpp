@@ -15,8 +15,8 @@
 #include "support/linux/fake_tool.h"
 #include "support/linux/held_lock.h"
 #include "support/linux/job_harness.h"
-#include "support/linux/media_server.h"
 #include "support/linux/sample_media.h"
+#include "support/media_server.h"
 #include "support/poll.h"
 
 namespace zv::job {

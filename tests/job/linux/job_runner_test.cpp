@@ -12,8 +12,8 @@
 #include "download/tools/ytdlp_version.h"
 #include "support/linux/browser_profile.h"
 #include "support/linux/job_harness.h"
-#include "support/linux/media_server.h"
 #include "support/linux/sample_media.h"
+#include "support/media_server.h"
 #include "support/poll.h"
 
 namespace zv::job {

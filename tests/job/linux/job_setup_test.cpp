@@ -10,7 +10,7 @@
 #include "support/https_server.h"
 #include "support/linux/fake_tool.h"
 #include "support/linux/job_harness.h"
-#include "support/linux/release_site.h"
+#include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"

@@ -6,11 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zv::test {
+#include "support/executable_file.h"
 
-// Writes `bytes` to `path` (creating parent folders) with mode 0755. A symbolic link at `path` is
-// replaced by the file, so that the file it points to stays as it was.
-void write_executable(const std::filesystem::path& path, std::string_view bytes = "#!/bin/sh\n");
+namespace zv::test {
 
 // Writes a shell script to `program` that stores its arguments in `record` (all at once, so a
 // reader never sees half of them), then runs the shell text `then` and exits with `exit_code`.

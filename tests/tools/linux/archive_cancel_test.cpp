@@ -10,8 +10,8 @@
 
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/tool_archive.h"
-#include "support/linux/folder_names.h"
-#include "support/linux/make_archive.h"
+#include "support/folder_names.h"
+#include "support/make_archive.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"

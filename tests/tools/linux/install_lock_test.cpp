@@ -12,11 +12,11 @@
 
 #include "download/tools/tool_names.h"
 #include "download/tools/ytdlp_update.h"
+#include "support/folder_names.h"
 #include "support/linux/fake_tool.h"
-#include "support/linux/folder_names.h"
 #include "support/linux/held_lock.h"
-#include "support/linux/release_site.h"
 #include "support/poll.h"
+#include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

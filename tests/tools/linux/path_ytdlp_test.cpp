@@ -8,8 +8,8 @@
 #include "download/tools/ytdlp_update.h"
 #include "support/https_server.h"
 #include "support/linux/fake_tool.h"
-#include "support/linux/release_site.h"
 #include "support/poll.h"
+#include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

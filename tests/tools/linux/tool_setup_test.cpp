@@ -10,15 +10,16 @@
 #include "download/tools/ytdlp_update.h"
 #include "platform/process.h"
 #include "support/child_output.h"
+#include "support/folder_names.h"
 #include "support/https_server.h"
 #include "support/linux/fake_tool.h"
-#include "support/linux/folder_names.h"
-#include "support/linux/make_archive.h"
-#include "support/linux/release_site.h"
+#include "support/make_archive.h"
 #include "support/poll.h"
+#include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
+#include "tools/tool_setup_fixture.h"
 
 namespace zv::tools {
 namespace {
@@ -26,40 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::names_in;
 using test::write_executable;
-
-// Found tools are used where they lie: no step shows, nothing is written to the record.
-void expect_untouched(const job::SharedJob& job) {
-    const job::JobState state = job.snapshot();
-    EXPECT_EQ(state.stage, "");
-    EXPECT_EQ(state.detail, "");
-    EXPECT_EQ(state.progress, 0.0f);
-    EXPECT_FALSE(state.indeterminate);
-}
-
-// A found yt-dlp that was asked about (its version, or the daily check) showed only the wait's
-// headline, without a measure.
-void expect_only_the_check_shown(const job::SharedJob& job) {
-    const job::JobState state = job.snapshot();
-    EXPECT_EQ(state.stage, CHECK_STAGE);
-    EXPECT_EQ(state.detail, "");
-    EXPECT_EQ(state.progress, 0.0f);
-    EXPECT_TRUE(state.indeterminate);
-}
-
-class EnsureToolsFinding : public ::testing::Test {
-  protected:
-    EnsureToolsFinding() {
-        test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
-    }
-    fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
-
-    // Any download attempt fails at once: nothing listens there.
-    ToolSource nowhere() const { return {"https://127.0.0.1:1", root_ / "no-ca.pem"}; }
-
-    test::TempDir root_;
-    test::ScopedEnv env_;
-    job::SharedJob job_;
-};
 
 // The update check of the installed yt-dlp fails here (nothing listens at the source), which
 // leaves the installed copy in use and only its headline in the record.
@@ -139,116 +106,6 @@ TEST_F(EnsureToolsFinding, PrefersToolsNextToTheProgram) {
     auto status = child.value().wait();
     ASSERT_TRUE(status.ok()) << status.error();
     EXPECT_EQ(status.value(), 0) << "the copy's own checks failed; its output is above";
-}
-
-// Installations from a server laid out like the tools' hosting site.
-class EnsureToolsSetup : public EnsureToolsFinding {
-  protected:
-    std::vector<std::string> requested() const { return site_.requested(); }
-    ToolSource source() const { return site_.source(); }
-
-    test::ReleaseSite site_;
-};
-
-std::vector<std::string> every_request() {
-    std::vector<std::string> all = test::ytdlp_requests();
-    for (const auto& more : {test::ffmpeg_requests(), test::deno_requests()})
-        all.insert(all.end(), more.begin(), more.end());
-    return all;
-}
-
-TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
-    for (const char* tool : {"yt-dlp", "ffmpeg", "deno"})
-        write_executable(root_ / "path" / tool);
-    for (const char* value : {"", "1"}) {
-        SCOPED_TRACE(std::string("TVD_FORCE_SETUP=") + value);
-        env_.set("TVD_FORCE_SETUP", value);
-        fs::remove_all(root_ / "data");
-        const size_t before = requested().size();
-
-        job::SharedJob job;
-        auto tools = ensure_tools(job, source());
-        ASSERT_TRUE(tools.ok()) << tools.error();
-        EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
-        EXPECT_EQ(tools.value().ffmpeg_path, bin() / "ffmpeg");
-        EXPECT_EQ(tools.value().deno_path, bin() / "deno");
-        // The installed yt-dlp counts as checked just now.
-        EXPECT_EQ(names_in(bin()),
-                  (std::set<std::string>{"yt-dlp", "ffmpeg", "ffprobe", "deno", "yt-dlp.checked"}));
-        EXPECT_EQ(test::read_file(bin() / "yt-dlp"), site_.ytdlp_bytes());
-        EXPECT_EQ(test::read_file(bin() / "ffmpeg"), "the ffmpeg");
-        EXPECT_EQ(test::read_file(bin() / "ffprobe"), "the ffprobe");
-        EXPECT_EQ(test::read_file(bin() / "deno"), "#!/bin/sh\necho deno\n");
-        for (const char* tool : {"yt-dlp", "ffmpeg", "ffprobe", "deno"}) {
-            EXPECT_EQ(fs::status(bin() / tool).permissions(), fs::perms(0755)) << tool;
-        }
-        const std::vector<std::string> all = requested();
-        const std::vector<std::string> round(all.begin() + static_cast<long>(before), all.end());
-        EXPECT_EQ(round, every_request());
-        const job::JobState state = job.snapshot();
-        EXPECT_EQ(state.stage, "EXTRACTION DENO");
-        EXPECT_TRUE(state.indeterminate);
-        EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · ")) << state.detail;
-
-        // The next job finds what the first installed, although the variable is still set.
-        job::SharedJob next;
-        auto again = ensure_tools(next, source());
-        ASSERT_TRUE(again.ok()) << again.error();
-        EXPECT_EQ(again.value().ytdlp_path, bin() / "yt-dlp");
-        EXPECT_EQ(again.value().deno_path, bin() / "deno");
-        expect_untouched(next);
-        EXPECT_EQ(requested().size(), before + every_request().size());
-    }
-}
-
-TEST_F(EnsureToolsSetup, InstallsOnlyFfmpegWhenYtdlpIsThere) {
-    write_executable(bin() / "yt-dlp", "mine");
-    write_executable(bin() / "deno");
-    record_update_check(WallClock::now());
-    auto tools = ensure_tools(job_, source());
-    ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
-    EXPECT_EQ(test::read_file(bin() / "yt-dlp"), "mine");
-    EXPECT_EQ(requested(), test::ffmpeg_requests());
-    EXPECT_EQ(job_.snapshot().stage, "EXTRACTION FFMPEG");
-}
-
-TEST_F(EnsureToolsSetup, FailsWithoutNetworkLeavingAnEmptyToolsFolder) {
-    const ToolSource offline{"https://127.0.0.1:" + std::to_string(test::unused_port()),
-                             source().ca_file};
-    auto tools = ensure_tools(job_, offline);
-    ASSERT_FALSE(tools.ok());
-    EXPECT_TRUE(tools.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
-        << tools.error();
-    ASSERT_TRUE(fs::is_directory(bin()));
-    EXPECT_TRUE(fs::is_empty(bin()));
-    EXPECT_EQ(job_.snapshot().stage, "INSTALLATION YT-DLP");
-}
-
-TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {
-    site_.publish_ffmpeg({"ffmpeg-master-latest-linux64-gpl/bin/ffprobe=the ffprobe"});
-    auto tools = ensure_tools(job_, source());
-    ASSERT_FALSE(tools.ok());
-    EXPECT_EQ(tools.error(), "ffmpeg introuvable dans l'archive");
-    EXPECT_EQ(names_in(bin()), (std::set<std::string>{"yt-dlp", "yt-dlp.checked", "ffprobe"}));
-    EXPECT_EQ(requested().size(), 4u) << "Deno is not looked at before ffmpeg is in place";
-}
-
-TEST_F(EnsureToolsSetup, CancelDuringTheYtdlpDownloadLeavesFfmpegAlone) {
-    site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
-    auto result = test::ensure_tools_cancelled_when(job_, source(),
-                                                    test::download_flowing("INSTALLATION YT-DLP"));
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
-    EXPECT_TRUE(fs::is_empty(bin()));
-    EXPECT_EQ(requested(), test::ytdlp_requests());
-
-    // The next job downloads yt-dlp again from the start.
-    site_.misbehave(site_.ytdlp_asset(), "");
-    job::SharedJob next;
-    auto tools = ensure_tools(next, source());
-    ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(test::read_file(bin() / "yt-dlp"), site_.ytdlp_bytes());
 }
 
 // Only ffmpeg is missing: yt-dlp and Deno are in place and yt-dlp was checked just now.

@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/process.h"
+#include "support/helper_script.h"
 
 namespace zv::test {
 
 class MediaServer {
   public:
     explicit MediaServer(const std::filesystem::path& root);
-    ~MediaServer();
 
     // "http://127.0.0.1:port/" followed by `path`, percent-encoded except '/'. Prefix the path
     // with "slow/" for a throttled transfer, "paced/" for a pause before each answer, "stall/"
@@ -21,8 +20,7 @@ class MediaServer {
     std::string url(std::string_view path) const;
 
   private:
-    platform::ChildProcess server_;
-    int port_ = 0;
+    HelperScript server_;
 };
 
 }  // namespace zv::test

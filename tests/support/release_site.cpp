@@ -1,4 +1,4 @@
-#include "support/linux/release_site.h"
+#include "support/release_site.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
-#include "support/linux/make_archive.h"
+#include "support/make_archive.h"
 #include "support/poll.h"
 #include "support/test_data.h"
 
@@ -27,12 +27,19 @@ std::string sum_line(std::string_view bytes, std::string_view name) {
 
 }  // namespace
 
+// Laid out as the release for this system is: on Windows a ZIP holding
+// "ffmpeg-master-latest-win64-gpl/bin/ffmpeg.exe", and "deno.exe" in the Deno ZIP.
 ReleaseSite::ReleaseSite() {
     publish_ytdlp("#!/bin/sh\necho yt-dlp\n" + some_bytes(300 * 1024));
-    publish_ffmpeg({"ffmpeg-master-latest-linux64-gpl/bin/ffmpeg=the ffmpeg",
-                    "ffmpeg-master-latest-linux64-gpl/bin/ffprobe=the ffprobe",
-                    "ffmpeg-master-latest-linux64-gpl/bin/ffplay=not wanted"});
-    publish_deno({"deno=#!/bin/sh\necho deno\n"});
+    const std::string bin = ffmpeg_release_folder() + "/bin/";
+    publish_ffmpeg({bin + std::string(tools::FFMPEG_NAME) + "=the ffmpeg",
+                    bin + std::string(tools::FFPROBE_NAME) + "=the ffprobe",
+                    bin + "ffplay=not wanted"});
+    publish_deno({std::string(tools::DENO_NAME) + "=#!/bin/sh\necho deno\n"});
+}
+
+std::string ffmpeg_release_folder() {
+    return std::string(tools::FFMPEG_ASSET.substr(0, tools::FFMPEG_ASSET.find('.')));
 }
 
 fs::path ReleaseSite::ytdlp_release() const {
@@ -63,7 +70,7 @@ void ReleaseSite::publish_ytdlp(std::string_view bytes) {
 void ReleaseSite::publish_ffmpeg(const std::vector<std::string>& entries) {
     const fs::path archive = ffmpeg_release() / std::string(tools::FFMPEG_ASSET);
     fs::create_directories(ffmpeg_release());
-    make_archive(archive, "tar.xz", entries);
+    make_archive(archive, tools::FFMPEG_ASSET.ends_with(".zip") ? "zip" : "tar.xz", entries);
     write_file(ffmpeg_release() / "checksums.sha256",
                sum_line(read_file(archive), tools::FFMPEG_ASSET));
 }

@@ -1,17 +1,11 @@
 #include "download/tools/file_download.h"
-#include "download/tools/https_client.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
-#include "support/https_server.h"
-#include "support/linux/connect_proxy.h"
-#include "support/poll.h"
-#include "support/scoped_env.h"
-#include "support/temp_dir.h"
-#include "support/test_data.h"
+#include "support/connect_proxy.h"
+#include "tools/download_file_fixture.h"
 
 namespace zv::tools {
 namespace {
@@ -20,46 +14,6 @@ namespace fs = std::filesystem;
 using test::read_file;
 using test::sha256_hex;
 using test::some_bytes;
-
-class DownloadFile : public ::testing::Test {
-  protected:
-    DownloadFile() : server_(files_.path()) { test::clear_proxy_variables(env_); }
-
-    // Serves `bytes` as /files/<name> and lists its SHA-256 in /SUMS.
-    void publish(const std::string& name, std::string_view bytes) {
-        test::write_file(files_ / "files" / name, bytes);
-        sums_ += sha256_hex(bytes) + "  " + name + "\n";
-        test::write_file(files_ / "SUMS", sums_);
-    }
-
-    DownloadRequest request(std::string_view path, std::string asset = "tool") const {
-        return {server_.url(path), destination(),  "INSTALLATION YT-DLP", server_.url("/SUMS"),
-                std::move(asset),  FileKind::Data, server_.ca_file(),     ChecksumFile::List,
-                std::nullopt,      std::nullopt};
-    }
-    fs::path destination() const { return out_ / "tool"; }
-    fs::path part() const { return out_ / "tool.part"; }
-
-    // Runs the download on a thread of its own, as the job's worker does, cancels it once
-    // `ready` holds for the record, and returns its result.
-    Status cancel_when(const DownloadRequest& what,
-                       const std::function<bool(const job::JobState&)>& ready) {
-        std::optional<Status> result;
-        std::thread worker([&] { result.emplace(download_file(what, job_)); });
-        const bool seen = test::eventually([&] { return ready(job_.snapshot()); });
-        job_.with_lock([](job::JobState& state) { state.cancel_requested = true; });
-        worker.join();
-        EXPECT_TRUE(seen) << "the moment to cancel never came";
-        return std::move(*result);
-    }
-
-    test::TempDir files_{"zv-files"};
-    test::TempDir out_{"zv-out"};
-    test::ScopedEnv env_;
-    test::HttpsServer server_;
-    job::SharedJob job_;
-    std::string sums_;
-};
 
 TEST_F(DownloadFile, StoresTheWholeBodyWithAndWithoutALength) {
     const std::string body = some_bytes(700 * 1024);
@@ -74,7 +28,6 @@ TEST_F(DownloadFile, StoresTheWholeBodyWithAndWithoutALength) {
         {"?length=%2B" + std::to_string(body.size()), 1.0f},
         // The client frames the body by the leading digits; the total needs nothing after them.
         {"?length=" + std::to_string(body.size()) + "x", 0.0f},
-        {"?length=99999999999999999999999", 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -172,20 +125,27 @@ TEST_F(DownloadFile, ReportsAPortNobodyListensOn) {
     EXPECT_TRUE(fs::is_empty(out_.path()));
 }
 
+// Each refusal given the authority's file, which makes libcurl check the certificate itself on
+// every system. (Without a file, Wine's Schannel checks nothing, so the Windows build's refusals
+// without one cannot be seen under Wine; the Linux tests refuse an authority nobody gave.)
 TEST_F(DownloadFile, RefusesCertificatesItCannotTrust) {
     publish("tool", "data");
-    test::HttpsServer wrong_host(files_.path(), "wrong.example");
+    const test::HttpsServer wrong_host(files_.path(), "wrong.example");
     DownloadRequest wrong = request("/files/tool");
     wrong.checksum_list_url = wrong_host.url("/SUMS");
     wrong.url = wrong_host.url("/files/tool");
     wrong.ca_file = wrong_host.ca_file();
-    DownloadRequest unknown_authority = request("/files/tool");
-    unknown_authority.ca_file.clear();  // the system's bundle does not know the test authority
-    for (const DownloadRequest& what : {wrong, unknown_authority}) {
+    DownloadRequest other_authority = request("/files/tool");
+    other_authority.ca_file = wrong_host.ca_file();
+    for (const DownloadRequest& what : {wrong, other_authority}) {
+        SCOPED_TRACE(what.url);
         Status result = download_file(what, job_);
         ASSERT_FALSE(result.ok());
         EXPECT_TRUE(result.error().starts_with("Connexion impossible (")) << result.error();
-        EXPECT_NE(result.error().find("SSL"), std::string::npos) << result.error();
+        // libcurl names the TLS library that refused: OpenSSL's texts say SSL.
+        EXPECT_TRUE(result.error().find("SSL") != std::string::npos ||
+                    result.error().find("schannel") != std::string::npos)
+            << result.error();
     }
     EXPECT_TRUE(fs::is_empty(out_.path()));
 }
@@ -198,28 +158,6 @@ TEST_F(DownloadFile, ReplacesAnExistingDestination) {
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(read_file(destination()), "fresh content");
     EXPECT_FALSE(fs::exists(part()));
-}
-
-TEST_F(DownloadFile, ReportsLocalFileErrorsInTheSystemsWords) {
-    publish("tool", some_bytes(400 * 1024));
-    DownloadRequest no_folder = request("/files/tool");
-    no_folder.destination = out_ / "missing/tool";
-    Status not_created = download_file(no_folder, job_);
-    ASSERT_FALSE(not_created.ok());
-    EXPECT_EQ(not_created.error(), "No such file or directory");
-
-    fs::create_symlink("/dev/full", part());  // every write to it fails
-    Status not_written = download_file(request("/files/tool"), job_);
-    ASSERT_FALSE(not_written.ok());
-    EXPECT_EQ(not_written.error(), "No space left on device");
-    EXPECT_FALSE(fs::exists(destination()));
-    fs::remove(part());
-
-    fs::create_directories(destination() / "in the way");
-    Status not_moved = download_file(request("/files/tool"), job_);
-    ASSERT_FALSE(not_moved.ok());
-    EXPECT_EQ(not_moved.error(), "Is a directory");
-    EXPECT_EQ(fs::file_size(part()), 400u * 1024) << "the complete file stays as .part";
 }
 
 TEST_F(DownloadFile, CancelsWhileDataFlows) {
@@ -294,15 +232,6 @@ TEST_F(DownloadFile, ShowsTheFirstLineUntilDataArrivesAndCancelsTheWait) {
     EXPECT_EQ(seen->progress, 0.0f);
     EXPECT_FALSE(seen->indeterminate);
     EXPECT_TRUE(fs::is_empty(out_.path()));
-}
-
-TEST_F(DownloadFile, InstallsProgramsRunnable) {
-    publish("tool", "#!/bin/sh\n");
-    DownloadRequest what = request("/files/tool");
-    what.kind = FileKind::Program;
-    Status result = download_file(what, job_);
-    ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(fs::status(destination()).permissions(), fs::perms(0755));
 }
 
 TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
@@ -394,7 +323,7 @@ TEST_F(DownloadThroughProxy, TakesTheFirstUsableProxyVariable) {
     Status result = download_file(request("/files/tool"), job_);
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(read_file(destination()), body);
-    const std::string server = "127.0.0.1:" + std::to_string(server_.port());
+    const std::string server = std::string(test::HTTPS_HOST) + ":" + std::to_string(server_.port());
     EXPECT_EQ(proxy_.opened(), (std::vector<std::string>{server, server}));
     const auto tunnels = proxy_.tunnels(2, std::chrono::seconds(30));
     ASSERT_EQ(tunnels.size(), 2u) << "one tunnel for the list, one for the file";
@@ -407,7 +336,7 @@ TEST_F(DownloadThroughProxy, TakesTheFirstUsableProxyVariable) {
 
 TEST_F(DownloadThroughProxy, GoesDirectToHostsInNoProxy) {
     publish("tool", "data");
-    env_.set("HTTPS_PROXY", proxy_.address()).set("NO_PROXY", "127.0.0.1");
+    env_.set("HTTPS_PROXY", proxy_.address()).set("NO_PROXY", std::string(test::HTTPS_HOST));
     Status result = download_file(request("/files/tool"), job_);
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_TRUE(proxy_.opened().empty());

@@ -18,13 +18,15 @@ namespace zv::test {
 
 class ReleaseSite {
   public:
-    // Publishes all three releases with small stand-ins: a yt-dlp script, an ffmpeg tar.xz with
-    // ffmpeg, ffprobe and ffplay in a versioned bin folder, and a Deno ZIP with "deno" at its root.
+    // Publishes all three releases with small stand-ins, named as this system's are: a yt-dlp
+    // script, an ffmpeg archive (tar.xz on Linux, ZIP on Windows) with ffmpeg, ffprobe and ffplay
+    // in the bin folder of ffmpeg_release_folder(), and a Deno ZIP with deno at its root.
     ReleaseSite();
 
     // The yt-dlp executable, and a SHA2-256SUMS that lists it between near names.
     void publish_ytdlp(std::string_view bytes);
-    // The ffmpeg archive from make_archive entries, and its checksums.sha256.
+    // The ffmpeg archive from make_archive entries, in this system's format, and its
+    // checksums.sha256.
     void publish_ffmpeg(const std::vector<std::string>& entries);
     // The Deno ZIP from make_archive entries, and the .sha256sum beside it.
     void publish_deno(const std::vector<std::string>& entries);
@@ -40,7 +42,7 @@ class ReleaseSite {
 
     const std::string& ytdlp_bytes() const { return ytdlp_bytes_; }
     // Where the tools are downloaded from: this server, trusted through its own authority.
-    tools::ToolSource source() const { return {server_.base_url(), server_.ca_file()}; }
+    tools::ToolSource source() const { return {server_.base_url(), server_.client_ca_file()}; }
     // The paths the server was asked for so far, in order.
     std::vector<std::string> requested() const;
 
@@ -49,6 +51,10 @@ class ReleaseSite {
     HttpsServer server_{root_.path()};
     std::string ytdlp_bytes_;
 };
+
+// The folder the ffmpeg release's archive holds its tools in: its asset's name without the
+// extension, such as "ffmpeg-master-latest-win64-gpl".
+std::string ffmpeg_release_folder();
 
 // The environment of a test that finds and installs tools below `root`: the data home is
 // root/data (so bin_dir() is root/data/ZovezaVorarovero/bin), PATH is `path`, and neither

@@ -1,4 +1,4 @@
-#include "support/linux/folder_names.h"
+#include "support/folder_names.h"
 
 namespace zv::test {
 

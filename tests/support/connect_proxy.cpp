@@ -1,4 +1,4 @@
-#include "support/linux/connect_proxy.h"
+#include "support/connect_proxy.h"
 
 #include <thread>
 
@@ -8,11 +8,10 @@ namespace zv::test {
 
 ConnectProxy::ConnectProxy()
     : work_("zv-proxy"),
-      proxy_(start_helper_script("connect_proxy.py", {"--log", (work_ / "tunnels.log").string()})) {
-}
+      proxy_("connect_proxy.py", {"--log", helper_path(work_ / "tunnels.log")}) {}
 
 std::string ConnectProxy::address() const {
-    return "http://127.0.0.1:" + std::to_string(proxy_.port);
+    return "http://127.0.0.1:" + std::to_string(proxy_.port());
 }
 
 std::vector<std::string> ConnectProxy::opened() const {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/https_server.h"
+#include "support/helper_script.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {

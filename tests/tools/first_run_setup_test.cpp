@@ -1,0 +1,126 @@
+// The first run's installation from the release site, named as this system names the tools: on
+// Windows yt-dlp.exe, and ffmpeg.exe with ffprobe.exe from the win64 ZIP, each checked against
+// the SHA-256 its release lists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "download/tools/tool_names.h"
+#include "support/executable_file.h"
+#include "support/folder_names.h"
+#include "support/https_server.h"
+#include "support/program_permissions.h"
+#include "tools/tool_setup_fixture.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using test::names_in;
+
+const std::string ytdlp(YTDLP_NAME);
+const std::string ffmpeg(FFMPEG_NAME);
+const std::string ffprobe(FFPROBE_NAME);
+const std::string deno(DENO_NAME);
+
+TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
+    for (const std::string& tool : {ytdlp, ffmpeg, deno})
+        test::write_executable(root_ / "path" / tool);
+    for (const char* value : {"", "1"}) {
+        SCOPED_TRACE(std::string("TVD_FORCE_SETUP=") + value);
+        env_.set("TVD_FORCE_SETUP", value);
+        // The search reads the variable through the C runtime, whose copy on Windows holds no
+        // empty value: there an empty variable is no variable.
+        if (std::getenv("TVD_FORCE_SETUP") == nullptr)
+            continue;
+        fs::remove_all(root_ / "data");
+        const size_t before = requested().size();
+
+        job::SharedJob job;
+        auto tools = ensure_tools(job, source());
+        ASSERT_TRUE(tools.ok()) << tools.error();
+        EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
+        EXPECT_EQ(tools.value().ffmpeg_path, bin() / ffmpeg);
+        EXPECT_EQ(tools.value().deno_path, bin() / deno);
+        // The installed yt-dlp counts as checked just now.
+        EXPECT_EQ(names_in(bin()),
+                  (std::set<std::string>{ytdlp, ffmpeg, ffprobe, deno, "yt-dlp.checked"}));
+        EXPECT_EQ(test::read_file(bin() / ytdlp), site_.ytdlp_bytes());
+        EXPECT_EQ(test::read_file(bin() / ffmpeg), "the ffmpeg");
+        EXPECT_EQ(test::read_file(bin() / ffprobe), "the ffprobe");
+        EXPECT_EQ(test::read_file(bin() / deno), "#!/bin/sh\necho deno\n");
+        for (const std::string& tool : {ytdlp, ffmpeg, ffprobe, deno})
+            EXPECT_EQ(fs::status(bin() / tool).permissions(), test::PROGRAM_PERMISSIONS) << tool;
+        const std::vector<std::string> all = requested();
+        const std::vector<std::string> round(all.begin() + static_cast<long>(before), all.end());
+        EXPECT_EQ(round, every_request());
+        const job::JobState state = job.snapshot();
+        EXPECT_EQ(state.stage, "EXTRACTION DENO");
+        EXPECT_TRUE(state.indeterminate);
+        EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · ")) << state.detail;
+
+        // The next job finds what the first installed, although the variable is still set.
+        job::SharedJob next;
+        auto again = ensure_tools(next, source());
+        ASSERT_TRUE(again.ok()) << again.error();
+        EXPECT_EQ(again.value().ytdlp_path, bin() / ytdlp);
+        EXPECT_EQ(again.value().deno_path, bin() / deno);
+        expect_untouched(next);
+        EXPECT_EQ(requested().size(), before + every_request().size());
+    }
+}
+
+TEST_F(EnsureToolsSetup, InstallsOnlyFfmpegWhenYtdlpIsThere) {
+    test::write_executable(bin() / ytdlp, "mine");
+    test::write_executable(bin() / deno);
+    record_update_check(WallClock::now());
+    auto tools = ensure_tools(job_, source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
+    EXPECT_EQ(test::read_file(bin() / ytdlp), "mine");
+    EXPECT_EQ(requested(), test::ffmpeg_requests());
+    EXPECT_EQ(job_.snapshot().stage, "EXTRACTION FFMPEG");
+}
+
+TEST_F(EnsureToolsSetup, FailsWithoutNetworkLeavingAnEmptyToolsFolder) {
+    const ToolSource offline{"https://127.0.0.1:" + std::to_string(test::unused_port()),
+                             source().ca_file};
+    auto tools = ensure_tools(job_, offline);
+    ASSERT_FALSE(tools.ok());
+    EXPECT_TRUE(tools.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
+        << tools.error();
+    ASSERT_TRUE(fs::is_directory(bin()));
+    EXPECT_TRUE(fs::is_empty(bin()));
+    EXPECT_EQ(job_.snapshot().stage, "INSTALLATION YT-DLP");
+}
+
+TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {
+    site_.publish_ffmpeg({test::ffmpeg_release_folder() + "/bin/" + ffprobe + "=the ffprobe"});
+    auto tools = ensure_tools(job_, source());
+    ASSERT_FALSE(tools.ok());
+    EXPECT_EQ(tools.error(), "ffmpeg introuvable dans l'archive");
+    EXPECT_EQ(names_in(bin()), (std::set<std::string>{ytdlp, "yt-dlp.checked", ffprobe}));
+    EXPECT_EQ(requested().size(), 4u) << "Deno is not looked at before ffmpeg is in place";
+}
+
+TEST_F(EnsureToolsSetup, CancelDuringTheYtdlpDownloadLeavesFfmpegAlone) {
+    site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
+    auto result = test::ensure_tools_cancelled_when(job_, source(),
+                                                    test::download_flowing("INSTALLATION YT-DLP"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(fs::is_empty(bin()));
+    EXPECT_EQ(requested(), test::ytdlp_requests());
+
+    // The next job downloads yt-dlp again from the start.
+    site_.misbehave(site_.ytdlp_asset(), "");
+    job::SharedJob next;
+    auto tools = ensure_tools(next, source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    EXPECT_EQ(test::read_file(bin() / ytdlp), site_.ytdlp_bytes());
+}
+
+}  // namespace
+}  // namespace zv::tools
