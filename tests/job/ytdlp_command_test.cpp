@@ -24,6 +24,8 @@ const Arguments kHead = {
     "--print",
     "before_dl:__T__%(title)j",
     "--print",
+    "before_dl:__L__%(playlist_index)s|%(playlist_count)s",
+    "--print",
     "after_move:__F__%(filepath)j",
     "--progress-template",
     "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
@@ -76,7 +78,7 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
 
 TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {
     const platform::Command command = build(OutputFormat::Mp4, "x");
-    EXPECT_EQ(command.arguments.at(13).size(), 138u);
+    EXPECT_EQ(command.arguments.at(15).size(), 138u);
 }
 
 TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {

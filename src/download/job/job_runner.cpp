@@ -8,12 +8,12 @@
 
 #include "download/job/cookie_browser.h"
 #include "download/job/error_classifier.h"
+#include "download/job/finished_file.h"
 #include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
 #include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
-#include "download/job/unfinished_moves.h"
 #include "download/job/utf8_text.h"
 #include "download/job/ytdlp_command.h"
 #include "download/tools/ytdlp_update.h"
@@ -32,12 +32,6 @@ Failure cancelled() {
     return Failure{std::string(CANCEL_MARKER)};
 }
 
-// yt-dlp names the finished file only once it is in place, so a named file that exists is whole.
-bool finished_file_in_place(const std::optional<std::filesystem::path>& final_path) {
-    std::error_code error;
-    return final_path && std::filesystem::is_regular_file(*final_path, error);
-}
-
 // Starts one reader thread per pipe. Each owns its pipe and a producer end; the last producer
 // end is moved into the second reader, so the queue closes once both readers are done.
 Status start_readers(platform::ChildProcess& child, LineProducer producer,
@@ -53,8 +47,10 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
 }
 
 // Handles the child's lines until the queue closes. The wait for a line is timed only while a
-// download runs, and wakes only when yt-dlp has been silent that long, to show the stall.
-LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job) {
+// download runs, and wakes only when yt-dlp has been silent that long, to show the stall. A link
+// that turns out to be a list of videos ends the child before its first download.
+LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
+                        std::uint32_t pid, const ThreadLauncher& launch) {
     LineState state;
     unsigned long progress_lines = 0;
     std::optional<std::chrono::steady_clock::time_point> stall_at;
@@ -67,7 +63,10 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
             stall_at.reset();
             continue;
         }
+        const bool several_before = state.several_videos;
         handle_output_line(*next.line, format, state, job);
+        if (state.several_videos && !several_before && !launch([pid] { kill_process_tree(pid); }))
+            platform::end_process_tree(pid, std::chrono::milliseconds(0));
         if (state.progress_lines != progress_lines) {
             progress_lines = state.progress_lines;
             stall_at.reset();
@@ -78,12 +77,23 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
 }
 
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
-                     const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
+                     const tools::ToolPaths& tools, const JobFolders& folders,
                      const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
 JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
-                               const tools::ToolPaths& tools,
-                               const std::filesystem::path& temp_folder,
+                               const tools::ToolPaths& tools, const JobFolders& folders,
                                const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
+
+// Makes the job's two working folders inside its scratch folder, or empties them: a first run
+// that failed after making its file leaves nothing for a second run to find.
+Status empty_job_folders(const JobFolders& folders) {
+    for (const std::filesystem::path& folder : {folders.parts, folders.made}) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        if (std::filesystem::create_directory(folder, error); error)
+            return Error{error.message()};
+    }
+    return Ok{};
+}
 
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options) {
@@ -103,24 +113,24 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     auto temp = JobTempFolder::create();
     if (!temp)
         return Failure{temp.error()};
-    const std::filesystem::path& temp_folder = temp.value().path();
+    const std::filesystem::path& scratch = temp.value().path();
+    const JobFolders folders{scratch / "parts", scratch / "made", request.output_folder};
 
     // The browser chosen after an earlier failure serves every later job.
     const std::optional<CookieBrowser> cookies = remembered_cookie_browser();
     ErrorCause cause = ErrorCause::Other;
     JobOutcome outcome =
-        run_ytdlp_repairing(request, options, tools.value(), temp_folder, cookies, cause);
+        run_ytdlp_repairing(request, options, tools.value(), folders, cookies, cause);
     offer_cookies(outcome, cause, cookies);
     return outcome;
 }
 
 // yt-dlp run once, and once more after an update when the failure suggests one.
 JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
-                               const tools::ToolPaths& tools,
-                               const std::filesystem::path& temp_folder,
+                               const tools::ToolPaths& tools, const JobFolders& folders,
                                const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
     SharedJob& job = *request.job;
-    JobOutcome outcome = run_ytdlp(request, options, tools, temp_folder, cookies, cause);
+    JobOutcome outcome = run_ytdlp(request, options, tools, folders, cookies, cause);
     // A site that changed under an outdated yt-dlp: the copy this program keeps is checked at
     // once instead of a day later, and a newer one gets one more try. Never more than one per
     // press; a copy found elsewhere is the user's to update.
@@ -133,14 +143,14 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
     if (!updated)
         return Failure{updated.error()};
     if (updated.value() == tools::UpdateCheck::Replaced)
-        outcome = run_ytdlp(request, options, tools, temp_folder, cookies, cause);
+        outcome = run_ytdlp(request, options, tools, folders, cookies, cause);
     return outcome;
 }
 
 // One run of yt-dlp, from "ANALYSE DU LIEN" to its decided outcome. `cause` is what its error
 // line named when it failed.
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
-                     const tools::ToolPaths& tools, const std::filesystem::path& temp_folder,
+                     const tools::ToolPaths& tools, const JobFolders& folders,
                      const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
     SharedJob& job = *request.job;
     const bool cancelled_before_analysis = job.with_lock([](JobState& s) {
@@ -153,12 +163,16 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     if (cancelled_before_analysis)
         return cancelled();
 
-    // yt-dlp looks for its helpers in the tools folder first, so only in one that passed the check.
+    if (Status emptied = empty_job_folders(folders); !emptied)
+        return Failure{emptied.error()};
+    // yt-dlp's home path is the job's own folder: it never sees the user's folder, so nothing
+    // there can be taken for its input, converted away or overwritten. The worker puts the file
+    // in place afterwards. yt-dlp looks for its helpers in the tools folder first, so only in one
+    // that passed the check.
     platform::Command command = build_ytdlp_command(
-        tools.ytdlp_path, tools.ffmpeg_path, request.output_folder, temp_folder, request.format,
+        tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
         request.link, platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt);
-    const std::set<std::filesystem::path> before = entry_names(request.output_folder);
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
@@ -182,7 +196,8 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         return Failure{readers.error()};
     }
 
-    LineState state = receive_lines(queue.consumer, request.format, job);
+    LineState state =
+        receive_lines(queue.consumer, request.format, job, child.pid(), options.launch);
 
     auto code = child.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).
@@ -190,21 +205,21 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     if (!code)
         return Failure{code.error()};
     // A cancel wins over whatever the child's exit says: a killed child exits non-zero, and one
-    // that finished anyway still was not wanted. Only a file yt-dlp had already moved into place
-    // (its file line comes after the move) is kept: the cancel came too late to undo it.
-    if (cancel_was_requested(job)) {
-        if (finished_file_in_place(state.final_path))
-            return Success{std::move(state.final_path)};
-        remove_unfinished_moves(temp_folder, request.output_folder, before);
+    // that finished anyway still was not wanted. Its file is still in the scratch folder, which
+    // goes with everything in it.
+    if (cancel_was_requested(job))
         return cancelled();
-    }
+    if (state.several_videos)
+        return Failure{std::string(kSeveralVideosMessage)};
     if (code.value() != 0) {
         ClassifiedError error = classify_failure(
             state.last_error_line.empty() ? state.last_stderr_line : state.last_error_line);
         cause = error.cause;
+        if (cause == ErrorCause::DiskFull)
+            error.message = scratch_disk_full_message(folders);
         return Failure{std::move(error.message)};
     }
-    return Success{std::move(state.final_path)};
+    return place_finished_file(state.final_path, folders, job);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kTitleMarker = "__T__";
 constexpr std::string_view kFileMarker = "__F__";
 constexpr std::string_view kProgressMarker = "__P__";
+constexpr std::string_view kListMarker = "__L__";
 constexpr std::string_view kErrorPrefix = "ERROR:";
 constexpr std::string_view kDetailSeparator = " \xC2\xB7 ";  // space, middle dot, space
 
@@ -106,6 +107,19 @@ void flatten_controls(std::string& title) {
     }
 }
 
+// "index|count" of a video that came from a list; yt-dlp prints "NA" for what it does not know. A
+// video with an index belongs to a list, which is one video only when its count says so: a page
+// with one video is such a list, while a long playlist may not know its count yet.
+bool is_one_of_several(std::string_view fields) {
+    const std::size_t bar = fields.find('|');
+    if (bar == std::string_view::npos)
+        return false;
+    const std::string_view index = trim_space(fields.substr(0, bar));
+    const std::string_view count = trim_space(fields.substr(bar + 1));
+    const bool listed = !index.empty() && index != "NA";
+    return listed && count != "1";
+}
+
 }  // namespace
 
 void show_stalled_download(const LineState& state, SharedJob& job) {
@@ -129,6 +143,9 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
     } else if (text.starts_with(kFileMarker)) {
         if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size())))
             state.final_path = platform::path_from_text(*path);
+    } else if (text.starts_with(kListMarker)) {
+        if (is_one_of_several(text.substr(kListMarker.size())))
+            state.several_videos = true;
     } else if (text.starts_with(kProgressMarker)) {
         handle_progress(text.substr(kProgressMarker.size()), format, state, job);
     } else if (line.from_stderr) {

@@ -21,6 +21,7 @@ struct LineState {
     std::string last_error_line;   // the last stderr line beginning with "ERROR:"
     std::string last_stderr_line;  // the last non-blank stderr line
     unsigned stream_restarts = 0;  // a new stream began (the audio of an MP4 job)
+    bool several_videos = false;   // the video is one of a list of more than one
     double previous_fraction = 0.0;
     // The last progress line, for showing a stall: how many came so far, whether its stream was
     // still downloading, and its sizes as shown.

@@ -62,6 +62,10 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "--print",
         // As JSON strings, title and path keep every line feed they hold inside their line.
         "before_dl:__T__%(title)j",
+        // Where the video stands in a list, when it comes from one: a link to a page or a
+        // playlist of several videos would otherwise download them all.
+        "--print",
+        "before_dl:__L__%(playlist_index)s|%(playlist_count)s",
         "--print",
         "after_move:__F__%(filepath)j",
         "--progress-template",

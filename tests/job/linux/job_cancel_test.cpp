@@ -1,6 +1,5 @@
 // Cancelling a job, and stopping it when the window closes.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <future>
 #include <memory>
@@ -186,18 +185,9 @@ TEST_F(CancelJob, StopOnExitEndsTheRunningChildBeforeReturning) {
 }
 
 // Reads the folders yt-dlp is given into $out and $tmp.
-constexpr std::string_view kFindFolders =
-    "#!/bin/sh\n"
-    "while [ $# -gt 0 ]; do\n"
-    "  if [ \"$1\" = -P ]; then\n"
-    "    case \"$2\" in temp:*) tmp=\"${2#temp:}\";; *) out=\"$2\";; esac\n"
-    "  fi\n"
-    "  shift\n"
-    "done\n";
-
-// Cases the real tool shows only at moments a test cannot pick: a cancel that lands just after
-// the finished file was moved into place, or while a move between volumes is copying.
-TEST_F(CancelJob, ThatComesAfterTheFileIsInPlaceEndsDoneWithIt) {
+// yt-dlp has made the file in the job's own folder and a cancel lands before the job put it in
+// place: the user's folder stays as it was, whether the child exits 0 anyway or is killed.
+TEST_F(CancelJob, ThatComesAfterYtDlpMadeTheFileLeavesTheFolderAsItWas) {
     struct Case {
         const char* name;
         const char* after_file_line;  // how the fake meets the cancel
@@ -209,9 +199,8 @@ TEST_F(CancelJob, ThatComesAfterTheFileIsInPlaceEndsDoneWithIt) {
     const std::filesystem::path printed = media_ / "file-line-printed";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(out_.path() / "Titre.mp4");
         std::filesystem::remove_all(printed);
-        home_.use_fake_ytdlp(std::string(kFindFolders) +
+        home_.use_fake_ytdlp(std::string(test::kFindFolders) +
                              "printf 'video' > \"$out/Titre.mp4\"\n"
                              "echo \"__F__\\\"$out/Titre.mp4\\\"\"\n"
                              ": > " +
@@ -227,41 +216,15 @@ TEST_F(CancelJob, ThatComesAfterTheFileIsInPlaceEndsDoneWithIt) {
             });
         EXPECT_TRUE(pressed);
         EXPECT_TRUE(run.finished);
-        const auto* done = std::get_if<Done>(&run.status);
-        ASSERT_NE(done, nullptr) << run.status.index();
-        EXPECT_EQ(done->final_path, out_.path() / "Titre.mp4");
-        EXPECT_EQ(test::read_file(out_.path() / "Titre.mp4"), "video");
+        EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+        EXPECT_TRUE(entries_of(out_.path()).empty());
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
     }
 }
 
-TEST_F(CancelJob, DuringAMoveBetweenVolumesTakesBackOnlyTheCutCopy) {
-    test::write_file(out_.path() / "Ancien.mp4", "an earlier download");
-    // The whole file in the temporary folder, a cut-short copy under its final name, and one
-    // that bears the name of a file that was in the output folder before the job.
-    home_.use_fake_ytdlp(std::string(kFindFolders) +
-                         "printf 'whole video' > \"$tmp/Titre.mp4\"\n"
-                         "printf 'again' > \"$tmp/Ancien.mp4\"\n"
-                         "printf 'whole' > \"$out/Titre.mp4\"\n"
-                         "exec sleep 600\n");
-    bool pressed = false;
-    test::JobRun run = test::run_job_to_end(
-        server_.url("sample.mp4"), out_.path(), OutputFormat::Mp4,
-        [&](const JobState& frame, SharedJob& job) {
-            if (!pressed && frame.child_pid && entries_of(out_.path()).size() == 2) {
-                pressed = true;
-                request_cancel(job);
-            }
-        });
-    EXPECT_TRUE(pressed);
-    EXPECT_TRUE(run.finished);
-    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
-    EXPECT_EQ(entries_of(out_.path()), std::vector<std::string>{"Ancien.mp4"});
-    EXPECT_EQ(test::read_file(out_.path() / "Ancien.mp4"), "an earlier download");
-}
-
-// The same with the real tools: the temporary folder and the output folder lie on two volumes,
-// so yt-dlp copies the finished WAV across. The test holds the whole process group still as soon
-// as the copy shows in the output folder, then cancels.
+// The job's folder and the output folder lie on two volumes, so the finished WAV is copied
+// across. A cancel as soon as the copy shows in the output folder takes back that copy, and
+// nothing is left under the final name.
 TEST_F(CancelJob, DuringARealMoveBetweenVolumesLeavesNoCutFile) {
     test::make_sample_tone(media_ / "tone.m4a", 600);
     test::ScopedEnv env;
@@ -270,18 +233,18 @@ TEST_F(CancelJob, DuringARealMoveBetweenVolumesLeavesNoCutFile) {
     // Ten minutes of 16-bit stereo at 48 kHz, without the header.
     constexpr std::uintmax_t kWavData = 600ull * 48000 * 2 * 2;
     std::uintmax_t held_at = kWavData;
-    test::JobRun run = test::run_job_to_end(
-        server_.url("tone.m4a"), out.path(), OutputFormat::Wav,
-        [&](const JobState& frame, SharedJob& job) {
-            if (group_ || !frame.child_pid || entries_of(out.path()).empty())
-                return;
-            group_ = frame.child_pid;
-            ::kill(-static_cast<pid_t>(*group_), SIGSTOP);
-            std::error_code error;
-            held_at = std::filesystem::file_size(out / entries_of(out.path()).front(), error);
-            request_cancel(job);
-        });
-    ASSERT_TRUE(group_.has_value());
+    bool pressed = false;
+    test::JobRun run = test::run_job_to_end(server_.url("tone.m4a"), out.path(), OutputFormat::Wav,
+                                            [&](const JobState&, SharedJob& job) {
+                                                if (pressed || entries_of(out.path()).empty())
+                                                    return;
+                                                pressed = true;
+                                                std::error_code error;
+                                                held_at = std::filesystem::file_size(
+                                                    out / entries_of(out.path()).front(), error);
+                                                request_cancel(job);
+                                            });
+    ASSERT_TRUE(pressed);
     if (held_at >= kWavData) {
         // Either the copy ended within one frame, or both folders are on one volume and the move
         // was a rename.

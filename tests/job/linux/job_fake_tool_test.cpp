@@ -61,17 +61,66 @@ TEST_F(FakeTool, SilentFailureAndUndecodableOutput) {
     }
 }
 
-TEST_F(FakeTool, SuccessWithoutAFileLineIsDoneWithoutAPath) {
-    home_.use_fake_ytdlp(
-        "#!/bin/sh\necho '__F__\"/elsewhere/old.mp4\"'\necho '__F__\"'\"$0\"'\"'\nexit 0\n");
-    test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Wav);
-    ASSERT_TRUE(std::holds_alternative<Done>(run.status));
-    EXPECT_EQ(std::get<Done>(run.status).final_path, home_.bin() / "yt-dlp") << "the last wins";
-
-    home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
-    run = test::run_job_to_end("x", out_.path(), OutputFormat::Wav);
-    ASSERT_TRUE(std::holds_alternative<Done>(run.status));
-    EXPECT_FALSE(std::get<Done>(run.status).final_path.has_value());
+// Only a file yt-dlp made in the job's own folder is the result: a path it merely prints, inside
+// the user's folder or anywhere else, is never reported, and several files are never reported as
+// one. Whatever happens, the user's folder holds the result alone.
+TEST_F(FakeTool, OnlyTheFileYtDlpMadeIsTheResult) {
+    struct Case {
+        const char* name;
+        std::string script;                 // after the folders are found
+        std::optional<std::string> placed;  // the file of a Done job, in the user's folder
+        const char* failure;                // else the message
+    };
+    const std::string outside = "/etc/passwd";
+    const Case cases[] = {
+        {"made and named", "printf v > \"$out/a.mp4\"\necho \"__F__\\\"$out/a.mp4\\\"\"\n", "a.mp4",
+         nullptr},
+        {"made, not named", "printf v > \"$out/a.mp4\"\n", "a.mp4", nullptr},
+        {"the last line wins",
+         "printf v > \"$out/a.mp4\"\necho '__F__\"/etc/passwd\"'\n"
+         "echo \"__F__\\\"$out/a.mp4\\\"\"\n",
+         "a.mp4", nullptr},
+        {"neither made nor named", "exit 0\n", std::nullopt, nullptr},
+        {"named a file outside", "echo '__F__\"" + outside + "\"'\n", std::nullopt,
+         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
+        {"named a file of the user's folder", "echo '__F__\"@USER@/zv-out-name\"'\n", std::nullopt,
+         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
+        {"named itself", "printf v > \"$out/a.mp4\"\necho \"__F__\\\"$0\\\"\"\n", std::nullopt,
+         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
+        {"relative name", "printf v > \"$out/a.mp4\"\necho '__F__\"a.mp4\"'\n", std::nullopt,
+         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
+        {"a link to a file outside",
+         "ln -s /etc/passwd \"$out/a.mp4\"\necho \"__F__\\\"$out/a.mp4\\\"\"\n", std::nullopt,
+         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
+        {"several files",
+         "printf 1 > \"$out/a.mp4\"\nprintf 2 > \"$out/b.mp4\"\n"
+         "echo \"__F__\\\"$out/b.mp4\\\"\"\n",
+         std::nullopt, "CE LIEN DONNE PLUSIEURS VIDÉOS \u00B7 COLLEZ LE LIEN D'UNE SEULE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir out("zv-out");
+        test::write_file(out / "zv-out-name", "the user's");
+        std::string script = c.script;
+        if (const std::size_t at = script.find("@USER@"); at != std::string::npos)
+            script.replace(at, 6, out.path().string());
+        home_.use_fake_ytdlp(std::string(test::kFindFolders) + script);
+        test::JobRun run = test::run_job_to_end("x", out.path(), OutputFormat::Mp4);
+        std::vector<std::string> expected{"zv-out-name"};
+        if (c.placed) {
+            ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+            EXPECT_EQ(std::get<Done>(run.status).final_path, out / *c.placed);
+            expected.insert(expected.begin(), *c.placed);
+        } else if (c.failure == nullptr) {
+            ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
+            EXPECT_FALSE(std::get<Done>(run.status).final_path.has_value());
+        } else {
+            EXPECT_EQ(failure_of(run), c.failure);
+        }
+        EXPECT_EQ(test::entries_of(out.path()), expected);
+        EXPECT_EQ(test::read_file(out / "zv-out-name"), "the user's");
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+    }
 }
 
 TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
@@ -191,7 +240,7 @@ TEST_F(FakeTool, LeftoversOfEndedJobsGoWhileARunningJobsFolderStays) {
     home_.use_fake_ytdlp(R"sh(#!/bin/sh
 for a in "$@"; do case "$a" in temp:*) t="${a#temp:}";; esac; done
 tmp="$(dirname "$0")/../tmp"
-[ -d "$t" ] && [ "$(dirname "$t")" -ef "$tmp" ] || exit 3
+[ -d "$t" ] && [ "$(dirname "$(dirname "$t")")" -ef "$tmp" ] || exit 3
 [ -e "$tmp/old.part" ] || [ -e "$tmp/job-crashed" ] && exit 4
 [ -f "$tmp/job-running/video.part" ] || exit 5
 echo partial > "$t/video.part"
@@ -287,8 +336,10 @@ long resident_kib() {
 
 TEST_F(FakeTool, TwoHundredJobsLeaveNoDescriptorThreadOrMemoryBehind) {
     home_.use_fake_ytdlp(
-        "#!/bin/sh\necho '__T__\"titre\"'\necho '__P__5|10|NA|100|1'\necho '__P__10|10|NA|100|0'\n"
-        "echo 'WARNING: a note' >&2\necho '__F__\"/out/titre.mp4\"'\n");
+        std::string(test::kFindFolders) +
+        "echo '__T__\"titre\"'\necho '__P__5|10|NA|100|1'\n"
+        "echo '__P__10|10|NA|100|0'\necho 'WARNING: a note' >&2\n"
+        "printf 'video' > \"$out/titre.mp4\"\necho \"__F__\\\"$out/titre.mp4\\\"\"\n");
     auto run_one = [&] {
         test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
         ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);

@@ -29,6 +29,17 @@ int times_asked(const std::filesystem::path& program);
 // A version as yt-dlp writes it ("YYYY.MM.DD"): the date in UTC `days_ago` days before today.
 std::string ytdlp_version_days_ago(int days_ago);
 
+// The start of a fake yt-dlp script that reads the job's two folders from its arguments, as
+// yt-dlp does: $out is its home path (where the finished file goes), $tmp its temporary path.
+inline constexpr std::string_view kFindFolders =
+    "#!/bin/sh\n"
+    "while [ $# -gt 0 ]; do\n"
+    "  if [ \"$1\" = -P ]; then\n"
+    "    case \"$2\" in temp:*) tmp=\"${2#temp:}\";; *) out=\"$2\";; esac\n"
+    "  fi\n"
+    "  shift\n"
+    "done\n";
+
 // `text` as one word of shell text, whatever characters it holds.
 std::string shell_quoted(std::string_view text);
 

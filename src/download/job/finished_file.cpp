@@ -1,0 +1,167 @@
+#include "download/job/finished_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/file_placement.h"
+
+namespace zv::job {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kStrayFile = "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE";
+constexpr std::string_view kOutputDiskFull = "DISQUE PLEIN \xC2\xB7 DOSSIER DE DESTINATION";
+constexpr std::string_view kScratchDiskFull =
+    "DISQUE PLEIN \xC2\xB7 DOSSIER TEMPORAIRE DU PROGRAMME";
+constexpr std::string_view kDiskFull = "DISQUE PLEIN";
+constexpr std::string_view kNoFreeName = "TROP DE FICHIERS DE CE NOM DANS LE DOSSIER";
+
+// How many numbered names are tried before the job gives up.
+constexpr int kNameTries = 999;
+
+Failure failure(std::string_view message) {
+    return Failure{std::string(message)};
+}
+
+std::vector<fs::path> files_in(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        // A link is no file yt-dlp made, whatever it points to.
+        std::error_code ignored;
+        if (fs::is_regular_file(it->symlink_status(ignored)))
+            files.push_back(it->path());
+    }
+    return files;
+}
+
+// "name.ext" for the first try, then "name (2).ext" and up.
+fs::path numbered(const fs::path& name, int number) {
+    if (number == 1)
+        return name;
+    fs::path stem = name.stem();
+    stem += " (" + std::to_string(number) + ")";
+    stem += name.extension();
+    return stem;
+}
+
+bool same_bytes(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(b, error)) ||
+        fs::file_size(a, error) != fs::file_size(b, error) || error) {
+        return false;
+    }
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    std::vector<char> one(1 << 20);
+    std::vector<char> two(one.size());
+    while (first && second) {
+        first.read(one.data(), static_cast<std::streamsize>(one.size()));
+        second.read(two.data(), static_cast<std::streamsize>(two.size()));
+        if (first.gcount() != second.gcount() ||
+            !std::equal(one.begin(), one.begin() + first.gcount(), two.begin())) {
+            return false;
+        }
+    }
+    return first.eof() && second.eof();
+}
+
+// A copy of this job's own in the user's folder, removed again unless it became the file.
+class StagedCopy {
+  public:
+    StagedCopy() = default;
+    StagedCopy(const StagedCopy&) = delete;
+    StagedCopy& operator=(const StagedCopy&) = delete;
+    ~StagedCopy() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove(path_, ignored);
+        }
+    }
+    void hold(fs::path path) { path_ = std::move(path); }
+    void release() { path_.clear(); }
+
+  private:
+    fs::path path_;
+};
+
+// A hidden name in the user's folder that only this job can have: the scratch folder's own
+// name is unique among running jobs.
+fs::path staging_name(const fs::path& file, const JobFolders& folders) {
+    return folders.output / ("." + file.filename().string() + "." +
+                             folders.made.parent_path().filename().string() + ".part");
+}
+
+JobOutcome copy_failure(const platform::Copying& copied) {
+    switch (copied.result) {
+        case platform::CopyResult::Cancelled:
+            return failure(CANCEL_MARKER);
+        case platform::CopyResult::DiskFull:
+            return failure(kOutputDiskFull);
+        default:
+            return Failure{copied.error};
+    }
+}
+
+}  // namespace
+
+JobOutcome place_finished_file(const std::optional<fs::path>& reported, const JobFolders& folders,
+                               SharedJob& job) {
+    const std::vector<fs::path> made = files_in(folders.made);
+    // Nothing to show, and nothing was claimed: a link yt-dlp found nothing to download in.
+    if (made.empty() && !reported)
+        return Success{};
+    // yt-dlp went through several videos although it was told to take one.
+    if (made.size() > 1)
+        return failure(kSeveralVideosMessage);
+    // Only what yt-dlp made in the job's own folder is the result, never a path it printed.
+    if (made.empty() ||
+        (reported && reported->lexically_normal() != made.front().lexically_normal()))
+        return failure(kStrayFile);
+
+    const auto cancelled = [&job] { return cancel_was_requested(job); };
+    const fs::path name = made.front().filename();
+    fs::path source = made.front();
+    StagedCopy staged;
+    for (int number = 1; number <= kNameTries;) {
+        if (cancelled())
+            return failure(CANCEL_MARKER);
+        const fs::path target = folders.output / numbered(name, number);
+        const platform::Renaming renamed = platform::rename_without_replacing(source, target);
+        switch (renamed.result) {
+            case platform::RenameResult::Renamed:
+                staged.release();
+                return Success{target};
+            case platform::RenameResult::NameTaken:
+                if (same_bytes(source, target))
+                    return Success{target};
+                ++number;
+                break;
+            case platform::RenameResult::OtherVolume: {
+                // Copied once beside the names it may take; from there every try is a rename.
+                const fs::path copy = staging_name(name, folders);
+                const platform::Copying copied =
+                    platform::copy_to_new_file(source, copy, cancelled);
+                if (copied.result != platform::CopyResult::Copied)
+                    return copy_failure(copied);
+                staged.hold(copy);
+                source = copy;
+                break;
+            }
+            case platform::RenameResult::Failed:
+                return Failure{renamed.error};
+        }
+    }
+    return failure(kNoFreeName);
+}
+
+std::string scratch_disk_full_message(const JobFolders& folders) {
+    return std::string(platform::on_same_volume(folders.made, folders.output) ? kDiskFull
+                                                                              : kScratchDiskFull);
+}
+
+}  // namespace zv::job
