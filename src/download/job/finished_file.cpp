@@ -92,8 +92,13 @@ class StagedCopy {
 // A hidden name in the user's folder that only this job can have: the scratch folder's own
 // name is unique among running jobs.
 fs::path staging_name(const fs::path& file, const JobFolders& folders) {
-    return folders.output / ("." + file.filename().string() + "." +
-                             folders.made.parent_path().filename().string() + ".part");
+    // Joined as paths, so that a name no narrow text can hold stays whole.
+    fs::path name(".");
+    name += file.filename();
+    name += ".";
+    name += folders.made.parent_path().filename();
+    name += ".part";
+    return folders.output / name;
 }
 
 JobOutcome copy_failure(const platform::Copying& copied) {

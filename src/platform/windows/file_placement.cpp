@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "platform/file_descriptor.h"
 #include "platform/windows/system_error_text.h"
 
 namespace zv::platform {
@@ -9,29 +12,36 @@ namespace {
 
 using windows::system_error_text;
 
-DWORD CALLBACK ask_cancel(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
-                          HANDLE, HANDLE, LPVOID data) {
-    const auto* cancelled = static_cast<const std::function<bool()>*>(data);
-    return *cancelled && (*cancelled)() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
-}
-
 Copying copy_failure(DWORD code) {
-    if (code == ERROR_REQUEST_ABORTED)
-        return {CopyResult::Cancelled, {}};
     const bool full = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
     return {full ? CopyResult::DiskFull : CopyResult::Failed, system_error_text(code)};
 }
 
-// The written data on the disk before the copy counts as whole: the rename that follows would
-// otherwise be able to outlive the data after a power cut.
-DWORD flush_to_disk(const std::filesystem::path& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return GetLastError();
-    const DWORD code = FlushFileBuffers(file) ? ERROR_SUCCESS : GetLastError();
-    CloseHandle(file);
-    return code;
+HANDLE as_handle(const FileDescriptor& owner) {
+    return reinterpret_cast<HANDLE>(owner.get());
+}
+
+Copying copy_blocks(HANDLE from, HANDLE to, const std::function<bool()>& cancelled) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        if (cancelled && cancelled())
+            return {CopyResult::Cancelled, {}};
+        DWORD count = 0;
+        if (!ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr))
+            return copy_failure(GetLastError());
+        if (count == 0)
+            break;
+        DWORD written = 0;
+        for (DWORD done = 0; done < count; done += written) {
+            if (!WriteFile(to, buffer.data() + done, count - done, &written, nullptr))
+                return copy_failure(GetLastError());
+        }
+    }
+    // A file that is not on the disk yet is not whole: the rename that follows would otherwise
+    // be able to outlive the data after a power cut.
+    if (!FlushFileBuffers(to))
+        return copy_failure(GetLastError());
+    return {CopyResult::Copied, {}};
 }
 
 bool volume_serial(const std::filesystem::path& path, DWORD& serial) {
@@ -65,20 +75,24 @@ Renaming rename_without_replacing(const std::filesystem::path& source,
 
 Copying copy_to_new_file(const std::filesystem::path& source, const std::filesystem::path& target,
                          const std::function<bool()>& cancelled) {
-    auto ask = cancelled;
-    if (!CopyFileExW(source.c_str(), target.c_str(), ask_cancel, &ask, nullptr,
-                     COPY_FILE_FAIL_IF_EXISTS)) {
-        const DWORD code = GetLastError();
-        // An existing target is not ours to remove.
-        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
-            DeleteFileW(target.c_str());
-        return copy_failure(code);
+    FileDescriptor from(reinterpret_cast<NativeHandle>(
+        CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
+    if (!from.valid())
+        return copy_failure(GetLastError());
+    Copying copied;
+    {
+        // CREATE_NEW never opens an existing file; the new one gets the folder's inherited rights.
+        FileDescriptor to(reinterpret_cast<NativeHandle>(
+            CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL, nullptr)));
+        if (!to.valid())
+            return copy_failure(GetLastError());
+        copied = copy_blocks(as_handle(from), as_handle(to), cancelled);
     }
-    if (const DWORD code = flush_to_disk(target); code != ERROR_SUCCESS) {
+    if (copied.result != CopyResult::Copied)
         DeleteFileW(target.c_str());
-        return copy_failure(code);
-    }
-    return {CopyResult::Copied, {}};
+    return copied;
 }
 
 bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path& b) {
