@@ -21,6 +21,7 @@
 #include "support/linux/fake_tool.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/small_volume.h"
 #include "support/media_server.h"
 #include "support/poll.h"
 #include "support/process_table.h"
@@ -280,6 +281,42 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
     save("done");
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
     EXPECT_EQ(test::probe_format(out_ / "sample.mp3"), "mp3");
+}
+
+// The folder already holds this link's MP4 and another video's MP3 of the same title: the MP3 of
+// this link takes neither away, and the done line names the file this job made.
+TEST_F(RealProgram, KeepsWhatTheFolderHeldAndNamesItsOwnFile) {
+    fs::copy_file(media_ / "sample.mp4", out_ / "sample.mp4");
+    test::write_file(out_ / "sample.mp3", "another video's sound");
+    std::ofstream(data_.bin().parent_path() / "config.txt")
+        << "dir=" << out_.string() << "\nfmt=mp3\n";
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("sample.mp4"));
+    press_download();
+    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3", 1.0});
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    EXPECT_EQ(test::entries_of(out_),
+              (std::vector<std::string>{"sample (2).mp3", "sample.mp3", "sample.mp4"}));
+    EXPECT_EQ(test::read_file(out_ / "sample.mp4"), test::read_file(media_ / "sample.mp4"));
+    EXPECT_EQ(test::read_file(out_ / "sample.mp3"), "another video's sound");
+    EXPECT_EQ(test::probe_format(out_ / "sample (2).mp3"), "mp3");
+}
+
+// The folder lies on a disk too small for the file: the window says which disk is full, and
+// nothing is left under the file's name.
+TEST_F(RealProgram, SaysWhichDiskIsFullAndKeepsNoCutFile) {
+    test::SmallVolume volume(out_, 64 * 1024);
+    if (!volume.error().empty())
+        GTEST_SKIP() << "no volume of our own: " << volume.error();
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("sample.mp4"));
+    press_download();
+    const test::InkMask error =
+        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION", 1.0});
+    EXPECT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
+    EXPECT_TRUE(test::entries_of(out_).empty()) << ::testing::PrintToString(test::entries_of(out_));
 }
 
 // Nothing but keys from the first screen to the finished file.
