@@ -49,8 +49,7 @@ void LineSplitter::keep(std::string_view bytes) {
     cut_ = true;
 }
 
-bool LineSplitter::feed(std::string_view chunk,
-                        const std::function<bool(std::string_view)>& line) {
+bool LineSplitter::feed(std::string_view chunk, const std::function<bool(std::string_view)>& line) {
     for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
         keep(chunk.substr(0, end));
         chunk.remove_prefix(end + 1);

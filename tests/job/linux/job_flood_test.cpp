@@ -47,8 +47,9 @@ class FloodingTool : public ::testing::Test {
         test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp3);
         const double peak = status_bytes("VmHWM:") - before;
         std::printf("peak memory with %s: %.1f MiB\n", what, peak / kMiB);
-        if (kPeakMeansSomething)
+        if (kPeakMeansSomething) {
             EXPECT_LT(peak, 200 * kMiB) << what;
+        }
         EXPECT_TRUE(run.finished);
         return run;
     }
@@ -69,9 +70,9 @@ TEST_F(FloodingTool, AGiantTitleLineIsDroppedAndTheNextTitleShown) {
 }
 
 TEST_F(FloodingTool, MillionsOfProgressLinesEndOnTheNewest) {
-    test::JobRun run = run_measuring_memory(
-        "#!/bin/sh\nseq 10000000 | sed 's/.*/__P__&|10000000|NA|NA|NA/'\n",
-        "10 million progress lines");
+    test::JobRun run =
+        run_measuring_memory("#!/bin/sh\nseq 10000000 | sed 's/.*/__P__&|10000000|NA|NA|NA/'\n",
+                             "10 million progress lines");
     EXPECT_TRUE(std::holds_alternative<Done>(run.status));
     EXPECT_EQ(run.frames.back().stage, "FINALISATION");
     EXPECT_EQ(run.frames.back().progress, 1.0f);
@@ -95,13 +96,13 @@ TEST_F(FloodingTool, CancelEndsAtOnceWhateverTheChildPrints) {
     for (const Case& c : cases) {
         home_.use_fake_ytdlp(std::string("#!/bin/sh\n") + c.script);
         std::optional<Clock::time_point> requested;
-        test::JobRun run = test::run_job_to_end(
-            "x", out_.path(), OutputFormat::Mp3, [&](const JobState& frame, SharedJob& job) {
-                if (!requested && frame.stage == "AUDIO") {
-                    requested = Clock::now();
-                    request_cancel(job);
-                }
-            });
+        test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp3,
+                                                [&](const JobState& frame, SharedJob& job) {
+                                                    if (!requested && frame.stage == "AUDIO") {
+                                                        requested = Clock::now();
+                                                        request_cancel(job);
+                                                    }
+                                                });
         ASSERT_TRUE(requested.has_value()) << c.what;
         const auto seconds = std::chrono::duration<double>(Clock::now() - *requested).count();
         std::printf("cancel with %s: %.3f s\n", c.what, seconds);
