@@ -16,11 +16,14 @@
 namespace zv::job {
 namespace {
 
-// Under a sanitizer the allocator keeps freed memory aside, so the peak says nothing there.
+// Under a sanitizer the allocator keeps freed memory aside, so the peak says nothing there, and
+// every line costs many times more: a tenth of the progress lines shows the same.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kPeakMeansSomething = false;
+constexpr const char* kProgressLines = "1000000";
 #else
 constexpr bool kPeakMeansSomething = true;
+constexpr const char* kProgressLines = "10000000";
 #endif
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -70,9 +73,10 @@ TEST_F(FloodingTool, AGiantTitleLineIsDroppedAndTheNextTitleShown) {
 }
 
 TEST_F(FloodingTool, MillionsOfProgressLinesEndOnTheNewest) {
-    test::JobRun run =
-        run_measuring_memory("#!/bin/sh\nseq 10000000 | sed 's/.*/__P__&|10000000|NA|NA|NA/'\n",
-                             "10 million progress lines");
+    const std::string count = kProgressLines;
+    test::JobRun run = run_measuring_memory(
+        "#!/bin/sh\nseq " + count + " | sed 's/.*/__P__&|" + count + "|NA|NA|NA/'\n",
+        (count + " progress lines").c_str());
     EXPECT_TRUE(std::holds_alternative<Done>(run.status));
     EXPECT_EQ(run.frames.back().stage, "FINALISATION");
     EXPECT_EQ(run.frames.back().progress, 1.0f);
