@@ -15,11 +15,12 @@
 
 namespace zv::job {
 
-// Lines that are not progress lines, queued and not yet taken by the consumer, at most. What one
-// line may hold is bounded too (MAX_LINE_BYTES), and so is what the queue holds.
+// Lines that are not progress lines, queued and not yet taken by the consumer, at most. A line is
+// bounded too (MAX_LINE_BYTES), so the queue and the consumer's last batch hold at most some
+// 130 lines of at most that size, whatever the child prints.
 inline constexpr std::size_t MAX_PENDING_LINES = 32;
 
-// Whether `line` is a progress line, which a newer one directly behind it may replace.
+// Any thread. Whether `line` is a progress line, which a newer one directly behind it replaces.
 bool is_progress_line(const OutputLine& line);
 
 namespace detail {
