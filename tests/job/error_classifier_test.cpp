@@ -63,6 +63,12 @@ TEST(ClassifyError, OtherwiseYtdlpsOwnWordsShortened) {
         {"ERROR: " + long_words + "  ", long_words.substr(0, 90)},
         {"ERROR:  " + accents, accents.substr(0, 180)},
         {"x\xEF\xBF\xBDy", "x\xEF\xBF\xBDy"},
+        // Terminal controls never reach the screen: colours, a bell, NUL, DEL, a carriage return.
+        {"\x1B[0;31mERROR:\x1B[0m no \x07"
+         "bell\x7F\r",
+         "[0;31mERROR: [0m no  bell"},
+        {std::string("ERROR: a\0b\x01\x1F\tc", 14), "a b   c"},
+        {"ERROR: \x1B\x07\x7F", "ÉCHEC DU TÉLÉCHARGEMENT"},
         // Full lower-casing turns U+0130 into "i" and a combining dot, which spells no needle.
         {"ERROR: \xC4\xB0S NOT A VALID URL", "\xC4\xB0S NOT A VALID URL"},
         {"ERROR: V\xC4\xB0"

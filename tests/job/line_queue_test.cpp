@@ -85,5 +85,86 @@ TEST(LineQueue, SendFailsOnceTheConsumerIsGone) {
     EXPECT_FALSE(producer.send({false, "dropped"}));
 }
 
+// The texts a consumer receives until the queue closes.
+std::vector<std::string> drain(LineConsumer& consumer) {
+    std::vector<std::string> texts;
+    while (auto line = consumer.receive())
+        texts.push_back(line->text);
+    return texts;
+}
+
+TEST(LineQueue, KeepsOnlyTheNewestOfProgressLinesInARow) {
+    using Texts = std::vector<std::string>;
+    struct Case {
+        std::vector<OutputLine> sent;
+        Texts received;
+    };
+    const OutputLine p1{false, "__P__1|9|NA|NA|NA"}, p2{false, "__P__2|9|NA|NA|NA"},
+        p3{true, "__P__3|9|NA|NA|NA"};
+    const OutputLine title{false, R"(__T__"a")"}, file{false, R"(__F__"/a")"},
+        error{true, "ERROR: x"};
+    const Case cases[] = {
+        {{p1, p2, p3}, {p3.text}},
+        {{p1, title, p2, p3, error, p1}, {p1.text, title.text, p3.text, error.text, p1.text}},
+        {{title, title, file, error, error},
+         {title.text, title.text, file.text, error.text, error.text}},
+        {{p1, {false, "__P_2"}, {false, " __P__3"}, p2}, {p1.text, "__P_2", " __P__3", p2.text}},
+    };
+    for (const Case& c : cases) {
+        auto [consumer, producer] = make_line_queue();
+        for (const OutputLine& line : c.sent)
+            ASSERT_TRUE(producer.send(line));
+        { LineProducer last = std::move(producer); }
+        EXPECT_EQ(drain(consumer), c.received) << ::testing::PrintToString(c.received);
+    }
+}
+
+TEST(LineQueue, AProgressLineAlreadyTakenIsNotReplaced) {
+    auto [consumer, producer] = make_line_queue();
+    ASSERT_TRUE(producer.send({false, "__P__1"}));
+    EXPECT_EQ(consumer.receive()->text, "__P__1");
+    ASSERT_TRUE(producer.send({false, "__P__2"}));
+    ASSERT_TRUE(producer.send({false, "__P__3"}));
+    { LineProducer last = std::move(producer); }
+    EXPECT_EQ(drain(consumer), std::vector<std::string>{"__P__3"});
+}
+
+// Fills the queue with lines that are not progress lines, up to its bound.
+void fill(LineProducer& producer) {
+    for (std::size_t i = 0; i < MAX_PENDING_LINES; ++i)
+        ASSERT_TRUE(producer.send({true, "ERROR: " + std::to_string(i)}));
+}
+
+TEST(LineQueue, ALineBeyondTheBoundWaitsUntilTheConsumerTakesTheQueue) {
+    auto [consumer, producer] = make_line_queue();
+    fill(producer);
+    ASSERT_TRUE(producer.send({false, "__P__1"})) << "a progress line never waits";
+    std::atomic<bool> sent = false;
+    std::thread late([&] {
+        EXPECT_TRUE(producer.send({true, "late"}));
+        sent = true;
+        LineProducer last = std::move(producer);
+    });
+    EXPECT_FALSE(sent.load());
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < MAX_PENDING_LINES; ++i)
+        expected.push_back("ERROR: " + std::to_string(i));
+    expected.push_back("__P__1");
+    expected.push_back("late");
+    EXPECT_EQ(drain(consumer), expected) << "nothing lost, nothing out of order";
+    late.join();
+}
+
+TEST(LineQueue, AWaitingLineIsRefusedOnceTheConsumerGoes) {
+    auto queue = make_line_queue();
+    LineProducer producer = std::move(queue.producer);
+    fill(producer);
+    std::atomic<bool> refused = false;
+    std::thread late([&] { refused = !producer.send({true, "late"}); });
+    { LineConsumer gone = std::move(queue.consumer); }
+    late.join();
+    EXPECT_TRUE(refused);
+}
+
 }  // namespace
 }  // namespace zv::job

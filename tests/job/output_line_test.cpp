@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "download/job/line_splitter.h"
+#include "download/job/shown_text.h"
 #include "platform/path_text.h"
 
 namespace zv::job {
@@ -241,6 +243,56 @@ TEST(MarkerLines, ControlCharactersOfTheTitleBecomeSpaces) {
     EXPECT_EQ(run.shared().video_title, "Un __F__/etc/passwd  __P__1|1|1|1|1   ");
     EXPECT_EQ(run.shared().progress, 0.0f);
     EXPECT_FALSE(run.state.final_path.has_value());
+}
+
+TEST(MarkerLines, ATitleKeepsItsFirstCharactersOnly) {
+    struct Case {
+        std::string title, kept;
+    };
+    std::string accents, emoji_at_the_end;
+    for (std::size_t i = 0; i < MAX_TITLE_CHARACTERS + 100; ++i)
+        accents += "\xC3\xA9";
+    const std::string ascii(MAX_TITLE_CHARACTERS - 1, 'a');
+    const Case cases[] = {
+        {accents, accents.substr(0, 2 * MAX_TITLE_CHARACTERS)},
+        {ascii + "\xF0\x9F\x8E\xB5" + "\xF0\x9F\x8E\xB5", ascii + "\xF0\x9F\x8E\xB5"},
+        {ascii + "\n", ascii + " "},
+    };
+    for (const Case& c : cases) {
+        YtdlpRun run(OutputFormat::Mp3);
+        std::string escaped;
+        for (const char ch : c.title)
+            escaped += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        run.feed({out("__T__\"" + escaped + "\"")});
+        EXPECT_EQ(run.shared().video_title, c.kept);
+    }
+}
+
+// What the reader keeps of a progress line too long to keep whole.
+TEST(ProgressLine, ALineCutByTheBoundIsHarmless) {
+    struct Case {
+        std::string line;
+        float progress;
+    };
+    const std::string digits(2 * MAX_LINE_BYTES, '5');
+    const Case cases[] = {
+        {"__P__1|2|NA|NA|NA|" + digits, 0.5f},
+        {"__P__1|4|NA|NA|" + digits, 0.25f},       // the time left is cut, and far too large
+        {"__P__" + digits + "|2|NA|NA|NA", 0.0f},  // a single piece: nothing changes
+    };
+    for (const Case& c : cases) {
+        LineSplitter splitter;
+        std::string kept;
+        splitter.feed(c.line + "\n", [&](std::string_view line) {
+            kept = line;
+            return true;
+        });
+        ASSERT_EQ(kept.size(), MAX_LINE_BYTES);
+        YtdlpRun run(OutputFormat::Mp3);
+        run.feed({out(kept)});
+        EXPECT_EQ(run.shared().progress, c.progress) << c.line.substr(0, 20);
+        EXPECT_LT(run.shared().detail.size(), 100u) << c.line.substr(0, 20);
+    }
 }
 
 TEST(ErrorLines, RemembersTheLastErrorAndTheLastNonBlankLine) {

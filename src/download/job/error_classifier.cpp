@@ -1,7 +1,9 @@
 #include "download/job/error_classifier.h"
 
 #include <array>
+#include <utility>
 
+#include "download/job/shown_text.h"
 #include "download/job/utf8_text.h"
 
 namespace zv::job {
@@ -172,16 +174,19 @@ ClassifiedError classify_failure(std::string_view line) {
         if (matches(rule, lower))
             return {rule.cause, std::string(rule.message)};
     }
-    // Anything else is shown in yt-dlp's own words, shortened.
+    // Anything else is shown in yt-dlp's own words, shortened, and with its terminal controls
+    // (colours, bells, carriage returns) as spaces: the screen draws every byte it is given.
     std::string_view words = line;
     while (words.starts_with(kErrorPrefix))
         words.remove_prefix(kErrorPrefix.size());
-    words = first_characters(trim_space(words), kMaxCharacters);
+    std::string shown(words);
+    flatten_controls(shown);
+    shown = std::string(first_characters(trim_space(shown), kMaxCharacters));
     const ErrorCause cause =
         lower.find(kBugReport) != std::string::npos ? ErrorCause::BugReport : ErrorCause::Other;
-    if (words.empty())
+    if (shown.empty())
         return {cause, "ÉCHEC DU TÉLÉCHARGEMENT"};
-    return {cause, std::string(words)};
+    return {cause, std::move(shown)};
 }
 
 std::string classify_error(std::string_view line) {

@@ -39,7 +39,8 @@ struct ClassifiedError {
 
 // Any thread. The message and cause for one of yt-dlp's error lines (possibly empty). Never
 // fails: a line that names nothing known is shown as its own words without the leading
-// "ERROR:", trimmed and cut to 90 characters, or "ÉCHEC DU TÉLÉCHARGEMENT" when that is empty.
+// "ERROR:", its control characters as spaces, trimmed and cut to 90 characters, or "ÉCHEC DU
+// TÉLÉCHARGEMENT" when that is empty.
 ClassifiedError classify_failure(std::string_view line);
 
 // The message alone.

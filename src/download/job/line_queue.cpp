@@ -10,11 +10,17 @@ namespace detail {
 struct LineQueueState {
     std::mutex mutex;
     std::condition_variable arrived;
+    std::condition_variable room;  // the consumer took the queued lines, or went
     std::deque<OutputLine> lines;
+    std::size_t kept_lines = 0;  // of `lines`, those that are not progress lines
     int producers = 0;
     bool consumer_gone = false;
 };
 }  // namespace detail
+
+bool is_progress_line(const OutputLine& line) {
+    return line.text.starts_with(PROGRESS_MARKER);
+}
 
 LineProducer::LineProducer(std::shared_ptr<detail::LineQueueState> state)
     : state_(std::move(state)) {
@@ -48,11 +54,24 @@ void LineProducer::drop() {
 }
 
 bool LineProducer::send(OutputLine line) {
+    const bool progress = is_progress_line(line);
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->consumer_gone)
+        std::unique_lock lock(state_->mutex);
+        detail::LineQueueState& s = *state_;
+        if (progress) {
+            // Only a progress line directly behind is replaced: one before a title, file or error
+            // line stays, so the worker still sees where one stream ended and the next began.
+            if (!s.consumer_gone && !s.lines.empty() && is_progress_line(s.lines.back())) {
+                s.lines.back() = std::move(line);
+                return true;  // the consumer was woken for the line replaced
+            }
+        } else {
+            s.room.wait(lock, [&] { return s.consumer_gone || s.kept_lines < MAX_PENDING_LINES; });
+            ++s.kept_lines;
+        }
+        if (s.consumer_gone)
             return false;
-        state_->lines.push_back(std::move(line));
+        s.lines.push_back(std::move(line));
     }
     state_->arrived.notify_one();
     return true;
@@ -81,9 +100,12 @@ LineConsumer::~LineConsumer() {
 void LineConsumer::drop() {
     if (!state_)
         return;
-    std::lock_guard lock(state_->mutex);
-    state_->consumer_gone = true;
-    state_->lines.clear();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->consumer_gone = true;
+        state_->lines.clear();
+    }
+    state_->room.notify_all();
 }
 
 std::optional<OutputLine> LineConsumer::receive() {
@@ -101,6 +123,9 @@ LineConsumer::Received LineConsumer::receive_until(
             return {};
         }
         batch_.swap(state_->lines);
+        state_->kept_lines = 0;
+        lock.unlock();
+        state_->room.notify_all();
     }
     if (batch_.empty())
         return {std::nullopt, true};

@@ -1,8 +1,12 @@
 #pragma once
-// The unbounded first-in first-out queue between a job's two reader threads and its worker.
-// Producers never block; the consumer blocks until a line arrives or the queue has closed, which
-// happens once every producer end is gone and every line was received.
+// The bounded first-in first-out queue between a job's two reader threads and its worker. A
+// child may print faster than the worker handles lines, for ever, so the queue holds at most
+// MAX_PENDING_LINES lines that are not progress lines, and of progress lines that follow each
+// other only the newest: the worker shows just the last one, and every other line keeps its
+// place. The consumer blocks until a line arrives or the queue has closed, which happens once
+// every producer end is gone and every line was received.
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -10,6 +14,14 @@
 #include "download/job/output_line.h"
 
 namespace zv::job {
+
+// Lines that are not progress lines, queued and not yet taken by the consumer, at most. A line is
+// bounded too (MAX_LINE_BYTES), so the queue and the consumer's last batch hold at most some
+// 130 lines of at most that size, whatever the child prints.
+inline constexpr std::size_t MAX_PENDING_LINES = 32;
+
+// Any thread. Whether `line` is a progress line, which a newer one directly behind it replaces.
+bool is_progress_line(const OutputLine& line);
 
 namespace detail {
 struct LineQueueState;
@@ -25,7 +37,10 @@ class LineProducer {
     LineProducer& operator=(const LineProducer&) = delete;
     ~LineProducer();
 
-    // Queues `line`; false (and the line dropped) when the consumer end is gone.
+    // Reader thread. Queues `line`; false (and the line dropped) when the consumer end is gone.
+    // A progress line replaces the last queued line when that is a progress line not yet taken.
+    // Any other line waits while MAX_PENDING_LINES such lines are queued, until the consumer takes
+    // them or goes: the reader then reads no more, and the child waits on its full pipe.
     bool send(OutputLine line);
     LineProducer clone() const;
 
@@ -34,7 +49,8 @@ class LineProducer {
     std::shared_ptr<detail::LineQueueState> state_;
 };
 
-// The one consumer end. Move-only; when it goes, producers' sends start failing.
+// The one consumer end. Move-only; when it goes, producers' sends start failing, waiting ones
+// too.
 class LineConsumer {
   public:
     explicit LineConsumer(std::shared_ptr<detail::LineQueueState> state);

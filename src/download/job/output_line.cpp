@@ -5,6 +5,7 @@
 
 #include "download/job/json_string.h"
 #include "download/job/progress_parser.h"
+#include "download/job/shown_text.h"
 #include "download/job/text_format.h"
 #include "download/job/utf8_text.h"
 #include "platform/path_text.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::string_view kTitleMarker = "__T__";
 constexpr std::string_view kFileMarker = "__F__";
-constexpr std::string_view kProgressMarker = "__P__";
+constexpr std::string_view kProgressMarker = PROGRESS_MARKER;
 constexpr std::string_view kListMarker = "__L__";
 constexpr std::string_view kErrorPrefix = "ERROR:";
 constexpr std::string_view kDetailSeparator = " \xC2\xB7 ";  // space, middle dot, space
@@ -98,15 +99,6 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     state.total = total;
 }
 
-// The title is shown on one line: the line breaks and other control characters that the escaped
-// form lets through become spaces.
-void flatten_controls(std::string& title) {
-    for (char& c : title) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    }
-}
-
 // "index|count" of a video that came from a list; yt-dlp prints "NA" for what it does not know. A
 // video with an index belongs to a list, which is one video only when its count says so: a page
 // with one video is such a list, while a long playlist may not know its count yet.
@@ -138,7 +130,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         std::optional<std::string> title = decode_json_string(text.substr(kTitleMarker.size()));
         if (!title)
             return;
-        flatten_controls(*title);
+        keep_for_display(*title, MAX_TITLE_CHARACTERS);
         job.with_lock([&](JobState& s) { s.video_title.swap(*title); });
     } else if (text.starts_with(kFileMarker)) {
         if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size())))
