@@ -16,8 +16,7 @@ namespace zv::test {
 
 class MediaServer {
   public:
-    explicit MediaServer(const std::filesystem::path& root,
-                         std::size_t held_allowance = 4096);
+    explicit MediaServer(const std::filesystem::path& root, std::size_t held_allowance = 4096);
 
     // "http://127.0.0.1:port/" followed by `path`, percent-encoded except '/'. Prefix the path
     // with "slow/" for a throttled transfer, "paced/" for a pause before each answer, "stall/"
