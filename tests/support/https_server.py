@@ -11,6 +11,7 @@ listens (see helper_control.py). Query parameters make a response misbehave on p
   drop=<n>          announce the whole body, send <n> bytes, close the connection
   stall=<s>         after the first <after> bytes (default 1024) wait <s> seconds, then close
   wait=<s>          wait <s> seconds before answering at all
+  gate=<file>       answer only once <file> exists: the test holds the response as long as it needs
   endless=1         a chunked body of 16 KiB pieces that never ends
   pace=<s>          the body in 16 KiB pieces with a pause of <s> seconds after each
 
@@ -80,6 +81,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.redirect(f"http://127.0.0.1:{port}/" + "/".join(parts[2:]))
         if "wait" in query:
             time.sleep(float(query["wait"]))
+        while "gate" in query and not os.path.exists(query["gate"]):
+            time.sleep(0.01)
         if query.get("endless"):
             return self.send_endless()
         if not os.path.isfile(path):

@@ -5,8 +5,13 @@
 
 namespace zv::test {
 
-MediaServer::MediaServer(const std::filesystem::path& root)
-    : server_("media_server.py", {helper_path(root)}) {}
+MediaServer::MediaServer(const std::filesystem::path& root, std::size_t held_allowance)
+    : server_("media_server.py", {helper_path(root), "--gate", helper_path(gate_ / "open"),
+                                  "--allowance", std::to_string(held_allowance)}) {}
+
+void MediaServer::open_gate() {
+    write_file(gate_ / "open", "");
+}
 
 std::string MediaServer::url(std::string_view path) const {
     std::string text = "http://127.0.0.1:" + std::to_string(server_.port()) + "/";

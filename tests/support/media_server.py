@@ -4,8 +4,10 @@ Paths under /slow/ are sent at about 32 KiB/s, so that a download is still runni
 cancels it; paths under /paced/ are answered after a short pause, so that every fragment of a
 stream takes a moment; paths under /stall/ send their first 64 KiB and then nothing more for a
 minute; paths under /cookie/ answer 403 to a request without the cookie "zv=pass", as a site
-does to a visitor who is not signed in. It tells its port once it listens (see
-helper_control.py).
+does to a visitor who is not signed in; paths under /held/ send the first --allowance bytes of
+their body and the rest only once the test opens the gate (creates the file --gate names), so
+that a download, or each fragment of a DASH stream, runs for as long as the test wants and no
+longer. It tells its port once it listens (see helper_control.py).
 """
 import argparse
 import functools
@@ -20,6 +22,7 @@ SLOW_PAUSE = 0.125
 PACED_PAUSE = 0.05
 STALL_AFTER = 64 * 1024
 STALL_PAUSE = 60
+GATE_POLL = 0.01
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -27,7 +30,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def translate_path(self, path):
-        for prefix in ("/slow/", "/paced/", "/stall/", "/cookie/"):
+        for prefix in ("/slow/", "/paced/", "/stall/", "/cookie/", "/held/"):
             if path.startswith(prefix):
                 path = "/" + path[len(prefix):]
         return super().translate_path(path)
@@ -42,6 +45,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             time.sleep(PACED_PAUSE)
         if self.path.startswith("/stall/"):
             return self.send_then_stall()
+        if self.path.startswith("/held/"):
+            return self.send_held()
         if not self.path.startswith("/slow/"):
             return super().do_GET()
         body = self.send_head()
@@ -73,6 +78,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         finally:
             body.close()
 
+    def send_held(self):
+        body = self.send_head()
+        if body is None:
+            return
+        try:
+            self.wfile.write(body.read(self.server.allowance))
+            self.wfile.flush()
+            while not os.path.exists(self.server.gate):
+                time.sleep(GATE_POLL)
+            self.wfile.write(body.read())
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        finally:
+            body.close()
+
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
@@ -86,11 +106,15 @@ class Server(http.server.ThreadingHTTPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
+    parser.add_argument("--gate", default="")
+    parser.add_argument("--allowance", type=int, default=SLOW_CHUNK)
     helper_control.add_arguments(parser)
     args = parser.parse_args()
     helper_control.watch(args)
     handler = functools.partial(Handler, directory=args.root)
     server = Server(("127.0.0.1", 0), handler)
+    server.gate = args.gate
+    server.allowance = args.allowance
     helper_control.announce_port(args, server.server_address[1])
     server.serve_forever()
 

@@ -20,8 +20,13 @@ BackgroundWriter::BackgroundWriter(platform::OpenFile file)
         buffers_.push_back(std::make_unique<char[]>(kBufferSize));
         free_.push_back(i);
     }
-    writer_ = std::jthread([this](std::stop_token stop) { run(stop, Work::Write); });
-    hasher_ = std::jthread([this](std::stop_token stop) { run(stop, Work::Hash); });
+    writer_ = std::thread([this] { run(Work::Write); });
+    try {
+        hasher_ = std::thread([this] { run(Work::Hash); });
+    } catch (...) {
+        abandon();  // a joinable thread must not be destroyed
+        throw;
+    }
 }
 
 BackgroundWriter::~BackgroundWriter() {
@@ -81,12 +86,17 @@ Result<std::string> BackgroundWriter::finish() {
 }
 
 void BackgroundWriter::abandon() {
-    if (!writer_.joinable())
+    if (!writer_.joinable() && !hasher_.joinable())
         return;
-    writer_.request_stop();
-    hasher_.request_stop();
-    writer_.join();
-    hasher_.join();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        changed_.notify_all();
+    }
+    for (std::thread* thread : {&writer_, &hasher_}) {
+        if (thread->joinable())
+            thread->join();
+    }
     (void)file_.close();
 }
 
@@ -97,13 +107,13 @@ void BackgroundWriter::release(size_t buffer) {
     }
 }
 
-void BackgroundWriter::run(std::stop_token stop, Work work) {
+void BackgroundWriter::run(Work work) {
     Sha256 digest;
     std::deque<Filled>& queue = work == Work::Write ? to_write_ : to_hash_;
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, stop, [&] { return !queue.empty() || closing_; });
-        if (stop.stop_requested())
+        changed_.wait(lock, [&] { return stopping_ || !queue.empty() || closing_; });
+        if (stopping_)
             return;
         if (queue.empty())
             break;  // closing, and everything is done

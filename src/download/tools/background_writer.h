@@ -4,7 +4,9 @@
 // the transfer goes at the pace of the slowest of the three, as a shell pipeline of the three
 // tools would. Both threads read the same buffers; a buffer is free again when both are done
 // with it. The threads live no longer than the object: they are joined by finish(), abandon()
-// or the destructor.
+// or the destructor. They are told to stop through a flag under the mutex, not a stop_token:
+// MinGW's GCC 12 library waits for a stop callback to end through an atomic wait that can miss
+// its wake-up on Windows, which left the stopping thread waiting for ever.
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -43,7 +45,7 @@ class BackgroundWriter {
         size_t size;
     };
     enum class Work { Write, Hash };
-    void run(std::stop_token stop, Work work);
+    void run(Work work);
     void hand_over_current();
     // With the mutex held: the thread doing `work` is done with `buffer`.
     void release(size_t buffer);
@@ -51,7 +53,7 @@ class BackgroundWriter {
     platform::OpenFile file_;
     std::vector<std::unique_ptr<char[]>> buffers_;
     std::mutex mutex_;
-    std::condition_variable_any changed_;
+    std::condition_variable changed_;
     std::deque<Filled> to_write_;  // in order, for the writing thread
     std::deque<Filled> to_hash_;   // the same buffers, for the hashing thread
     std::vector<int> readers_;     // per buffer: how many of the two threads still read it
@@ -60,10 +62,11 @@ class BackgroundWriter {
     std::optional<size_t> current_;
     size_t current_size_ = 0;
     bool closing_ = false;
-    std::string error_;  // the first failure; later data is dropped
+    bool stopping_ = false;  // abandon(): the threads end without finishing their queues
+    std::string error_;      // the first failure; later data is dropped
     std::string digest_;
-    std::jthread writer_;
-    std::jthread hasher_;
+    std::thread writer_;
+    std::thread hasher_;
 };
 
 }  // namespace zv::tools

@@ -113,7 +113,8 @@ class RealProgram : public ::testing::Test {
   protected:
     RealProgram() {
         test::make_sample_mp4(media_ / "sample.mp4");
-        // Long enough through the slow path to be caught downloading even on a busy machine.
+        // About 800 kB, of which the server sends the first quarter through the held path: a
+        // download of it is caught running however busy the machine, with its bar past a tenth.
         test::make_sample_mp4(media_ / "long.mp4", 16);
         fs::create_directories(out_);
         // What the program loads: this folder and MP4.
@@ -248,7 +249,7 @@ class RealProgram : public ::testing::Test {
     test::TestDataHome data_;
     test::TempDir media_{"zv-media"};
     const fs::path out_ = home_ / "Musique";
-    test::MediaServer server_{media_.path()};
+    test::MediaServer server_{media_.path(), 200 * 1000};
     test::VirtualDisplay display_{1280, 800};
     ui::ScreenLayout layout_;
     std::optional<platform::ChildProcess> program_;
@@ -380,7 +381,7 @@ TEST_F(RealProgram, DrawsAJapaneseTitleWhileItDownloads) {
     fs::copy_file(media_ / "long.mp4", media_ / "夜.mp4");
     start();
     ASSERT_TRUE(window_);
-    type_link(server_.url("slow/夜.mp4"));
+    type_link(server_.url("held/夜.mp4"));
     press_download();
     const test::InkMask title = title_line("夜");
     ASSERT_GT(title.inked(), 20);
@@ -412,7 +413,7 @@ TEST_F(RealProgram, AtItsNarrowestALongFolderLeavesRoomForItsAction) {
 TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
     start();
     ASSERT_TRUE(window_);
-    type_link(server_.url("slow/long.mp4"));
+    type_link(server_.url("held/long.mp4"));
     press_download();
     const int cells = ui::panel_geometry(layout_).cells;
     // Measured progress past a tenth: the first cells filled, and two light cells further
@@ -492,7 +493,7 @@ TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
 TEST_F(RealProgram, ClosingTheWindowDuringAJobEndsYtDlpFirst) {
     start();
     ASSERT_TRUE(window_);
-    type_link(server_.url("slow/long.mp4"));
+    type_link(server_.url("held/long.mp4"));
     press_download();
     std::vector<int> ytdlp;
     ASSERT_TRUE(test::eventually([&] {

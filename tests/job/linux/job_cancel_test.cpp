@@ -25,7 +25,8 @@ class CancelJob : public ::testing::Test {
     CancelJob() { test::make_sample_mp4(media_ / "sample.mp4"); }
 
     // A hook that asks once for a cancel as soon as yt-dlp reports progress, remembering the
-    // child's process group.
+    // child's process group. The links under "held/" never end by themselves: the server keeps
+    // the rest of the file back, so the cancel always finds the download running.
     test::FrameHook cancel_when_downloading() {
         return [this](const JobState& frame, SharedJob& job) {
             if (!group_ && frame.child_pid && frame.stage == "VIDÉO" && !frame.detail.empty()) {
@@ -54,7 +55,7 @@ class CancelJob : public ::testing::Test {
 };
 
 TEST_F(CancelJob, WhileYtDlpDownloadsFromASlowServer) {
-    test::JobRun run = test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(),
+    test::JobRun run = test::run_job_to_end(server_.url("held/sample.mp4"), out_.path(),
                                             OutputFormat::Mp4, cancel_when_downloading());
     expect_cancelled_and_clean(run);
 }
@@ -138,7 +139,7 @@ TEST_F(CancelJob, PressedAsTheChildStartsEndsItBeforeItWritesAnything) {
 TEST_F(CancelJob, RepeatedPressesEachEndTheTreeOrFindNothing) {
     int presses = 0;
     test::JobRun run =
-        test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(), OutputFormat::Mp4,
+        test::run_job_to_end(server_.url("held/sample.mp4"), out_.path(), OutputFormat::Mp4,
                              [&](const JobState& frame, SharedJob& job) {
                                  if (frame.child_pid && frame.stage == "VIDÉO" && presses < 3) {
                                      group_ = frame.child_pid;
@@ -156,7 +157,7 @@ TEST_F(CancelJob, ThatCannotStartItsThreadForcesTheTreeDownAtOnce) {
         return Error{"Resource temporarily unavailable"};
     };
     test::JobRun run =
-        test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(), OutputFormat::Mp4,
+        test::run_job_to_end(server_.url("held/sample.mp4"), out_.path(), OutputFormat::Mp4,
                              [&](const JobState& frame, SharedJob& job) {
                                  if (!group_ && frame.child_pid && frame.stage == "VIDÉO") {
                                      group_ = frame.child_pid;
@@ -169,7 +170,7 @@ TEST_F(CancelJob, ThatCannotStartItsThreadForcesTheTreeDownAtOnce) {
 TEST_F(CancelJob, StopOnExitEndsTheRunningChildBeforeReturning) {
     bool stopped = false;
     test::JobRun run =
-        test::run_job_to_end(server_.url("slow/sample.mp4"), out_.path(), OutputFormat::Mp4,
+        test::run_job_to_end(server_.url("held/sample.mp4"), out_.path(), OutputFormat::Mp4,
                              [&](const JobState& frame, SharedJob& job) {
                                  if (!stopped && frame.child_pid && frame.stage == "VIDÉO") {
                                      group_ = frame.child_pid;

@@ -283,12 +283,12 @@ TEST_F(FakeTool, ChildHoldsOnlyItsOwnThreeDescriptorsWhileAnotherJobRuns) {
     test::ScopedEnv env;
     env.set("ZV_FD_REPORT", report.string());
 
-    // A real download stays busy in this process, its pipes and its connection open, while the
-    // second job's child starts.
+    // A real download, which the server holds halfway, stays busy in this process, its pipes and
+    // its connection open, while the second job's child starts.
     SharedJobHandle busy;
     JobStatus busy_status;
     double flash = 0;
-    ASSERT_EQ(start_job(server.url("slow/sample.mp4"), out_ / "busy", OutputFormat::Mp4, busy,
+    ASSERT_EQ(start_job(server.url("held/sample.mp4"), out_ / "busy", OutputFormat::Mp4, busy,
                         busy_status, 0.0, flash),
               StartResult::Started);
     ASSERT_TRUE(test::eventually([&] {

@@ -165,14 +165,15 @@ TEST_F(RealJob, AStalledDownloadShowsItsSpeedFallToZeroWithinSeconds) {
 }
 
 // Two windows on one data folder: a quick job that ends while another one downloads takes only
-// its own scratch files away, and the slow download completes.
+// its own scratch files away, and the slow download completes. The server holds the slow one's
+// fragments until the quick one has ended.
 TEST_F(RealJob, AJobEndingBesideAnotherLeavesItsDownloadAlone) {
     test::make_sample_dash(media_ / "dash");
     std::atomic<bool> downloading{false};
     std::atomic<bool> slow_ended{false};
     test::JobRun slow;
     std::thread other_window([&] {
-        slow = test::run_job_to_end(server_.url("slow/dash/manifest.mpd"), out_ / "dash",
+        slow = test::run_job_to_end(server_.url("held/dash/manifest.mpd"), out_ / "dash",
                                     OutputFormat::Mp4, [&](const JobState& frame, SharedJob&) {
                                         if (frame.stage == "VIDÉO")
                                             downloading = true;
@@ -184,6 +185,7 @@ TEST_F(RealJob, AJobEndingBesideAnotherLeavesItsDownloadAlone) {
     test::JobRun quick =
         test::run_job_to_end(server_.url("sample.mp4"), out_ / "mp3", OutputFormat::Mp3);
     const bool overlapped = !slow_ended;
+    server_.open_gate();
     other_window.join();
     ASSERT_TRUE(started) << "the slow download never began";
     EXPECT_TRUE(overlapped) << "the quick job ended after the slow one";

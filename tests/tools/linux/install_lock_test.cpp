@@ -56,8 +56,9 @@ struct Installed {
 };
 
 TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
-    // A download long enough for the second job to arrive while the first one writes.
-    site_.misbehave(site_.ytdlp_asset(), "pace=0.02");
+    // The first job's yt-dlp is held back until the other job has been seen waiting for it.
+    const fs::path gate = root_ / "gate";
+    site_.misbehave(site_.ytdlp_asset(), "gate=" + gate.string());
     job::SharedJob jobs[2];
     Installed installed[2];
     std::atomic<int> finished{0};
@@ -77,14 +78,15 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
             ++finished;
         });
     }
-    bool one_waited = false;
-    EXPECT_TRUE(test::eventually(
+    const bool one_waited = test::eventually(
         [&] {
-            for (job::SharedJob& job : jobs)
-                one_waited = one_waited || job.snapshot().detail == kWaiting;
-            return finished == 2;
+            return std::any_of(std::begin(jobs), std::end(jobs), [](job::SharedJob& job) {
+                return job.snapshot().detail == kWaiting;
+            });
         },
-        60s));
+        60s);
+    test::write_file(gate, "");
+    EXPECT_TRUE(test::eventually([&] { return finished == 2; }, 60s));
     for (std::thread& worker : workers)
         worker.join();
 
