@@ -2,12 +2,17 @@
 // from a server on 127.0.0.1 into a folder that already holds files.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "download/job/finished_file.h"
 #include "download/job/job_runner.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"
 #include "support/media_server.h"
+#include "support/poll.h"
+#include "support/scoped_env.h"
 
 namespace zv::job {
 namespace {
@@ -104,6 +109,55 @@ TEST_F(UserFolder, AFullDiskLeavesNoCutFile) {
         EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
     }
     EXPECT_EQ(test::read_file(folder / "ancien.txt"), "already there");
+}
+
+// Two windows, one link, one folder on another volume than the data folder. Window B starts
+// first and is held by the server; window A finishes the file meanwhile; then B finishes too and
+// is cancelled while it copies its file across. B never touches A's file: whatever moment the
+// cancel meets, the folder holds A's file, whole, and nothing else.
+TEST_F(UserFolder, CancellingOneWindowLeavesTheOthersFile) {
+    test::make_sample_tone(media_ / "tone.m4a", 300);
+    test::ScopedEnv env;
+    env.set("TMPDIR", "/dev/shm");
+    test::TempDir shared("zv-out");
+    std::atomic<bool> held{false};
+    std::atomic<bool> pressed{false};
+    test::JobRun b;
+    std::thread window_b([&] {
+        b = test::run_job_to_end(server_.url("held/tone.m4a"), shared.path(), OutputFormat::Wav,
+                                 [&](const JobState& frame, SharedJob& job) {
+                                     if (frame.stage == "AUDIO")
+                                         held = true;
+                                     // Its hidden copy shows once A's file is in place.
+                                     const auto names = entries_of(shared.path());
+                                     if (!pressed && names.size() == 2) {
+                                         pressed = true;
+                                         request_cancel(job);
+                                     }
+                                 });
+    });
+    const bool b_started = test::eventually([&] { return held.load(); }, std::chrono::seconds(60));
+    test::JobRun a =
+        test::run_job_to_end(server_.url("tone.m4a"), shared.path(), OutputFormat::Wav);
+    server_.open_gate();
+    window_b.join();
+    ASSERT_TRUE(b_started);
+
+    ASSERT_TRUE(std::holds_alternative<Done>(a.status));
+    const auto file = shared / "tone.wav";
+    EXPECT_EQ(std::get<Done>(a.status).final_path, file);
+    EXPECT_TRUE(b.finished);
+    if (const auto* done = std::get_if<Done>(&b.status))
+        EXPECT_EQ(done->final_path, file) << "the same bytes are the same file";
+    else
+        EXPECT_TRUE(std::holds_alternative<Cancelled>(b.status)) << b.status.index();
+    EXPECT_EQ(entries_of(shared.path()), std::vector<std::string>{"tone.wav"});
+    const auto streams = probe_streams(file);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_TRUE(streams[0].codec.starts_with("pcm_"));
+    // 300 s of 16-bit stereo at 48 kHz and its header.
+    EXPECT_GT(std::filesystem::file_size(file), 300ull * 48000 * 2 * 2);
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
 // A page that lists two videos: told to fetch one video, yt-dlp would fetch both and the job
