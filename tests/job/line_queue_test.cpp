@@ -85,5 +85,28 @@ TEST(LineQueue, SendFailsOnceTheConsumerIsGone) {
     EXPECT_FALSE(producer.send({false, "dropped"}));
 }
 
+TEST(LineQueue, AWakeReachesAWaitingConsumerAfterTheLinesAndKeepsNothingOpen) {
+    auto [consumer, producer] = make_line_queue();
+    const LineWaker waker = consumer.waker();
+    ASSERT_TRUE(producer.send({false, "avant"}));
+    waker.wake();
+    waker.wake();
+    LineConsumer::Received line = consumer.receive_until(std::nullopt);
+    ASSERT_TRUE(line.line.has_value());
+    EXPECT_EQ(line.line->text, "avant");
+    EXPECT_FALSE(line.woken);
+    LineConsumer::Received woken = consumer.receive_until(std::nullopt);
+    EXPECT_TRUE(woken.woken);
+    EXPECT_FALSE(woken.line.has_value());
+    EXPECT_FALSE(woken.closed);
+
+    // A wake from another thread ends a wait that has no deadline.
+    std::thread other([waker] { waker.wake(); });
+    EXPECT_TRUE(consumer.receive_until(std::nullopt).woken);
+    other.join();
+    { LineProducer last = std::move(producer); }
+    EXPECT_TRUE(consumer.receive_until(std::nullopt).closed) << "the waker is no producer end";
+}
+
 }  // namespace
 }  // namespace zv::job
