@@ -104,8 +104,12 @@ TEST(LineQueue, AWakeReachesAWaitingConsumerAfterTheLinesAndKeepsNothingOpen) {
     std::thread other([waker] { waker.wake(); });
     EXPECT_TRUE(consumer.receive_until(std::nullopt).woken);
     other.join();
+
+    // receive() passes over a wake to the close, which the waker does not hold off.
+    waker.wake();
     { LineProducer last = std::move(producer); }
-    EXPECT_TRUE(consumer.receive_until(std::nullopt).closed) << "the waker is no producer end";
+    EXPECT_FALSE(consumer.receive().has_value());
+    EXPECT_TRUE(consumer.receive_until(std::nullopt).closed);
 }
 
 }  // namespace

@@ -100,7 +100,11 @@ void LineConsumer::drop() {
 }
 
 std::optional<OutputLine> LineConsumer::receive() {
-    return receive_until(std::nullopt).line;
+    for (;;) {
+        Received next = receive_until(std::nullopt);
+        if (!next.woken)
+            return std::move(next.line);
+    }
 }
 
 LineConsumer::Received LineConsumer::receive_until(

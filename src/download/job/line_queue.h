@@ -57,7 +57,8 @@ class LineConsumer {
     LineConsumer& operator=(const LineConsumer&) = delete;
     ~LineConsumer();
 
-    // Blocks until the next line in sending order; nothing once the queue has closed.
+    // Blocks until the next line in sending order; nothing once the queue has closed. Wakes are
+    // passed over.
     std::optional<OutputLine> receive();
 
     struct Received {
