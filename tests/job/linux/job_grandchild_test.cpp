@@ -63,8 +63,8 @@ TEST_F(GrandchildHoldingThePipes, TheJobEndsWithWhatYtDlpPrintedAndTheGrandchild
     };
     const std::string failing =
         "echo 'ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found' >&2\n";
-    const std::string delivering = "printf video > " + quoted(file) + "\necho '__F__\"" +
-                                   file.string() + "\"'\n";
+    const std::string delivering =
+        "printf video > " + quoted(file) + "\necho '__F__\"" + file.string() + "\"'\n";
     const Case cases[] = {
         {"error line, grandchild in the group", false, failing, 1},
         {"file line, grandchild in the group", false, delivering, 0},

@@ -13,7 +13,8 @@ namespace {
 // The child exits while its grandchild still holds both pipes: a reader of the pipes cannot see
 // that end.
 TEST(ExitWatch, SeesTheExitWhileAGrandchildHoldsThePipesAndLeavesTheReapToTheOwner) {
-    auto started = ChildProcess::start(Command{"/bin/sh", {"-c", "sleep 60 & echo $!; exit 3"}, {}});
+    auto started =
+        ChildProcess::start(Command{"/bin/sh", {"-c", "sleep 60 & echo $!; exit 3"}, {}});
     ASSERT_TRUE(started) << started.error();
     ChildProcess child = std::move(started).value();
     const std::uint32_t tree = child.pid();

@@ -15,8 +15,8 @@ inline std::wstring own_program_path() {
 }
 
 enum class CopyStreams {
-    None,        // inherits no handle
-    Inherited,   // gets the running program's standard output and error (an ffmpeg's way)
+    None,       // inherits no handle
+    Inherited,  // gets the running program's standard output and error (an ffmpeg's way)
 };
 
 // Starts the running program again with `arguments` after its quoted path; its process id, or
