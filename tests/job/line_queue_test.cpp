@@ -166,5 +166,32 @@ TEST(LineQueue, AWaitingLineIsRefusedOnceTheConsumerGoes) {
     EXPECT_TRUE(refused);
 }
 
+TEST(LineQueue, AWakeReachesAWaitingConsumerAfterTheLinesAndKeepsNothingOpen) {
+    auto [consumer, producer] = make_line_queue();
+    const LineWaker waker = consumer.waker();
+    ASSERT_TRUE(producer.send({false, "avant"}));
+    waker.wake();
+    waker.wake();
+    LineConsumer::Received line = consumer.receive_until(std::nullopt);
+    ASSERT_TRUE(line.line.has_value());
+    EXPECT_EQ(line.line->text, "avant");
+    EXPECT_FALSE(line.woken);
+    LineConsumer::Received woken = consumer.receive_until(std::nullopt);
+    EXPECT_TRUE(woken.woken);
+    EXPECT_FALSE(woken.line.has_value());
+    EXPECT_FALSE(woken.closed);
+
+    // A wake from another thread ends a wait that has no deadline.
+    std::thread other([waker] { waker.wake(); });
+    EXPECT_TRUE(consumer.receive_until(std::nullopt).woken);
+    other.join();
+
+    // receive() passes over a wake to the close, which the waker does not hold off.
+    waker.wake();
+    { LineProducer last = std::move(producer); }
+    EXPECT_FALSE(consumer.receive().has_value());
+    EXPECT_TRUE(consumer.receive_until(std::nullopt).closed);
+}
+
 }  // namespace
 }  // namespace zv::job

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "download/job/child_exit_watch.h"
 #include "download/job/cookie_browser.h"
 #include "download/job/error_classifier.h"
 #include "download/job/finished_file.h"
@@ -46,19 +47,35 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
-// Handles the child's lines until the queue closes. The wait for a line is timed only while a
-// download runs, and wakes only when yt-dlp has been silent that long, to show the stall. A link
-// that turns out to be a list of videos ends the child before its first download.
+// Handles the child's lines until the queue closes, or until the child has exited and its pipes
+// stayed open past their grace (see ChildExitWatch). The wait for a line is timed only while a
+// download runs, and wakes only when yt-dlp has been silent that long, to show the stall, or
+// where the child's exit sets a deadline. A link that turns out to be a list of videos ends the
+// child before its first download.
 LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
-                        std::uint32_t pid, const ThreadLauncher& launch) {
+                        ChildExitWatch& exit_watch, std::uint32_t pid,
+                        const ThreadLauncher& launch) {
     LineState state;
     unsigned long progress_lines = 0;
     std::optional<std::chrono::steady_clock::time_point> stall_at;
     while (true) {
-        LineConsumer::Received next = consumer.receive_until(stall_at);
+        const auto exit_deadline = exit_watch.deadline();
+        auto wake_at = stall_at;
+        if (exit_deadline && (!wake_at || *exit_deadline < *wake_at))
+            wake_at = exit_deadline;
+        LineConsumer::Received next = consumer.receive_until(wake_at);
         if (next.closed)
             return state;
+        if (next.woken) {
+            exit_watch.exited();
+            continue;
+        }
         if (!next.line) {
+            if (exit_deadline && std::chrono::steady_clock::now() >= *exit_deadline) {
+                if (!exit_watch.deadline_passed())
+                    return state;
+                continue;
+            }
             show_stalled_download(state, job);
             stall_at.reset();
             continue;
@@ -196,8 +213,9 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         return Failure{readers.error()};
     }
 
-    LineState state =
-        receive_lines(queue.consumer, request.format, job, child.pid(), options.launch);
+    ChildExitWatch exit_watch(child, queue.consumer, options.launch);
+    LineState state = receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(),
+                                    options.launch);
 
     auto code = child.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).

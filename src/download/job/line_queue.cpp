@@ -15,11 +15,24 @@ struct LineQueueState {
     std::size_t kept_lines = 0;  // of `lines`, those that are not progress lines
     int producers = 0;
     bool consumer_gone = false;
+    bool woken = false;
 };
 }  // namespace detail
 
 bool is_progress_line(const OutputLine& line) {
     return line.text.starts_with(PROGRESS_MARKER);
+}
+
+LineWaker::LineWaker(std::shared_ptr<detail::LineQueueState> state) : state_(std::move(state)) {}
+
+void LineWaker::wake() const {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->consumer_gone)
+            return;
+        state_->woken = true;
+    }
+    state_->arrived.notify_one();
 }
 
 LineProducer::LineProducer(std::shared_ptr<detail::LineQueueState> state)
@@ -109,19 +122,27 @@ void LineConsumer::drop() {
 }
 
 std::optional<OutputLine> LineConsumer::receive() {
-    return receive_until(std::nullopt).line;
+    for (;;) {
+        Received next = receive_until(std::nullopt);
+        if (!next.woken)
+            return std::move(next.line);
+    }
 }
 
 LineConsumer::Received LineConsumer::receive_until(
     std::optional<std::chrono::steady_clock::time_point> deadline) {
     if (batch_.empty()) {
         std::unique_lock lock(state_->mutex);
-        const auto ready = [&] { return !state_->lines.empty() || state_->producers == 0; };
+        const auto ready = [&] {
+            return !state_->lines.empty() || state_->producers == 0 || state_->woken;
+        };
         if (!deadline) {
             state_->arrived.wait(lock, ready);
         } else if (!state_->arrived.wait_until(lock, *deadline, ready)) {
             return {};
         }
+        if (state_->lines.empty() && std::exchange(state_->woken, false))
+            return {std::nullopt, false, true};
         batch_.swap(state_->lines);
         state_->kept_lines = 0;
         lock.unlock();
@@ -130,6 +151,10 @@ LineConsumer::Received LineConsumer::receive_until(
     if (batch_.empty())
         return {std::nullopt, true};
     return {take_from_batch(), false};
+}
+
+LineWaker LineConsumer::waker() const {
+    return LineWaker(state_);
 }
 
 std::optional<OutputLine> LineConsumer::take_from_batch() {

@@ -27,6 +27,19 @@ namespace detail {
 struct LineQueueState;
 }
 
+// Wakes the consumer without a line, for news that is not the child's output. It is no producer
+// end: it never keeps the queue open. Copies share the queue.
+class LineWaker {
+  public:
+    explicit LineWaker(std::shared_ptr<detail::LineQueueState> state);
+    // Any thread. The consumer's next receive_until that finds no line waiting returns `woken`;
+    // wakes that come before it has seen one count once. Does nothing once the consumer is gone.
+    void wake() const;
+
+  private:
+    std::shared_ptr<detail::LineQueueState> state_;
+};
+
 // One producer end. Move-only; clone() makes another end of the same queue.
 class LineProducer {
   public:
@@ -60,16 +73,20 @@ class LineConsumer {
     LineConsumer& operator=(const LineConsumer&) = delete;
     ~LineConsumer();
 
-    // Blocks until the next line in sending order; nothing once the queue has closed.
+    // Blocks until the next line in sending order; nothing once the queue has closed. Wakes are
+    // passed over.
     std::optional<OutputLine> receive();
 
     struct Received {
         std::optional<OutputLine> line;  // nothing when the queue closed or the time was up
         bool closed = false;
+        bool woken = false;  // a LineWaker's wake, with no line
     };
     // As receive(), but gives up at `deadline` when no line came by then; without a deadline it
     // waits as receive() does.
     Received receive_until(std::optional<std::chrono::steady_clock::time_point> deadline);
+
+    LineWaker waker() const;
 
   private:
     void drop();

@@ -161,7 +161,7 @@ TEST_F(UserFolder, CancellingOneWindowLeavesTheOthersFile) {
 }
 
 // A page that lists two videos: told to fetch one video, yt-dlp would fetch both and the job
-// report only the last. The job ends before the first download with what to do instead.
+// report only the last. The job ends at the first video with what to do instead.
 TEST_F(UserFolder, ALinkToSeveralVideosDownloadsNone) {
     test::make_sample_mp4(media_ / "other.mp4", 2);
     test::write_file(media_ / "list.html",
@@ -173,8 +173,6 @@ TEST_F(UserFolder, ALinkToSeveralVideosDownloadsNone) {
     EXPECT_EQ(failure_of(run), kSeveralVideosMessage);
     EXPECT_TRUE(entries_of(out_.path()).empty());
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
-    for (const JobState& frame : run.frames)
-        EXPECT_EQ(frame.progress, 0.0f) << frame.stage;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -93,6 +94,39 @@ TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // not the stand-in's minute
     EXPECT_FALSE(fs::exists(platform::tmp_dir()));
     EXPECT_TRUE(fs::is_empty(out_));
+}
+
+TEST_F(StandInJob, AGrandchildHoldingThePipesEndsWithTheJob) {
+    struct Case {
+        const char* mode;
+        bool done;  // else failed with the classified error
+    };
+    for (const Case& c : {Case{"held-fail", false}, Case{"held-done", true}}) {
+        SCOPED_TRACE(c.mode);
+        fs::remove(record_);
+        fs::remove(out_ / "Titre.mp4");
+        const auto start = std::chrono::steady_clock::now();
+        const JobOutcome outcome = run(c.mode);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("[ measured ] %s: the whole job took %.2f s\n", c.mode, took.count());
+        // Well above the grace the job gives the pipes, well below the grandchild's minute.
+        EXPECT_LT(took, 30s) << "the job waited for the grandchild";
+        if (c.done) {
+            const auto* done = std::get_if<Success>(&outcome);
+            ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
+            EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+            EXPECT_EQ(std::get<Failure>(outcome).message, "VIDÉO OU PAGE INTROUVABLE");
+        }
+        const DWORD pid = static_cast<DWORD>(std::stoul(test::read_file(record_)));
+        HANDLE grandchild = OpenProcess(SYNCHRONIZE, FALSE, pid);
+        if (grandchild != nullptr) {
+            EXPECT_EQ(WaitForSingleObject(grandchild, 30000), WAIT_OBJECT_0)
+                << "the grandchild runs on";
+            CloseHandle(grandchild);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 //   fail    prints yt-dlp's error line for a missing page and exits 1
 //   cancel  starts a sleeping copy of itself (the grandchild a real yt-dlp's ffmpeg is), writes
 //           its process id into the file ZV_STAND_IN_RECORD names, prints the title and sleeps
+//   held-fail, held-done
+//           start a sleeping copy of itself that inherits its standard output and error, as an
+//           ffmpeg does, write its process id as cancel does, then behave as fail or done
 //   sleep   sleeps
 //   site    behaves as a site would for the link, as the window test of the program itself
 //           wants it: a link with "/slow/" in it starts the sleeping grandchild as cancel does,
@@ -57,11 +60,13 @@ int sleep_a_while() {
     return 0;
 }
 
-int start_sleeping_grandchild() {
+// Starts the sleeping grandchild and writes its process id into the record; false when it could
+// not be started.
+bool start_recorded_grandchild(zv::test::CopyStreams streams) {
     SetEnvironmentVariableW(L"ZV_STAND_IN_MODE", L"sleep");
-    const DWORD grandchild = zv::test::start_copy(L"");
+    const DWORD grandchild = zv::test::start_copy(L"", streams);
     if (grandchild == 0)
-        return 2;
+        return false;
     const std::wstring record = variable(L"ZV_STAND_IN_RECORD");
     HANDLE file = CreateFileW(record.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -71,6 +76,12 @@ int start_sleeping_grandchild() {
         WriteFile(file, pid.data(), static_cast<DWORD>(pid.size()), &written, nullptr);
         CloseHandle(file);
     }
+    return true;
+}
+
+int start_sleeping_grandchild() {
+    if (!start_recorded_grandchild(zv::test::CopyStreams::None))
+        return 2;
     write_to(STD_OUTPUT_HANDLE, "__T__\"Titre\"\n");
     return sleep_a_while();
 }
@@ -181,12 +192,16 @@ int main() {
         return start_sleeping_grandchild();
     if (mode == L"site")
         return behave_as_site(job);
-    if (mode == L"fail") {
+    const bool held = mode.starts_with(L"held-");
+    if (held && !start_recorded_grandchild(zv::test::CopyStreams::Inherited))
+        return 2;
+    const std::wstring_view outcome = std::wstring_view(mode).substr(held ? 5 : 0);
+    if (outcome == L"fail") {
         write_to(STD_ERROR_HANDLE,
                  "ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found\n");
         return 1;
     }
-    if (mode != L"done" || job.output.empty())
+    if (outcome != L"done" || job.output.empty())
         return 2;
     return deliver(job, L"Titre.mp4");
 }
