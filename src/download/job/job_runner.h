@@ -57,9 +57,9 @@ void kill_process_tree(std::uint32_t pid);
 // Worker thread: the data folder's check (see prepare_data_dir; a refused folder fails the job
 // before anything else), tools, folders, "ANALYSE DU LIEN", yt-dlp with its two readers, the
 // outcome, the removal of the temporary folder, then the one locked publication of the outcome.
-// A cancel is seen at every step: before yt-dlp runs none is started, while it runs it is ended
-// and what it was moving into the output folder is taken back; a file it had already put in
-// place is kept and the job ends Done with it.
+// yt-dlp makes its file in the job's own folder; the worker then puts it into the output folder
+// (see finished_file.h). A cancel is seen at every step until the file is in place: before
+// yt-dlp runs none is started, while it runs it is ended, and the output folder is left as it was.
 void run_job(JobRequest request, const JobOptions& options = {});
 
 // Interface thread, when the window closes. Requests the cancel and, when a child runs, ends its
