@@ -241,6 +241,8 @@ TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
     test::write_file(files_ / "files/other", "unlisted");
     sums_ += sha256_hex("the published one") + "  other-name\n";
     sums_ += std::string(64, '0') + "  tool\n";
+    publish("twice", "the first one");
+    sums_ += sha256_hex("the second one") + "  twice\n";
     test::write_file(files_ / "SUMS", sums_);
     struct Case {
         std::string path, asset, list, message;
@@ -248,6 +250,7 @@ TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
     const Case cases[] = {
         {"/files/tool", "tool", "/SUMS", "Somme de contrôle invalide (tool)"},
         {"/files/other", "other", "/SUMS", "Somme de contrôle absente (other)"},
+        {"/files/twice", "twice", "/SUMS", "Somme de contrôle absente (twice)"},
         {"/files/tool", "tool", "/MISSING-SUMS", "Sommes de contrôle introuvables (MISSING-SUMS)"},
     };
     for (const Case& c : cases) {
