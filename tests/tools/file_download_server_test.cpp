@@ -59,14 +59,27 @@ TEST_F(DownloadFile, FailsOnALengthThatIsNoNumber) {
     }
 }
 
-TEST_F(DownloadFile, CountsDecodedBytesOfAGzipBody) {
-    const std::string body(3 * 1024 * 1024, 'z');  // compresses to a few KiB
-    publish("tool", body);
-    Status result = download_file(request("/files/tool?gzip=1"), job_);
-    ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(read_file(destination()), body);
-    EXPECT_GT(job_.snapshot().progress, 100.0f) << "stored as is, beyond 1";
-    EXPECT_TRUE(job_.snapshot().detail.starts_with("PREMIER LANCEMENT · 3,0 MO · "));
+// An endless body, a length far beyond the limit and an encoded body, which could expand a
+// thousandfold, are each given up before they fill the disk, and leave nothing behind.
+TEST_F(DownloadFile, GivesUpABodyBeyondItsLimit) {
+    publish("tool", std::string(3 * 1024 * 1024, 'z'));  // gzip makes a few KiB of it
+    test::write_file(destination(), "old");
+    struct Case {
+        std::string query, message;
+    };
+    const Case cases[] = {
+        {"?endless=1", "Fichier trop gros (tool, plus de 8,0 MO)"},
+        {"?length=53687091200", "Fichier trop gros (tool, plus de 8,0 MO)"},
+        {"?gzip=1", "Réponse compressée refusée (gzip)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        Status result = download_file(request("/files/tool" + c.query), job_);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.message);
+        EXPECT_FALSE(fs::exists(part()));
+        EXPECT_EQ(read_file(destination()), "old");
+    }
 }
 
 TEST_F(DownloadFile, FollowsTenRedirectsButNotEleven) {
@@ -104,14 +117,14 @@ TEST_F(DownloadFile, FailsTheRequestOnAnErrorStatus) {
     EXPECT_FALSE(fs::exists(destination()));
 }
 
-TEST_F(DownloadFile, KeepsThePartOfABodyCutHalfway) {
-    const std::string body = some_bytes(600 * 1024);
-    publish("tool", body);
+// Nothing resumes a partial file, so none is kept.
+TEST_F(DownloadFile, RemovesThePartOfABodyCutHalfway) {
+    publish("tool", some_bytes(600 * 1024));
     test::write_file(destination(), "old");
     Status result = download_file(request("/files/tool?drop=300000"), job_);
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(result.error().starts_with("Téléchargement coupé (")) << result.error();
-    EXPECT_EQ(read_file(part()), body.substr(0, 300000));
+    EXPECT_FALSE(fs::exists(part()));
     EXPECT_EQ(read_file(destination()), "old");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One tool file fetched over HTTPS into place, with its progress in the job's record.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct DownloadRequest {
     std::optional<std::string> expected_sha256;  // already known: the list is not fetched again
     // Set for optional steps: both requests give up after this long without a byte.
     std::optional<std::chrono::seconds> silence_limit;
+    // The most the file may hold: a body that says it is longer, or that goes on past it, is
+    // given up at once. Nothing is accepted while it is 0.
+    std::uint64_t max_bytes = 0;
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case
@@ -55,9 +59,10 @@ std::filesystem::path partial_path(const std::filesystem::path& destination);
 // `job` after every piece; a cancel is seen before every piece and, while the connection stalls,
 // about once a second.
 //
-// Errors are the job's Failure messages: CANCEL_MARKER (the .part deleted), "Connexion
-// impossible (...)" (no .part made), "Téléchargement coupé (...)" (the .part kept), a checksum
-// message (nothing kept), or the operating system's text for a local file.
+// Errors are the job's Failure messages: CANCEL_MARKER, "Connexion impossible (...)",
+// "Téléchargement coupé (...)", "Réponse compressée refusée (...)", "Fichier trop gros (...)",
+// a checksum message, or the operating system's text for a local file. Whatever the failure,
+// the .part is gone when it returns and the destination is as it was.
 Status download_file(const DownloadRequest& request, job::SharedJob& job);
 
 }  // namespace zv::tools

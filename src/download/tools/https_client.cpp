@@ -27,14 +27,22 @@ struct Transfer {
     bool begun = false;
     bool cancelled = false;
     bool sink_stopped = false;
+    std::string encoding{};  // the Content-Encoding that ended the transfer, if one did
 
     // Called once, when the final response starts: after its headers, or with its first piece.
     bool begin() noexcept {
         if (begun)
-            return true;
+            return !sink_stopped && encoding.empty();
         begun = true;
-        std::optional<std::uint64_t> total;
         curl_header* header = nullptr;
+        // Nothing is asked to be encoded, so a body that is anyway would be stored as its
+        // encoded bytes, or decoded into far more than its length said.
+        if (curl_easy_header(curl, "Content-Encoding", 0, CURLH_HEADER, -1, &header) == CURLHE_OK &&
+            std::string_view(header->value) != "identity") {
+            encoding = header->value;
+            return false;
+        }
+        std::optional<std::uint64_t> total;
         if (curl_easy_header(curl, "Content-Length", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
             total = parse_content_length(header->value);
         }
@@ -112,7 +120,6 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);  // libcurl's own default has no limit
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca_file.empty())
@@ -152,6 +159,8 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     }
     if (transfer.cancelled)
         return {GetEnd::Cancelled, {}, result.status};
+    if (!transfer.encoding.empty())
+        return {GetEnd::Encoded, transfer.encoding, result.status};
     if (transfer.sink_stopped)
         return {GetEnd::SinkStopped, {}, result.status};
     result.end = transfer.begun ? GetEnd::BodyBroken : GetEnd::RequestFailed;

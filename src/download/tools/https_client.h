@@ -1,7 +1,7 @@
 #pragma once
 // One HTTPS GET through libcurl, configured the same way for every file the setup fetches:
 // redirects followed (at most 10, https only), a status of 400 or more a failure of the request,
-// gzip decoded, the proxy from the environment, the certificate chain and host name always
+// no content encoding asked for or taken, the proxy from the environment, the certificate chain and host name always
 // verified, no time limits, and a body handed over piece by piece as it arrives.
 #include <chrono>
 #include <cstdint>
@@ -36,6 +36,7 @@ enum class GetEnd {
     SinkStopped,    // begin() or write() returned false; the sink knows why
     RequestFailed,  // no usable response: connection, name, proxy, TLS, status, redirects
     BodyBroken,     // the response began but its body could not be read to the end
+    Encoded,        // the response came with a Content-Encoding, which `error` names
 };
 
 struct GetResult {

@@ -1,5 +1,6 @@
 #include "download/tools/tool_releases.h"
 
+#include <cstdint>
 #include <string>
 
 #include "download/tools/tool_names.h"
@@ -14,6 +15,14 @@ constexpr std::string_view kFfmpegRelease = "/yt-dlp/FFmpeg-Builds/releases/down
 constexpr std::string_view kFfmpegSums = "checksums.sha256";
 constexpr std::string_view kDenoRelease = "/denoland/deno/releases/latest/download/";
 constexpr std::string_view kDenoSumSuffix = ".sha256sum";
+
+// The most each release file may be, about four times what it is today on the largest system
+// (yt-dlp some 35 MB, the ffmpeg archive some 130 MB, Deno some 50 MB): room for years of
+// growth, while an endless or hostile body stops long before it fills a disk.
+constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kYtdlpMaxBytes = 160 * kMiB;
+constexpr std::uint64_t kFfmpegMaxBytes = 600 * kMiB;
+constexpr std::uint64_t kDenoMaxBytes = 200 * kMiB;
 
 std::string concat(std::string_view a, std::string_view b, std::string_view c) {
     std::string text(a);
@@ -34,7 +43,8 @@ DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::p
             source.ca_file,
             ChecksumFile::List,
             std::nullopt,
-            std::nullopt};
+            std::nullopt,
+            kYtdlpMaxBytes};
 }
 
 DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::path& destination) {
@@ -47,7 +57,8 @@ DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::
             source.ca_file,
             ChecksumFile::List,
             std::nullopt,
-            std::nullopt};
+            std::nullopt,
+            kFfmpegMaxBytes};
 }
 
 DownloadRequest deno_release(const ToolSource& source, const std::filesystem::path& destination) {
@@ -62,7 +73,8 @@ DownloadRequest deno_release(const ToolSource& source, const std::filesystem::pa
             source.ca_file,
             ChecksumFile::SoleHash,
             std::nullopt,
-            OPTIONAL_STEP_SILENCE};
+            OPTIONAL_STEP_SILENCE,
+            kDenoMaxBytes};
 }
 
 }  // namespace zv::tools
