@@ -32,7 +32,8 @@ class DownloadFile : public ::testing::Test {
     }
 
     DownloadRequest request(std::string_view path, std::string asset = "tool") const {
-        return {server_.url(path),
+        return {"YT-DLP",
+                server_.url(path),
                 destination(),
                 "INSTALLATION YT-DLP",
                 server_.url("/SUMS"),
@@ -40,7 +41,6 @@ class DownloadFile : public ::testing::Test {
                 FileKind::Data,
                 server_.client_ca_file(),
                 ChecksumFile::List,
-                std::nullopt,
                 std::nullopt,
                 kMaxBytes};
     }

@@ -82,6 +82,19 @@ TEST_F(DownloadFile, GivesUpABodyBeyondItsLimit) {
     }
 }
 
+// A list that never comes holds the job no longer than a trickling file does.
+TEST_F(DownloadFile, GivesUpAListThatDoesNotCome) {
+    publish("tool", "data");
+    DownloadRequest what = request("/files/tool");
+    what.checksum_list_url = server_.url("/SUMS?wait=600");
+    Status result = download_file(what, job_);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(),
+              "CONNEXION TROP LENTE POUR YT-DLP (MOINS DE 16 KO/S) · RÉESSAYEZ PLUS TARD OU SUR "
+              "UNE AUTRE CONNEXION");
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
 TEST_F(DownloadFile, FollowsTenRedirectsButNotEleven) {
     const std::string body = some_bytes(1000);
     publish("tool", body);

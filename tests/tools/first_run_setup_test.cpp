@@ -24,6 +24,9 @@ const std::string ytdlp(YTDLP_NAME);
 const std::string ffmpeg(FFMPEG_NAME);
 const std::string ffprobe(FFPROBE_NAME);
 const std::string deno(DENO_NAME);
+const std::string kTooSlow =
+    "CONNEXION TROP LENTE POUR YT-DLP (MOINS DE 16 KO/S) · RÉESSAYEZ PLUS TARD OU SUR UNE AUTRE "
+    "CONNEXION";
 
 TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
     for (const std::string& tool : {ytdlp, ffmpeg, deno})
@@ -94,6 +97,15 @@ TEST_F(EnsureToolsSetup, FailsWithoutNetworkLeavingAnEmptyToolsFolder) {
     ASSERT_TRUE(fs::is_directory(bin()));
     EXPECT_TRUE(fs::is_empty(bin()));
     EXPECT_EQ(job_.snapshot().stage, "INSTALLATION YT-DLP");
+}
+
+// The first install has no copy to fall back on, but a trickle still ends, saying what to do.
+TEST_F(EnsureToolsSetup, GivesUpATrickleOfTheFirstInstall) {
+    site_.misbehave(site_.ytdlp_asset(), "pace=2");
+    auto tools = ensure_tools(job_, source());
+    ASSERT_FALSE(tools.ok());
+    EXPECT_EQ(tools.error(), kTooSlow);
+    EXPECT_TRUE(fs::is_empty(bin()));
 }
 
 TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {

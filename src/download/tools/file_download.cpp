@@ -154,8 +154,12 @@ class FileSink final : public ResponseSink {
 };
 
 // The message for a transfer that ended neither complete nor stopped by its sink.
-Error transfer_error(const GetResult& got) {
+Error transfer_error(const GetResult& got, const DownloadRequest& request) {
     switch (got.end) {
+        case GetEnd::TooSlow:
+            return Error{"CONNEXION TROP LENTE POUR " + std::string(request.tool) + " (MOINS DE " +
+                         job::format_size(static_cast<double>(TRANSFER_FLOOR.bytes_per_second)) +
+                         "/S) · R\u00C9ESSAYEZ PLUS TARD OU SUR UNE AUTRE CONNEXION"};
         case GetEnd::RequestFailed:
             return Error{with_reason("Connexion impossible", got.error)};
         case GetEnd::BodyBroken:
@@ -174,8 +178,7 @@ Error transfer_error(const GetResult& got) {
 
 Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
     TextSink sink(job);
-    const GetResult got =
-        https_get(request.checksum_list_url, request.ca_file, sink, request.silence_limit);
+    const GetResult got = https_get(request.checksum_list_url, request.ca_file, sink);
     const std::string list_name = last_segment(request.checksum_list_url);
     // A release without a list cannot be verified, and a list too long is none; other statuses
     // are the server's.
@@ -185,7 +188,7 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::S
     if (no_list)
         return Error{with_reason("Sommes de contrôle introuvables", list_name)};
     if (got.end != GetEnd::Complete)
-        return transfer_error(got);
+        return transfer_error(got, request);
     auto hash = request.checksum_file == ChecksumFile::List
                     ? find_checksum(sink.text(), request.asset_name)
                     : find_sole_checksum(sink.text());
@@ -205,7 +208,7 @@ namespace {
 Status store_verified(const DownloadRequest& request, const fs::path& part,
                       const std::string& expected, job::SharedJob& job) {
     FileSink sink(part, request, job);
-    const GetResult got = https_get(request.url, request.ca_file, sink, request.silence_limit);
+    const GetResult got = https_get(request.url, request.ca_file, sink);
     if (got.end == GetEnd::SinkStopped) {
         // A failed write tells why once the writer is through; otherwise the sink knows.
         if (std::optional<Result<std::string>> written = sink.finish(); written && !written->ok())
@@ -216,7 +219,7 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     }
     if (got.end != GetEnd::Complete) {
         sink.abandon();
-        return transfer_error(got);
+        return transfer_error(got, request);
     }
     const std::optional<Result<std::string>> written = sink.finish();
     if (!written)

@@ -34,7 +34,8 @@ std::string concat(std::string_view a, std::string_view b, std::string_view c) {
 
 DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::path& destination,
                               std::string_view stage) {
-    return {concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
+    return {"YT-DLP",
+            concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
             destination,
             stage,
             concat(source.base_url, kYtdlpRelease, kYtdlpSums),
@@ -43,12 +44,12 @@ DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::p
             source.ca_file,
             ChecksumFile::List,
             std::nullopt,
-            std::nullopt,
             kYtdlpMaxBytes};
 }
 
 DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::path& destination) {
-    return {concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
+    return {"FFMPEG",
+            concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
             destination,
             "INSTALLATION FFMPEG",
             concat(source.base_url, kFfmpegRelease, kFfmpegSums),
@@ -57,14 +58,13 @@ DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::
             source.ca_file,
             ChecksumFile::List,
             std::nullopt,
-            std::nullopt,
             kFfmpegMaxBytes};
 }
 
 DownloadRequest deno_release(const ToolSource& source, const std::filesystem::path& destination) {
     const std::string url = concat(source.base_url, kDenoRelease, DENO_ASSET);
-    // The job runs without Deno when it cannot be had: a silent download is given up.
-    return {url,
+    return {"DENO",
+            url,
             destination,
             "INSTALLATION DENO",
             url + std::string(kDenoSumSuffix),
@@ -73,7 +73,6 @@ DownloadRequest deno_release(const ToolSource& source, const std::filesystem::pa
             source.ca_file,
             ChecksumFile::SoleHash,
             std::nullopt,
-            OPTIONAL_STEP_SILENCE,
             kDenoMaxBytes};
 }
 

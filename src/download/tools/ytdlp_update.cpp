@@ -71,26 +71,23 @@ void show_check_stage(job::SharedJob& job) {
 namespace {
 
 // With the install lock held: the check and, when the list names another file, the update.
-Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp,
-                                           job::SharedJob& job, const ToolSource& source) {
+Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                                           const ToolSource& source) {
     DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
-    request.silence_limit = OPTIONAL_STEP_SILENCE;
     show_check_stage(job);
     auto latest = fetch_expected_sha256(request, job);
+    // However it ends, this was the day's check.
+    record_update_check(WallClock::now());
     if (!latest && latest.error() == job::CANCEL_MARKER)
         return Error{latest.error()};
-    UpdateCheck result = UpdateCheck::Unchanged;
-    if (latest && sha256_of_file(ytdlp) != latest.value()) {
-        request.expected_sha256 = latest.value();
-        // A failed download keeps the installed copy: only a verified file is moved over it.
-        Status updated = download_file(request, job);
-        if (is_cancel(updated))
-            return Error{updated.error()};
-        if (updated)
-            result = UpdateCheck::Replaced;
-    }
-    record_update_check(WallClock::now());
-    return result;
+    if (!latest || sha256_of_file(ytdlp) == latest.value())
+        return UpdateCheck::Unchanged;
+    request.expected_sha256 = latest.value();
+    // A failed download keeps the installed copy: only a verified file is moved over it.
+    Status updated = download_file(request, job);
+    if (is_cancel(updated))
+        return Error{updated.error()};
+    return updated ? UpdateCheck::Replaced : UpdateCheck::Unchanged;
 }
 
 // Another window's job is changing the tools: the check is left to a later job rather than kept

@@ -47,13 +47,13 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
 // the release's SHA-256 list under CHECK_STAGE and compares its line for our asset
 // with the installed file's SHA-256. When they differ, downloads the latest under the stage
 // "MISE À JOUR YT-DLP" (the installation's detail lines), verifies it and moves it over the
-// installed copy in one rename. The check is optional: either request gives up after
-// OPTIONAL_STEP_SILENCE without a byte, and the job goes on with the installed copy. Then
-// records the check, also when the check or the update
-// failed: the installed copy stays in use and the next attempt comes a day later.
+// installed copy in one rename. The check is optional: either request gives up below the rate
+// floor (TRANSFER_FLOOR), and the job goes on with the installed copy. Then records the check,
+// also when the check or the update failed or was cancelled: the installed copy stays in use and
+// the next attempt comes a day later, so that no job waits for the same slow host again.
 //
 // The only error is CANCEL_MARKER, for a cancel during the check or the download; the installed
-// copy is intact then and no check is recorded.
+// copy is intact then.
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
                         const ToolSource& source);
 

@@ -149,6 +149,12 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
              site_.misbehave(site_.ytdlp_asset(), "drop=100000");
          },
          site_.source()},
+        {"a download that trickles",
+         [&] {
+             site_.publish_ytdlp(latest);
+             site_.misbehave(site_.ytdlp_asset(), "pace=2");
+         },
+         site_.source()},
         {"no list", [&] { fs::remove(list); }, site_.source()},
         {"no line for our asset",
          [&] { test::write_file(list, test::sha256_hex(latest) + "  " + asset + ".zip\n"); },
@@ -171,8 +177,8 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
     }
 }
 
-// The check is optional: a release host that accepts the request and then says nothing is
-// given up after twenty silent seconds, and the job goes on with the installed copy.
+// The check is optional: a release host that accepts the request and then says nothing is given
+// up under the rate floor, and the job goes on with the installed copy.
 TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
     site_.misbehave(site_.ytdlp_release() / "SHA2-256SUMS", "wait=600");
     const auto start = WallClock::now();
@@ -185,7 +191,9 @@ TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
     expect_recorded_since(start);
 }
 
-TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsNothing) {
+// A cancelled check counts as the day's check: the next job does not wait for it again.
+TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsTheCheck) {
+    const auto start = WallClock::now();
     site_.publish_ytdlp("#!/bin/sh\necho new\n" + test::some_bytes(200 * 1024));
     site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
     auto result = test::ensure_tools_cancelled_when(job_, site_.source(),
@@ -194,7 +202,7 @@ TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsNothing) {
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
     EXPECT_FALSE(fs::exists(bin() / "yt-dlp.part"));
-    EXPECT_EQ(recorded(), std::nullopt) << "the next job checks again";
+    expect_recorded_since(start);
 }
 
 }  // namespace
