@@ -143,7 +143,8 @@ BoundedSetup ensure_tools_within(job::SharedJob& job, const tools::ToolSource& s
 
 std::function<bool(const job::JobState&)> download_flowing(std::string_view stage) {
     return [stage = std::string(stage)](const job::JobState& state) {
-        return state.stage == stage && state.detail.starts_with("PREMIER LANCEMENT · ");
+        // The size and speed follow the label once data came.
+        return state.stage == stage && state.detail.ends_with("O/S");
     };
 }
 

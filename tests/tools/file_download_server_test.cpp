@@ -146,8 +146,7 @@ TEST_F(DownloadFile, ReportsAPortNobodyListensOn) {
     what.checksum_list_url = "https://127.0.0.1:" + std::to_string(test::unused_port()) + "/SUMS";
     Status result = download_file(what, job_);
     ASSERT_FALSE(result.ok());
-    EXPECT_TRUE(result.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
-        << result.error();
+    EXPECT_EQ(result.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
     EXPECT_TRUE(fs::is_empty(out_.path()));
 }
 

@@ -92,8 +92,7 @@ TEST_F(EnsureToolsSetup, FailsWithoutNetworkLeavingAnEmptyToolsFolder) {
                              source().ca_file};
     auto tools = ensure_tools(job_, offline);
     ASSERT_FALSE(tools.ok());
-    EXPECT_TRUE(tools.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
-        << tools.error();
+    EXPECT_EQ(tools.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
     ASSERT_TRUE(fs::is_directory(bin()));
     EXPECT_TRUE(fs::is_empty(bin()));
     EXPECT_EQ(job_.snapshot().stage, "INSTALLATION YT-DLP");

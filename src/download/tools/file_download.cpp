@@ -18,7 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kStartDetail = "PREMIER LANCEMENT, UNE SEULE FOIS";
+// What the progress line says before the size and speed, and before any data came.
+std::string_view detail_label(DownloadPurpose purpose) {
+    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT" : "NOUVELLE VERSION";
+}
+std::string_view start_detail(DownloadPurpose purpose) {
+    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT, UNE SEULE FOIS"
+                                                    : "NOUVELLE VERSION";
+}
 // While no data comes, the line is refreshed this often, so that its speed falls.
 constexpr auto kQuietReport = std::chrono::milliseconds(500);
 // A checksum list names a few dozen files; anything much longer is not one.
@@ -131,8 +138,9 @@ class FileSink final : public ResponseSink {
     void report_progress() {
         reported_at_ = Clock::now();
         const double speed = speed_->update(reported_at_, done_);
-        std::string detail = "PREMIER LANCEMENT · " + job::format_size(static_cast<double>(done_)) +
-                             " · " + job::format_speed(speed);
+        std::string detail = std::string(detail_label(request_.purpose)) + " · " +
+                             job::format_size(static_cast<double>(done_)) + " · " +
+                             job::format_speed(speed);
         job_.with_lock([&](job::JobState& state) {
             if (total_ && *total_ > 0) {
                 state.progress =
@@ -156,6 +164,13 @@ class FileSink final : public ResponseSink {
 // The message for a transfer that ended neither complete nor stopped by its sink.
 Error transfer_error(const GetResult& got, const DownloadRequest& request) {
     switch (got.end) {
+        case GetEnd::Unreachable:
+            // What the user can act on comes first; the client's words would name a host.
+            if (request.purpose == DownloadPurpose::FirstInstall) {
+                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
+                             " N'EST PAS ENCORE INSTALL\u00C9"};
+            }
+            return Error{"PAS DE CONNEXION INTERNET"};
         case GetEnd::TooSlow:
             return Error{"CONNEXION TROP LENTE POUR " + std::string(request.tool) + " (MOINS DE " +
                          job::format_size(static_cast<double>(TRANSFER_FLOOR.bytes_per_second)) +
@@ -251,7 +266,7 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
     job.with_lock([&](job::JobState& state) {
         state.stage = std::string(request.stage);
         state.progress = 0.0f;
-        state.detail = std::string(kStartDetail);
+        state.detail = std::string(start_detail(request.purpose));
         state.indeterminate = false;
     });
     auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)

@@ -21,6 +21,12 @@ enum class ChecksumFile {
     SoleHash,  // a file beside the asset holding only its hash (see find_sole_checksum)
 };
 
+// Why a file is fetched, which the progress line and the messages say.
+enum class DownloadPurpose {
+    FirstInstall,  // the tool is missing: the job cannot run before it is in place
+    Update,        // a newer release of a tool that is there
+};
+
 // Every request, of a list or of a file, is given up below the rate floor (TRANSFER_FLOOR).
 struct DownloadRequest {
     std::string_view tool;              // as the user reads it in messages: "YT-DLP"
@@ -36,10 +42,12 @@ struct DownloadRequest {
     // The most the file may hold: a body that says it is longer, or that goes on past it, is
     // given up at once. Nothing is accepted while it is 0.
     std::uint64_t max_bytes = 0;
+    DownloadPurpose purpose = DownloadPurpose::FirstInstall;
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case
 // hex digits. Writes nothing to `job`; a cancel is seen while it waits. Errors: CANCEL_MARKER,
+// "PAS DE CONNEXION INTERNET" (for a first install: "· <TOOL> N'EST PAS ENCORE INSTALLÉ"),
 // "Connexion impossible (...)", "Téléchargement coupé (...)", "Réponse compressée refusée
 // (...)", the slow connection's message naming the tool, or a checksum message naming the
 // list (missing, too long) or the asset (no hash for it).
@@ -55,7 +63,8 @@ std::filesystem::path partial_path(const std::filesystem::path& destination);
 // `job` after every piece; a cancel is seen before every piece and, while the connection stalls,
 // about once a second.
 //
-// Errors are the job's Failure messages: CANCEL_MARKER, "Connexion impossible (...)",
+// Errors are the job's Failure messages: CANCEL_MARKER, fetch_expected_sha256's no-connection
+// message, "Connexion impossible (...)",
 // "Téléchargement coupé (...)", "Réponse compressée refusée (...)", "Fichier trop gros (...)",
 // the slow connection's message naming the tool, a checksum message, or the operating system's text
 // for a local file. Whatever the failure, the .part is gone when it returns and the destination is

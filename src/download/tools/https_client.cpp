@@ -172,7 +172,11 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
         return {GetEnd::Encoded, transfer.encoding, result.status};
     if (transfer.sink_stopped)
         return {GetEnd::SinkStopped, {}, result.status};
-    result.end = transfer.begun ? GetEnd::BodyBroken : GetEnd::RequestFailed;
+    const bool unreachable = code == CURLE_COULDNT_RESOLVE_HOST ||
+                             code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT;
+    result.end = transfer.begun ? GetEnd::BodyBroken
+                 : unreachable  ? GetEnd::Unreachable
+                                : GetEnd::RequestFailed;
     result.error = error[0] != '\0' ? error : curl_easy_strerror(code);
     return result;
 }

@@ -50,7 +50,8 @@ enum class GetEnd {
     Complete,       // the whole body went to the sink
     Cancelled,      // cancel_requested() said so
     SinkStopped,    // begin() or write() returned false; the sink knows why
-    RequestFailed,  // no usable response: connection, name, proxy, TLS, status, redirects
+    Unreachable,    // no connection: the host's or the proxy's name unknown, or nobody answers
+    RequestFailed,  // no usable response: TLS, status, redirects, a broken answer
     BodyBroken,     // the response began but its body could not be read to the end
     Encoded,        // the response came with a Content-Encoding, which `error` names
     TooSlow,        // the transfer fell below the rate floor
@@ -58,7 +59,7 @@ enum class GetEnd {
 
 struct GetResult {
     GetEnd end = GetEnd::Complete;
-    std::string error;  // the client's error text, for RequestFailed and BodyBroken
+    std::string error;  // the client's error text, for Unreachable, RequestFailed and BodyBroken
     long status = 0;    // the last HTTP status seen, 0 when none arrived
 };
 

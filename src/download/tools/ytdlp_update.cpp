@@ -74,6 +74,7 @@ namespace {
 Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, job::SharedJob& job,
                                            const ToolSource& source) {
     DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
+    request.purpose = DownloadPurpose::Update;
     show_check_stage(job);
     auto latest = fetch_expected_sha256(request, job);
     // However it ends, this was the day's check.

@@ -122,7 +122,7 @@ TEST_F(JobSetup, ACancelDuringTheYtdlpUpdateEndsTheJobCancelledWithTheOldCopy) {
     site_.publish_ytdlp(test::read_file(site_.ytdlp_asset()) + test::some_bytes(200 * 1024));
     site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
     test::JobRun run = run_job([](const JobState& frame, SharedJob& job) {
-        if (frame.stage == "MISE À JOUR YT-DLP" && frame.detail.starts_with("PREMIER LANCEMENT · "))
+        if (frame.stage == "MISE À JOUR YT-DLP" && frame.detail.starts_with("NOUVELLE VERSION · "))
             request_cancel(job);
     });
     ASSERT_TRUE(run.finished);

@@ -103,7 +103,7 @@ TEST_F(YtdlpOnPath, AsksEachCopyOncePerRun) {
     job::SharedJob job;
     auto tools = ensure_tools(job, offline());
     ASSERT_FALSE(tools.ok()) << "the stale copy is still passed over";
-    EXPECT_TRUE(tools.error().starts_with("Connexion impossible (")) << tools.error();
+    EXPECT_EQ(tools.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
     EXPECT_EQ(test::times_asked(root_ / "a/yt-dlp"), 1);
 }
 

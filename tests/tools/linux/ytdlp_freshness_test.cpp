@@ -113,7 +113,7 @@ TEST_F(YtdlpFreshness, AChangedListReplacesTheInstalledCopy) {
     EXPECT_FALSE(fs::exists(bin() / "yt-dlp.part"));
     const job::JobState state = job_.snapshot();
     EXPECT_EQ(state.stage, "MISE À JOUR YT-DLP");
-    EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · 400 KO · ")) << state.detail;
+    EXPECT_TRUE(state.detail.starts_with("NOUVELLE VERSION · 400 KO · ")) << state.detail;
     EXPECT_EQ(state.progress, 1.0f);
     expect_recorded_since(start);
 
