@@ -132,8 +132,10 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
     auto updated = tools::check_ytdlp_now(tools.ytdlp_path, job, options.tool_source);
     if (!updated)
         return Failure{updated.error()};
-    if (updated.value() == tools::UpdateCheck::Replaced)
-        outcome = run_ytdlp(request, options, tools, temp_folder, cookies, cause);
+    if (updated.value() == tools::UpdateCheck::Replaced) {
+        outcome = run_ytdlp(request, options, tools::with_current_ytdlp(tools), temp_folder,
+                            cookies, cause);
+    }
     return outcome;
 }
 

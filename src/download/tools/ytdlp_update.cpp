@@ -8,6 +8,7 @@
 #include "download/tools/sha256.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_releases.h"
+#include "download/tools/ytdlp_store.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/folders.h"
@@ -24,7 +25,8 @@ bool is_cancel(const Status& status) {
 }  // namespace
 
 bool is_installed_ytdlp(const std::filesystem::path& ytdlp) {
-    return ytdlp == platform::bin_dir() / YTDLP_NAME;
+    return ytdlp == platform::bin_dir() / YTDLP_NAME ||
+           ytdlp.parent_path().parent_path() == ytdlp_versions_dir();
 }
 
 std::filesystem::path update_check_path() {
@@ -81,11 +83,16 @@ Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, j
     record_update_check(WallClock::now());
     if (!latest && latest.error() == job::CANCEL_MARKER)
         return Error{latest.error()};
-    if (!latest || sha256_of_file(ytdlp) == latest.value())
+    // The current version stands for all of ours; a single file of an earlier build never
+    // matches the archive's hash, so its check brings the unpacked release.
+    const std::optional<CurrentYtdlp> current = current_ytdlp();
+    const std::optional<std::string> installed =
+        current ? std::optional(current->sha256) : sha256_of_file(ytdlp);
+    if (!latest || installed == latest.value())
         return UpdateCheck::Unchanged;
     request.expected_sha256 = latest.value();
-    // A failed download keeps the installed copy: only a verified file is moved over it.
-    Status updated = download_file(request, job);
+    // Unpacked beside the versions in use, which stay as they are for the jobs that run them.
+    Status updated = install_ytdlp_release(request, job);
     if (is_cancel(updated))
         return Error{updated.error()};
     return updated ? UpdateCheck::Replaced : UpdateCheck::Unchanged;

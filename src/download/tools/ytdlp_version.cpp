@@ -87,7 +87,11 @@ VersionAnswer ask_ytdlp_release(const std::filesystem::path& ytdlp, milliseconds
     }
     if (output.value().exit_code != 0)
         return {};
-    return {false, ytdlp_release_date(output.value().standard_output)};
+    const std::string& answer = output.value().standard_output;
+    const auto released = ytdlp_release_date(answer);
+    if (!released)
+        return {};
+    return {false, released, std::string(without_blanks(answer.substr(0, answer.find('\n'))))};
 }
 
 PathCopy judge_path_ytdlp(const std::filesystem::path& ytdlp,
