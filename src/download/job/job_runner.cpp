@@ -16,6 +16,7 @@
 #include "download/job/unfinished_moves.h"
 #include "download/job/utf8_text.h"
 #include "download/job/ytdlp_command.h"
+#include "download/tools/tool_handover.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -160,6 +161,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         tools.ytdlp_path, tools.ffmpeg_path, request.output_folder, temp_folder, request.format,
         request.link, platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt);
+    tools::hand_tools_to(command, tools);
     const std::set<std::filesystem::path> before = entry_names(request.output_folder);
     auto started = platform::ChildProcess::start(command);
     if (!started)

@@ -114,4 +114,11 @@ PathCopy judge_path_ytdlp(const std::filesystem::path& ytdlp,
     return is_recent_release(*known, today_in_utc()) ? PathCopy::Use : PathCopy::PassOver;
 }
 
+std::optional<year_month_day> known_path_release(const std::filesystem::path& ytdlp) {
+    AnswerCache& cache = answer_cache();
+    std::lock_guard lock(cache.mutex);
+    const auto found = cache.released.find(ytdlp);
+    return found != cache.released.end() ? found->second : std::nullopt;
+}
+
 }  // namespace zv::tools

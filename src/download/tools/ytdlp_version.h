@@ -52,4 +52,8 @@ enum class PathCopy {
 PathCopy judge_path_ytdlp(const std::filesystem::path& ytdlp,
                           const std::function<bool()>& stop_requested);
 
+// Any thread. The release date judge_path_ytdlp learnt for `ytdlp` in this run; nothing when it
+// was not asked or could not tell. Runs nothing.
+std::optional<std::chrono::year_month_day> known_path_release(const std::filesystem::path& ytdlp);
+
 }  // namespace zv::tools
