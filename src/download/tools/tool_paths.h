@@ -35,7 +35,12 @@ struct ToolSource {
     std::filesystem::path ca_file;  // empty: the system's certificate bundle
 };
 
-// The first regular file named `name` next to the program, in bin_dir() (only while it passes
+// The program's own folder, where a tool counts as placed there for it and is used as it is;
+// nothing when that folder is also one of PATH (a system folder such as /usr/bin, whose yt-dlp
+// is the system's): a tool there counts as found on PATH. Creates nothing.
+std::optional<std::filesystem::path> own_tool_folder();
+
+// The first regular file named `name` in own_tool_folder(), in bin_dir() (only while it passes
 // the data folder's check, see trusted_bin_dir), or (unless TVD_FORCE_SETUP is present in the
 // environment) in a PATH folder. Creates nothing.
 std::optional<std::filesystem::path> find_tool(std::string_view name);

@@ -63,7 +63,7 @@ ChosenYtdlp held(std::shared_ptr<const YtdlpHold> hold) {
 }
 
 std::optional<fs::path> beside_program(std::string_view name) {
-    const std::optional<fs::path> own = platform::program_dir();
+    const std::optional<fs::path> own = own_tool_folder();
     if (!own || !platform::is_executable_file(*own / name))
         return std::nullopt;
     return *own / name;
