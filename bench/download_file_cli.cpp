@@ -2,7 +2,9 @@
 // against curl. Prints the resident memory before the download and the peak after it.
 //
 //   download_file_cli URL DESTINATION CHECKSUM_LIST_URL ASSET_NAME CA_FILE
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <iostream>
 #include <string>
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     request.checksum_list_url = argv[3];
     request.asset_name = argv[4];
     request.ca_file = argv[5];
+    request.max_bytes = std::numeric_limits<std::uint64_t>::max();  // whatever is measured
     const zv::Status result = zv::tools::download_file(request, job);
     const long peak = status_kib("VmHWM:");
     std::cout << "rss_start_kib=" << start << " rss_peak_kib=" << peak

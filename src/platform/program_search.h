@@ -28,6 +28,11 @@ std::vector<std::filesystem::path> path_folders();
 // inherited PATH. UTF-8, as the command's environment is.
 std::optional<std::string> path_with_folder_first(const std::filesystem::path& folder);
 
+// As path_with_folder_first for several folders, in their order; those it cannot express are
+// left out. Nothing when none is left.
+std::optional<std::string> path_with_folders_first(
+    const std::vector<std::filesystem::path>& folders);
+
 // The first executable file named `name` in the folders of PATH (on Windows a name without an
 // extension is tried with each extension of PATHEXT); nothing when none holds one.
 std::optional<std::filesystem::path> find_program_on_path(std::string_view name);

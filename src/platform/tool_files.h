@@ -11,9 +11,11 @@ extern const std::string_view FFPROBE_NAME;  // installed beside ffmpeg, never s
 // The JavaScript runtime yt-dlp runs YouTube's player code with; the job goes on without it.
 extern const std::string_view DENO_NAME;
 
-// The release files built for this machine: the yt-dlp executable, the ffmpeg archive and the
-// Deno archive.
+// The release files built for this machine: the archive of yt-dlp's unpacked build (the
+// executable with its "_internal" folder), the ffmpeg archive and the Deno archive.
 extern const std::string_view YTDLP_ASSET;
+// The executable's name in YTDLP_ASSET.
+extern const std::string_view YTDLP_EXECUTABLE;
 extern const std::string_view FFMPEG_ASSET;
 extern const std::string_view DENO_ASSET;
 

@@ -42,6 +42,12 @@ for path in "${expected[@]}"; do
   [ -f "$path" ] || fail "$path is not installed"
 done
 [ -x /usr/bin/zovezavorarovero ] || fail "/usr/bin/zovezavorarovero is not executable"
+# The program's own folder is not /usr/bin, where Debian's yt-dlp lies: that one counts as a
+# copy on PATH (judged by its age), never as a tool placed beside the program.
+[ "$(readlink -f /usr/bin/zovezavorarovero)" = /usr/lib/zovezavorarovero/zovezavorarovero ] \
+  || fail "/usr/bin/zovezavorarovero is not a link to /usr/lib/zovezavorarovero"
+[ -z "$(ls /usr/lib/zovezavorarovero | grep -vx zovezavorarovero)" ] \
+  || fail "/usr/lib/zovezavorarovero holds more than the program"
 desktop-file-validate "/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "/usr/share/metainfo/$app.metainfo.xml" >/dev/null \
   || fail "appstreamcli validate"

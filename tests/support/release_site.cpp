@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
+#include "download/tools/ytdlp_store.h"
+#include "platform/folders.h"
 #include "support/make_archive.h"
 #include "support/poll.h"
 #include "support/test_data.h"
@@ -20,6 +22,7 @@ namespace {
 const std::string kYtdlpPath = "/yt-dlp/yt-dlp/releases/latest/download/";
 const std::string kFfmpegPath = "/yt-dlp/FFmpeg-Builds/releases/download/latest/";
 const std::string kDenoPath = "/denoland/deno/releases/latest/download/";
+const bool kWindowsBuild = tools::YTDLP_EXECUTABLE.ends_with(".exe");
 
 std::string sum_line(std::string_view bytes, std::string_view name) {
     return sha256_hex(bytes) + "  " + std::string(name) + "\n";
@@ -28,9 +31,17 @@ std::string sum_line(std::string_view bytes, std::string_view name) {
 }  // namespace
 
 // Laid out as the release for this system is: on Windows a ZIP holding
-// "ffmpeg-master-latest-win64-gpl/bin/ffmpeg.exe", and "deno.exe" in the Deno ZIP.
+// "ffmpeg-master-latest-win64-gpl/bin/ffmpeg.exe", and "deno.exe" in the Deno ZIP; yt-dlp's ZIP
+// holds the Windows job tests' stand-in there, which answers today's date as its version.
 ReleaseSite::ReleaseSite() {
-    publish_ytdlp("#!/bin/sh\necho yt-dlp\n" + some_bytes(300 * 1024));
+    if (kWindowsBuild) {
+        publish_ytdlp(read_file(*platform::program_dir() / "zv_ytdlp_stand_in.exe"));
+    } else {
+        // A real yt-dlp behind a small front that answers the version from the _internal folder
+        // beside it, which so has to be unpacked too.
+        publish_ytdlp("exec \"${ZV_TEST_YTDLP:-/usr/bin/yt-dlp}\" \"$@\"\n#" +
+                      some_bytes(300 * 1024));
+    }
     const std::string bin = ffmpeg_release_folder() + "/bin/";
     publish_ffmpeg({bin + std::string(tools::FFMPEG_NAME) + "=the ffmpeg",
                     bin + std::string(tools::FFPROBE_NAME) + "=the ffprobe",
@@ -58,13 +69,34 @@ fs::path ReleaseSite::deno_asset() const {
     return deno_release() / std::string(tools::DENO_ASSET);
 }
 
-void ReleaseSite::publish_ytdlp(std::string_view bytes) {
-    ytdlp_bytes_ = std::string(bytes);
+void ReleaseSite::publish_ytdlp(std::string_view program, std::string_view version) {
+    ytdlp_bytes_ = kWindowsBuild ? std::string(program)
+                                 : "#!/bin/sh\nif [ \"$1\" = --version ]; then IFS= read -r v < "
+                                   "\"${0%/*}/_internal/version\"; echo \"$v\"; exit 0; fi\n" +
+                                       std::string(program);
+    ytdlp_version_ = std::string(version);
+    const fs::path work = root_ / "ytdlp-work";
+    fs::create_directories(work);
+    write_file(work / "program", ytdlp_bytes_);
     const std::string asset(tools::YTDLP_ASSET);
-    write_file(ytdlp_asset(), bytes);
-    write_file(ytdlp_release() / "SHA2-256SUMS", sum_line("other", asset + "_armv7l") +
-                                                     sum_line(bytes, asset) +
-                                                     sum_line("zip", asset + ".zip"));
+    fs::create_directories(ytdlp_release());
+    // Stored, so that the archive is as large as what it holds, as the real one nearly is.
+    make_archive(
+        ytdlp_asset(), "zip",
+        {"--stored", std::string(tools::YTDLP_EXECUTABLE) + "=@" + (work / "program").string(),
+         "_internal/", "_internal/version=" + std::string(version) + "\n",
+         "_internal/base_library.zip=the library"});
+    const std::string zip = read_file(ytdlp_asset());
+    write_file(ytdlp_release() / "SHA2-256SUMS",
+               sum_line("other", asset + "_armv7l") + sum_line(zip, asset) +
+                   sum_line("single file", std::string(tools::YTDLP_EXECUTABLE)));
+}
+
+fs::path current_ytdlp_executable() {
+    const auto current = tools::current_ytdlp();
+    if (!current)
+        return {};
+    return tools::ytdlp_versions_dir() / current->folder / std::string(tools::YTDLP_EXECUTABLE);
 }
 
 void ReleaseSite::publish_ffmpeg(const std::vector<std::string>& entries) {
@@ -143,7 +175,8 @@ BoundedSetup ensure_tools_within(job::SharedJob& job, const tools::ToolSource& s
 
 std::function<bool(const job::JobState&)> download_flowing(std::string_view stage) {
     return [stage = std::string(stage)](const job::JobState& state) {
-        return state.stage == stage && state.detail.starts_with("PREMIER LANCEMENT · ");
+        // The size and speed follow the label once data came.
+        return state.stage == stage && state.detail.ends_with("O/S");
     };
 }
 

@@ -23,8 +23,11 @@ class ReleaseSite {
     // in the bin folder of ffmpeg_release_folder(), and a Deno ZIP with deno at its root.
     ReleaseSite();
 
-    // The yt-dlp executable, and a SHA2-256SUMS that lists it between near names.
-    void publish_ytdlp(std::string_view bytes);
+    // yt-dlp's unpacked build as a ZIP: the executable, named as this system's is, beside an
+    // "_internal" folder, and a SHA2-256SUMS that lists the ZIP between near names. On Linux
+    // `program` is the rest of a shell script whose front answers "--version" with `version`;
+    // on Windows it is the executable's bytes as they are (it answers by itself).
+    void publish_ytdlp(std::string_view program, std::string_view version = "2026.10.26");
     // The ffmpeg archive from make_archive entries, in this system's format, and its
     // checksums.sha256.
     void publish_ffmpeg(const std::vector<std::string>& entries);
@@ -40,7 +43,9 @@ class ReleaseSite {
     std::filesystem::path ytdlp_asset() const;  // the files in them
     std::filesystem::path deno_asset() const;
 
+    // The executable as published, and the version it answers on Linux.
     const std::string& ytdlp_bytes() const { return ytdlp_bytes_; }
+    const std::string& ytdlp_version() const { return ytdlp_version_; }
     // Where the tools are downloaded from: this server, trusted through its own authority.
     tools::ToolSource source() const { return {server_.base_url(), server_.client_ca_file()}; }
     // The paths the server was asked for so far, in order.
@@ -50,7 +55,12 @@ class ReleaseSite {
     TempDir root_{"zv-site"};
     HttpsServer server_{root_.path()};
     std::string ytdlp_bytes_;
+    std::string ytdlp_version_;
 };
+
+// The executable of the yt-dlp version new jobs run, in the tool search's data folder; empty
+// when there is none.
+std::filesystem::path current_ytdlp_executable();
 
 // The folder the ffmpeg release's archive holds its tools in: its asset's name without the
 // extension, such as "ffmpeg-master-latest-win64-gpl".

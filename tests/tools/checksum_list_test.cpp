@@ -22,6 +22,10 @@ TEST(FindChecksum, ReadsSha256sumLinesForExactlyThatName) {
         {kA + "  yt-dlp_linux_aarch64\n" + kA + "  yt-dlp_linux.zip\n", "yt-dlp_linux",
          std::nullopt},
         {kA + "  yt-dlp_linux_aarch64\n" + kB + "  yt-dlp_linux\n", "yt-dlp_linux", kBLower},
+        // The same file twice: the same hash is still one answer, two hashes are none.
+        {kA + "  yt-dlp_linux\n" + kA + " *yt-dlp_linux\n", "yt-dlp_linux", kA},
+        {kB + "  yt-dlp_linux\n" + kA + "  yt-dlp_linux\n", "yt-dlp_linux", std::nullopt},
+        {kA + "  yt-dlp_linux\n" + kB + "  yt-dlp_linux\n", "yt-dlp_linux", std::nullopt},
         {kA + "  dir/yt-dlp_linux\n", "yt-dlp_linux", std::nullopt},
         {kA + "yt-dlp_linux\n", "yt-dlp_linux", std::nullopt},
         {kA.substr(1) + "  yt-dlp_linux\n", "yt-dlp_linux", std::nullopt},

@@ -114,8 +114,8 @@ TEST_F(DenoSetup, AFailedInstallationLeavesTheJobWithoutDenoAndTheNextJobTriesAg
     }
 }
 
-// Deno is optional: a download that stops bringing bytes is given up after twenty silent
-// seconds, and the job goes on without it.
+// Deno is optional: a download that stops bringing bytes is given up under the rate floor, and
+// the job goes on without it.
 TEST_F(DenoSetup, ASilentDownloadIsGivenUp) {
     test::write_file(root_ / "big-deno", test::some_bytes(300 * 1024));
     site_.publish_deno({deno + "=@" + (root_ / "big-deno").string()});

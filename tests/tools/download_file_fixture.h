@@ -19,6 +19,9 @@ namespace zv::tools {
 
 class DownloadFile : public ::testing::Test {
   protected:
+    // Larger than any file the tests publish, far smaller than what an endless body brings.
+    static constexpr std::uint64_t kMaxBytes = 8 * 1024 * 1024;
+
     DownloadFile() : server_(files_.path()) { test::clear_proxy_variables(env_); }
 
     // Serves `bytes` as /files/<name> and lists its SHA-256 in /SUMS.
@@ -29,9 +32,17 @@ class DownloadFile : public ::testing::Test {
     }
 
     DownloadRequest request(std::string_view path, std::string asset = "tool") const {
-        return {server_.url(path), destination(),  "INSTALLATION YT-DLP",    server_.url("/SUMS"),
-                std::move(asset),  FileKind::Data, server_.client_ca_file(), ChecksumFile::List,
-                std::nullopt,      std::nullopt};
+        return {"YT-DLP",
+                server_.url(path),
+                destination(),
+                "INSTALLATION YT-DLP",
+                server_.url("/SUMS"),
+                std::move(asset),
+                FileKind::Data,
+                server_.client_ca_file(),
+                ChecksumFile::List,
+                std::nullopt,
+                kMaxBytes};
     }
     std::filesystem::path destination() const { return out_ / "tool"; }
     std::filesystem::path part() const { return out_ / "tool.part"; }

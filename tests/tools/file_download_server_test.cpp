@@ -59,14 +59,40 @@ TEST_F(DownloadFile, FailsOnALengthThatIsNoNumber) {
     }
 }
 
-TEST_F(DownloadFile, CountsDecodedBytesOfAGzipBody) {
-    const std::string body(3 * 1024 * 1024, 'z');  // compresses to a few KiB
-    publish("tool", body);
-    Status result = download_file(request("/files/tool?gzip=1"), job_);
-    ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(read_file(destination()), body);
-    EXPECT_GT(job_.snapshot().progress, 100.0f) << "stored as is, beyond 1";
-    EXPECT_TRUE(job_.snapshot().detail.starts_with("PREMIER LANCEMENT · 3,0 MO · "));
+// An endless body, a length far beyond the limit and an encoded body, which could expand a
+// thousandfold, are each given up before they fill the disk, and leave nothing behind.
+TEST_F(DownloadFile, GivesUpABodyBeyondItsLimit) {
+    publish("tool", std::string(3 * 1024 * 1024, 'z'));  // gzip makes a few KiB of it
+    test::write_file(destination(), "old");
+    struct Case {
+        std::string query, message;
+    };
+    const Case cases[] = {
+        {"?endless=1", "Fichier trop gros (tool, plus de 8,0 MO)"},
+        {"?length=53687091200", "Fichier trop gros (tool, plus de 8,0 MO)"},
+        {"?gzip=1", "Réponse compressée refusée (gzip)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        Status result = download_file(request("/files/tool" + c.query), job_);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.message);
+        EXPECT_FALSE(fs::exists(part()));
+        EXPECT_EQ(read_file(destination()), "old");
+    }
+}
+
+// A list that never comes holds the job no longer than a trickling file does.
+TEST_F(DownloadFile, GivesUpAListThatDoesNotCome) {
+    publish("tool", "data");
+    DownloadRequest what = request("/files/tool");
+    what.checksum_list_url = server_.url("/SUMS?wait=600");
+    Status result = download_file(what, job_);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(),
+              "CONNEXION TROP LENTE POUR YT-DLP (MOINS DE 16 KO/S) · RÉESSAYEZ PLUS TARD OU SUR "
+              "UNE AUTRE CONNEXION");
+    EXPECT_TRUE(fs::is_empty(out_.path()));
 }
 
 TEST_F(DownloadFile, FollowsTenRedirectsButNotEleven) {
@@ -104,14 +130,14 @@ TEST_F(DownloadFile, FailsTheRequestOnAnErrorStatus) {
     EXPECT_FALSE(fs::exists(destination()));
 }
 
-TEST_F(DownloadFile, KeepsThePartOfABodyCutHalfway) {
-    const std::string body = some_bytes(600 * 1024);
-    publish("tool", body);
+// Nothing resumes a partial file, so none is kept.
+TEST_F(DownloadFile, RemovesThePartOfABodyCutHalfway) {
+    publish("tool", some_bytes(600 * 1024));
     test::write_file(destination(), "old");
     Status result = download_file(request("/files/tool?drop=300000"), job_);
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(result.error().starts_with("Téléchargement coupé (")) << result.error();
-    EXPECT_EQ(read_file(part()), body.substr(0, 300000));
+    EXPECT_FALSE(fs::exists(part()));
     EXPECT_EQ(read_file(destination()), "old");
 }
 
@@ -120,8 +146,7 @@ TEST_F(DownloadFile, ReportsAPortNobodyListensOn) {
     what.checksum_list_url = "https://127.0.0.1:" + std::to_string(test::unused_port()) + "/SUMS";
     Status result = download_file(what, job_);
     ASSERT_FALSE(result.ok());
-    EXPECT_TRUE(result.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
-        << result.error();
+    EXPECT_EQ(result.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
     EXPECT_TRUE(fs::is_empty(out_.path()));
 }
 
@@ -241,6 +266,8 @@ TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
     test::write_file(files_ / "files/other", "unlisted");
     sums_ += sha256_hex("the published one") + "  other-name\n";
     sums_ += std::string(64, '0') + "  tool\n";
+    publish("twice", "the first one");
+    sums_ += sha256_hex("the second one") + "  twice\n";
     test::write_file(files_ / "SUMS", sums_);
     struct Case {
         std::string path, asset, list, message;
@@ -248,6 +275,7 @@ TEST_F(DownloadFile, KeepsNothingThatTheChecksumListDoesNotVouchFor) {
     const Case cases[] = {
         {"/files/tool", "tool", "/SUMS", "Somme de contrôle invalide (tool)"},
         {"/files/other", "other", "/SUMS", "Somme de contrôle absente (other)"},
+        {"/files/twice", "twice", "/SUMS", "Somme de contrôle absente (twice)"},
         {"/files/tool", "tool", "/MISSING-SUMS", "Sommes de contrôle introuvables (MISSING-SUMS)"},
     };
     for (const Case& c : cases) {

@@ -24,6 +24,9 @@ const std::string ytdlp(YTDLP_NAME);
 const std::string ffmpeg(FFMPEG_NAME);
 const std::string ffprobe(FFPROBE_NAME);
 const std::string deno(DENO_NAME);
+const std::string kTooSlow =
+    "CONNEXION TROP LENTE POUR YT-DLP (MOINS DE 16 KO/S) · RÉESSAYEZ PLUS TARD OU SUR UNE AUTRE "
+    "CONNEXION";
 
 TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
     for (const std::string& tool : {ytdlp, ffmpeg, deno})
@@ -41,18 +44,29 @@ TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
         job::SharedJob job;
         auto tools = ensure_tools(job, source());
         ASSERT_TRUE(tools.ok()) << tools.error();
-        EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
+        ASSERT_TRUE(current_ytdlp());
+        const std::string version = current_ytdlp()->folder;
+        EXPECT_EQ(tools.value().ytdlp_path, versions() / version / YTDLP_EXECUTABLE);
         EXPECT_EQ(tools.value().ffmpeg_path, bin() / ffmpeg);
         EXPECT_EQ(tools.value().deno_path, bin() / deno);
         // The installed yt-dlp counts as checked just now.
-        EXPECT_EQ(names_in(bin()),
-                  (std::set<std::string>{ytdlp, ffmpeg, ffprobe, deno, "yt-dlp.checked"}));
-        EXPECT_EQ(test::read_file(bin() / ytdlp), site_.ytdlp_bytes());
+        EXPECT_EQ(names_in(bin()), (std::set<std::string>{"yt-dlp-versions", ffmpeg, ffprobe, deno,
+                                                          "yt-dlp.checked"}));
+        // Its version folder, the record of it, and this job's hold on it.
+        const std::set<std::string> in_versions = names_in(versions());
+        EXPECT_EQ(in_versions.size(), 3u) << ::testing::PrintToString(in_versions);
+        EXPECT_TRUE(in_versions.contains(version) && in_versions.contains("current"));
+        EXPECT_EQ(names_in(versions() / version),
+                  (std::set<std::string>{std::string(YTDLP_EXECUTABLE), "_internal"}));
+        EXPECT_EQ(test::read_file(versions() / version / "_internal/base_library.zip"),
+                  "the library");
+        EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());
         EXPECT_EQ(test::read_file(bin() / ffmpeg), "the ffmpeg");
         EXPECT_EQ(test::read_file(bin() / ffprobe), "the ffprobe");
         EXPECT_EQ(test::read_file(bin() / deno), "#!/bin/sh\necho deno\n");
-        for (const std::string& tool : {ytdlp, ffmpeg, ffprobe, deno})
+        for (const std::string& tool : {ffmpeg, ffprobe, deno})
             EXPECT_EQ(fs::status(bin() / tool).permissions(), test::PROGRAM_PERMISSIONS) << tool;
+        EXPECT_EQ(fs::status(tools.value().ytdlp_path).permissions(), test::PROGRAM_PERMISSIONS);
         const std::vector<std::string> all = requested();
         const std::vector<std::string> round(all.begin() + static_cast<long>(before), all.end());
         EXPECT_EQ(round, every_request());
@@ -65,7 +79,7 @@ TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
         job::SharedJob next;
         auto again = ensure_tools(next, source());
         ASSERT_TRUE(again.ok()) << again.error();
-        EXPECT_EQ(again.value().ytdlp_path, bin() / ytdlp);
+        EXPECT_EQ(again.value().ytdlp_path, tools.value().ytdlp_path);
         EXPECT_EQ(again.value().deno_path, bin() / deno);
         expect_untouched(next);
         EXPECT_EQ(requested().size(), before + every_request().size());
@@ -89,11 +103,32 @@ TEST_F(EnsureToolsSetup, FailsWithoutNetworkLeavingAnEmptyToolsFolder) {
                              source().ca_file};
     auto tools = ensure_tools(job_, offline);
     ASSERT_FALSE(tools.ok());
-    EXPECT_TRUE(tools.error().starts_with("Connexion impossible (Failed to connect to 127.0.0.1"))
-        << tools.error();
+    EXPECT_EQ(tools.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
     ASSERT_TRUE(fs::is_directory(bin()));
     EXPECT_TRUE(fs::is_empty(bin()));
     EXPECT_EQ(job_.snapshot().stage, "INSTALLATION YT-DLP");
+}
+
+// A program killed while it unpacked yt-dlp left the archive and a half folder, and no current
+// version: the next setup clears them and installs again.
+TEST_F(EnsureToolsSetup, RepairsAnInstallationKilledWhileUnpacking) {
+    test::write_file(versions() / "release.zip", "half an archive");
+    test::write_file(versions() / "unpacking/_internal/half", "half a file");
+    auto tools = ensure_tools(job_, source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());
+    const std::set<std::string> left = names_in(versions());
+    EXPECT_FALSE(left.contains("release.zip") || left.contains("unpacking"))
+        << ::testing::PrintToString(left);
+}
+
+// The first install has no copy to fall back on, but a trickle still ends, saying what to do.
+TEST_F(EnsureToolsSetup, GivesUpATrickleOfTheFirstInstall) {
+    site_.misbehave(site_.ytdlp_asset(), "pace=2");
+    auto tools = ensure_tools(job_, source());
+    ASSERT_FALSE(tools.ok());
+    EXPECT_EQ(tools.error(), kTooSlow);
+    EXPECT_TRUE(fs::is_empty(bin()));
 }
 
 TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {
@@ -101,7 +136,8 @@ TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {
     auto tools = ensure_tools(job_, source());
     ASSERT_FALSE(tools.ok());
     EXPECT_EQ(tools.error(), "ffmpeg introuvable dans l'archive");
-    EXPECT_EQ(names_in(bin()), (std::set<std::string>{ytdlp, "yt-dlp.checked", ffprobe}));
+    EXPECT_EQ(names_in(bin()),
+              (std::set<std::string>{"yt-dlp-versions", "yt-dlp.checked", ffprobe}));
     EXPECT_EQ(requested().size(), 4u) << "Deno is not looked at before ffmpeg is in place";
 }
 
@@ -119,7 +155,7 @@ TEST_F(EnsureToolsSetup, CancelDuringTheYtdlpDownloadLeavesFfmpegAlone) {
     job::SharedJob next;
     auto tools = ensure_tools(next, source());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(test::read_file(bin() / ytdlp), site_.ytdlp_bytes());
+    EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());
 }
 
 }  // namespace

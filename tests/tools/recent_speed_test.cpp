@@ -35,5 +35,16 @@ TEST(RecentSpeed, IsTheAverageWhileYoungAndNeverDividesByZero) {
     EXPECT_DOUBLE_EQ(speed.update(start + 1500ms, 3000), 2000.0);
 }
 
+// The rate floor's window: a long pause lowers the speed without wiping out what came before.
+TEST(RecentSpeed, TakesTheSpeedOverTheWindowItIsGiven) {
+    const RecentSpeed::Clock::time_point start{};
+    RecentSpeed speed(start, 30s);
+    for (int s = 1; s <= 60; ++s)
+        speed.update(start + std::chrono::seconds(s), s * 100'000u);
+    EXPECT_NEAR(speed.update(start + 70s, 6'000'000u), 2e6 / 30, 1e3);
+    EXPECT_NEAR(speed.update(start + 80s, 6'000'000u), 1e6 / 30, 1e3);
+    EXPECT_EQ(speed.update(start + 91s, 6'000'000u), 0.0);
+}
+
 }  // namespace
 }  // namespace zv::tools

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "download/tools/tool_paths.h"
+#include "download/tools/ytdlp_store.h"
 #include "download/tools/ytdlp_update.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
@@ -40,6 +41,7 @@ class EnsureToolsFinding : public ::testing::Test {
         test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
     }
     std::filesystem::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
+    std::filesystem::path versions() const { return bin() / "yt-dlp-versions"; }
 
     // Any download attempt fails at once: nothing listens there.
     ToolSource nowhere() const { return {"https://127.0.0.1:1", root_ / "no-ca.pem"}; }

@@ -17,6 +17,7 @@
 #include "download/job/output_reader.h"
 #include "download/job/utf8_text.h"
 #include "download/job/ytdlp_command.h"
+#include "download/tools/tool_handover.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -160,7 +161,8 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
     if (!updated)
         return Failure{updated.error()};
     if (updated.value() == tools::UpdateCheck::Replaced)
-        outcome = run_ytdlp(request, options, tools, folders, cookies, cause);
+        outcome = run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies,
+                            cause);
     return outcome;
 }
 
@@ -190,6 +192,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
         request.link, platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt);
+    tools::hand_tools_to(command, tools);
     auto started = platform::ChildProcess::start(command);
     if (!started)
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};

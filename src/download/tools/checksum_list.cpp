@@ -45,15 +45,20 @@ std::optional<std::string> checksum_of_line(std::string_view line, std::string_v
 }  // namespace
 
 std::optional<std::string> find_checksum(std::string_view list, std::string_view name) {
+    std::optional<std::string> found;
     while (!list.empty()) {
         const size_t end = list.find('\n');
-        if (auto hash = checksum_of_line(list.substr(0, end), name))
-            return hash;
+        if (auto hash = checksum_of_line(list.substr(0, end), name)) {
+            // Two sums for one file vouch for neither: whichever was meant, the other is wrong.
+            if (found && *found != *hash)
+                return std::nullopt;
+            found = std::move(hash);
+        }
         if (end == std::string_view::npos)
             break;
         list.remove_prefix(end + 1);
     }
-    return std::nullopt;
+    return found;
 }
 
 std::optional<std::string> find_sole_checksum(std::string_view text) {

@@ -18,7 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kStartDetail = "PREMIER LANCEMENT, UNE SEULE FOIS";
+// What the progress line says before the size and speed, and before any data came.
+std::string_view detail_label(DownloadPurpose purpose) {
+    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT" : "NOUVELLE VERSION";
+}
+std::string_view start_detail(DownloadPurpose purpose) {
+    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT, UNE SEULE FOIS"
+                                                    : "NOUVELLE VERSION";
+}
 // While no data comes, the line is refreshed this often, so that its speed falls.
 constexpr auto kQuietReport = std::chrono::milliseconds(500);
 // A checksum list names a few dozen files; anything much longer is not one.
@@ -60,12 +67,15 @@ class TextSink final : public ResponseSink {
 // Streams the body into the temporary file through a BackgroundWriter, reporting progress.
 class FileSink final : public ResponseSink {
   public:
-    FileSink(fs::path path, job::SharedJob& job) : path_(std::move(path)), job_(job) {}
+    FileSink(fs::path path, const DownloadRequest& request, job::SharedJob& job)
+        : path_(std::move(path)), request_(request), job_(job) {}
 
     bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
 
     bool begin(std::optional<std::uint64_t> total) noexcept override {
         try {
+            if (total && *total > request_.max_bytes)
+                return refuse_size();
             auto file = platform::OpenFile::create(path_);
             if (!file) {
                 error_ = file.error();
@@ -82,6 +92,9 @@ class FileSink final : public ResponseSink {
 
     bool write(std::string_view piece) noexcept override {
         try {
+            // Checked before the piece goes to disk: what lies there never passes the limit.
+            if (piece.size() > request_.max_bytes - done_)
+                return refuse_size();
             if (!writer_->append(piece))
                 return false;
             done_ += piece.size();
@@ -116,11 +129,18 @@ class FileSink final : public ResponseSink {
     const std::string& error() const { return error_; }
 
   private:
+    bool refuse_size() {
+        error_ = "Fichier trop gros (" + request_.asset_name + ", plus de " +
+                 job::format_size(static_cast<double>(request_.max_bytes)) + ")";
+        return false;
+    }
+
     void report_progress() {
         reported_at_ = Clock::now();
         const double speed = speed_->update(reported_at_, done_);
-        std::string detail = "PREMIER LANCEMENT · " + job::format_size(static_cast<double>(done_)) +
-                             " · " + job::format_speed(speed);
+        std::string detail = std::string(detail_label(request_.purpose)) + " · " +
+                             job::format_size(static_cast<double>(done_)) + " · " +
+                             job::format_speed(speed);
         job_.with_lock([&](job::JobState& state) {
             if (total_ && *total_ > 0) {
                 state.progress =
@@ -131,6 +151,7 @@ class FileSink final : public ResponseSink {
     }
 
     fs::path path_;
+    const DownloadRequest& request_;
     job::SharedJob& job_;
     std::optional<BackgroundWriter> writer_;
     std::optional<std::uint64_t> total_;
@@ -140,29 +161,49 @@ class FileSink final : public ResponseSink {
     std::string error_;
 };
 
+// The message for a transfer that ended neither complete nor stopped by its sink.
+Error transfer_error(const GetResult& got, const DownloadRequest& request) {
+    switch (got.end) {
+        case GetEnd::Unreachable:
+            // What the user can act on comes first; the client's words would name a host.
+            if (request.purpose == DownloadPurpose::FirstInstall) {
+                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
+                             " N'EST PAS ENCORE INSTALL\u00C9"};
+            }
+            return Error{"PAS DE CONNEXION INTERNET"};
+        case GetEnd::TooSlow:
+            return Error{"CONNEXION TROP LENTE POUR " + std::string(request.tool) + " (MOINS DE " +
+                         job::format_size(static_cast<double>(TRANSFER_FLOOR.bytes_per_second)) +
+                         "/S) · R\u00C9ESSAYEZ PLUS TARD OU SUR UNE AUTRE CONNEXION"};
+        case GetEnd::RequestFailed:
+            return Error{with_reason("Connexion impossible", got.error)};
+        case GetEnd::BodyBroken:
+            return Error{with_reason("Téléchargement coupé", got.error)};
+        case GetEnd::Encoded:
+            return Error{with_reason("Réponse compressée refusée", got.error)};
+        case GetEnd::Complete:
+        case GetEnd::SinkStopped:
+        case GetEnd::Cancelled:
+            break;
+    }
+    return Error{std::string(job::CANCEL_MARKER)};
+}
+
 }  // namespace
 
 Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
     TextSink sink(job);
-    const GetResult got =
-        https_get(request.checksum_list_url, request.ca_file, sink, request.silence_limit);
+    const GetResult got = https_get(request.checksum_list_url, request.ca_file, sink);
     const std::string list_name = last_segment(request.checksum_list_url);
-    switch (got.end) {
-        case GetEnd::Complete:
-            break;
-        case GetEnd::Cancelled:
-            return Error{std::string(job::CANCEL_MARKER)};
-        case GetEnd::SinkStopped:
-            return Error{with_reason("Sommes de contrôle introuvables", list_name)};
-        case GetEnd::RequestFailed:
-            // A release without a list cannot be verified; other statuses are the server's.
-            if (got.status == 404 || got.status == 410) {
-                return Error{with_reason("Sommes de contrôle introuvables", list_name)};
-            }
-            return Error{with_reason("Connexion impossible", got.error)};
-        case GetEnd::BodyBroken:
-            return Error{with_reason("Téléchargement coupé", got.error)};
-    }
+    // A release without a list cannot be verified, and a list too long is none; other statuses
+    // are the server's.
+    const bool no_list =
+        got.end == GetEnd::SinkStopped ||
+        (got.end == GetEnd::RequestFailed && (got.status == 404 || got.status == 410));
+    if (no_list)
+        return Error{with_reason("Sommes de contrôle introuvables", list_name)};
+    if (got.end != GetEnd::Complete)
+        return transfer_error(got, request);
     auto hash = request.checksum_file == ChecksumFile::List
                     ? find_checksum(sink.text(), request.asset_name)
                     : find_sole_checksum(sink.text());
@@ -175,53 +216,34 @@ fs::path partial_path(const fs::path& destination) {
     return fs::path(destination).replace_extension("part");
 }
 
-Status download_file(const DownloadRequest& request, job::SharedJob& job) {
-    job.with_lock([&](job::JobState& state) {
-        state.stage = std::string(request.stage);
-        state.progress = 0.0f;
-        state.detail = std::string(kStartDetail);
-        state.indeterminate = false;
-    });
-    auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)
-                                            : fetch_expected_sha256(request, job);
-    if (!expected)
-        return Error{expected.error()};
+namespace {
 
-    const fs::path part = partial_path(request.destination);
-    FileSink sink(part, job);
-    const GetResult got = https_get(request.url, request.ca_file, sink, request.silence_limit);
-    std::error_code ignored;
-    if (got.end == GetEnd::Cancelled) {
+// Streams the file into `part` and moves it to the destination once it matches `expected`. What
+// it leaves in `part` on a failure is the caller's to remove.
+Status store_verified(const DownloadRequest& request, const fs::path& part,
+                      const std::string& expected, job::SharedJob& job) {
+    FileSink sink(part, request, job);
+    const GetResult got = https_get(request.url, request.ca_file, sink);
+    if (got.end == GetEnd::SinkStopped) {
+        // A failed write tells why once the writer is through; otherwise the sink knows.
+        if (std::optional<Result<std::string>> written = sink.finish(); written && !written->ok())
+            return Error{written->error()};
+        if (!sink.error().empty())
+            return Error{sink.error()};
+        return Error{std::make_error_code(std::errc::not_enough_memory).message()};
+    }
+    if (got.end != GetEnd::Complete) {
         sink.abandon();
-        fs::remove(part, ignored);
-        return Error{std::string(job::CANCEL_MARKER)};
+        return transfer_error(got, request);
     }
-    // What arrived stays in the .part of a broken transfer.
     const std::optional<Result<std::string>> written = sink.finish();
-    switch (got.end) {
-        case GetEnd::Complete:
-        case GetEnd::Cancelled:
-            break;
-        case GetEnd::SinkStopped:
-            if (written && !written->ok())
-                return Error{written->error()};
-            if (!sink.error().empty())
-                return Error{sink.error()};
-            return Error{std::make_error_code(std::errc::not_enough_memory).message()};
-        case GetEnd::RequestFailed:
-            return Error{with_reason("Connexion impossible", got.error)};
-        case GetEnd::BodyBroken:
-            return Error{with_reason("Téléchargement coupé", got.error)};
-    }
     if (!written)
         return Error{sink.error()};
     if (!written->ok())
         return Error{written->error()};
-    // Nothing unverified reaches the destination: a file that does not match is not kept.
-    if (written->value() != expected.value()) {
-        fs::remove(part, ignored);
+    // Nothing unverified reaches the destination.
+    if (written->value() != expected)
         return Error{with_reason("Somme de contrôle invalide", request.asset_name)};
-    }
     std::error_code error;
     if (request.kind == FileKind::Program) {
         using fs::perms;
@@ -236,6 +258,29 @@ Status download_file(const DownloadRequest& request, job::SharedJob& job) {
     if (error)
         return Error{error.message()};
     return Ok{};
+}
+
+}  // namespace
+
+Status download_file(const DownloadRequest& request, job::SharedJob& job) {
+    job.with_lock([&](job::JobState& state) {
+        state.stage = std::string(request.stage);
+        state.progress = 0.0f;
+        state.detail = std::string(start_detail(request.purpose));
+        state.indeterminate = false;
+    });
+    auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)
+                                            : fetch_expected_sha256(request, job);
+    if (!expected)
+        return Error{expected.error()};
+    const fs::path part = partial_path(request.destination);
+    Status stored = store_verified(request, part, expected.value(), job);
+    // A partial file is never resumed, so none is kept: a full disk or a bad body leaves no trace.
+    if (!stored) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+    }
+    return stored;
 }
 
 }  // namespace zv::tools

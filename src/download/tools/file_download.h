@@ -1,6 +1,6 @@
 #pragma once
 // One tool file fetched over HTTPS into place, with its progress in the job's record.
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,11 +21,15 @@ enum class ChecksumFile {
     SoleHash,  // a file beside the asset holding only its hash (see find_sole_checksum)
 };
 
-// How long a step the job can do without (the daily yt-dlp check, Deno) waits for a byte
-// before the job goes on without it. Required downloads wait for as long as the user does.
-inline constexpr std::chrono::seconds OPTIONAL_STEP_SILENCE{20};
+// Why a file is fetched, which the progress line and the messages say.
+enum class DownloadPurpose {
+    FirstInstall,  // the tool is missing: the job cannot run before it is in place
+    Update,        // a newer release of a tool that is there
+};
 
+// Every request, of a list or of a file, is given up below the rate floor (TRANSFER_FLOOR).
 struct DownloadRequest {
+    std::string_view tool;              // as the user reads it in messages: "YT-DLP"
     std::string url;                    // https only, also after redirects
     std::filesystem::path destination;  // replaced only by a complete, verified file
     std::string_view stage;             // the headline while it runs
@@ -35,13 +39,17 @@ struct DownloadRequest {
     std::filesystem::path ca_file;  // empty: the system's certificate bundle
     ChecksumFile checksum_file = ChecksumFile::List;
     std::optional<std::string> expected_sha256;  // already known: the list is not fetched again
-    // Set for optional steps: both requests give up after this long without a byte.
-    std::optional<std::chrono::seconds> silence_limit;
+    // The most the file may hold: a body that says it is longer, or that goes on past it, is
+    // given up at once. Nothing is accepted while it is 0.
+    std::uint64_t max_bytes = 0;
+    DownloadPurpose purpose = DownloadPurpose::FirstInstall;
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case
 // hex digits. Writes nothing to `job`; a cancel is seen while it waits. Errors: CANCEL_MARKER,
-// "Connexion impossible (...)", "Téléchargement coupé (...)", or a checksum message naming the
+// "PAS DE CONNEXION INTERNET" (for a first install: "· <TOOL> N'EST PAS ENCORE INSTALLÉ"),
+// "Connexion impossible (...)", "Téléchargement coupé (...)", "Réponse compressée refusée
+// (...)", the slow connection's message naming the tool, or a checksum message naming the
 // list (missing, too long) or the asset (no hash for it).
 Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job);
 
@@ -55,9 +63,12 @@ std::filesystem::path partial_path(const std::filesystem::path& destination);
 // `job` after every piece; a cancel is seen before every piece and, while the connection stalls,
 // about once a second.
 //
-// Errors are the job's Failure messages: CANCEL_MARKER (the .part deleted), "Connexion
-// impossible (...)" (no .part made), "Téléchargement coupé (...)" (the .part kept), a checksum
-// message (nothing kept), or the operating system's text for a local file.
+// Errors are the job's Failure messages: CANCEL_MARKER, fetch_expected_sha256's no-connection
+// message, "Connexion impossible (...)",
+// "Téléchargement coupé (...)", "Réponse compressée refusée (...)", "Fichier trop gros (...)",
+// the slow connection's message naming the tool, a checksum message, or the operating system's text
+// for a local file. Whatever the failure, the .part is gone when it returns and the destination is
+// as it was.
 Status download_file(const DownloadRequest& request, job::SharedJob& job);
 
 }  // namespace zv::tools

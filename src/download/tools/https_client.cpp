@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "download/tools/proxy_environment.h"
+#include "download/tools/recent_speed.h"
 #include "platform/path_text.h"
 
 namespace zv::tools {
@@ -24,17 +25,29 @@ using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 struct Transfer {
     CURL* curl;
     ResponseSink& sink;
+    const RateFloor& floor;
+    RecentSpeed::Clock::time_point start = RecentSpeed::Clock::now();
+    RecentSpeed speed{start, floor.window};
+    bool too_slow = false;
     bool begun = false;
     bool cancelled = false;
     bool sink_stopped = false;
+    std::string encoding{};  // the Content-Encoding that ended the transfer, if one did
 
     // Called once, when the final response starts: after its headers, or with its first piece.
     bool begin() noexcept {
         if (begun)
-            return true;
+            return !sink_stopped && encoding.empty();
         begun = true;
-        std::optional<std::uint64_t> total;
         curl_header* header = nullptr;
+        // Nothing is asked to be encoded, so a body that is anyway would be stored as its
+        // encoded bytes, or decoded into far more than its length said.
+        if (curl_easy_header(curl, "Content-Encoding", 0, CURLH_HEADER, -1, &header) == CURLHE_OK &&
+            std::string_view(header->value) != "identity") {
+            encoding = header->value;
+            return false;
+        }
+        std::optional<std::uint64_t> total;
         if (curl_easy_header(curl, "Content-Length", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
             total = parse_content_length(header->value);
         }
@@ -73,15 +86,23 @@ size_t on_body(char* data, size_t size, size_t count, void* user) noexcept {
     return size * count;
 }
 
-// libcurl calls this often while data flows and about once a second while it waits.
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+// libcurl calls this often while data flows and about once a second while it waits, also while
+// it connects.
+int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) noexcept {
     auto& transfer = *static_cast<Transfer*>(user);
-    if (!transfer.sink.cancel_requested()) {
-        transfer.sink.waiting();
-        return 0;
+    if (transfer.sink.cancel_requested()) {
+        transfer.cancelled = true;
+        return 1;
     }
-    transfer.cancelled = true;
-    return 1;
+    const auto now = RecentSpeed::Clock::now();
+    const double rate = transfer.speed.update(now, static_cast<std::uint64_t>(received));
+    if (now - transfer.start >= transfer.floor.grace &&
+        rate < static_cast<double>(transfer.floor.bytes_per_second)) {
+        transfer.too_slow = true;
+        return 1;
+    }
+    transfer.sink.waiting();
+    return 0;
 }
 
 void init_curl_once() {
@@ -92,7 +113,7 @@ void init_curl_once() {
 }  // namespace
 
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
-                    ResponseSink& sink, std::optional<std::chrono::seconds> silence_limit) {
+                    ResponseSink& sink, const RateFloor& floor) {
     init_curl_once();
     // Declared before the handle, which points at it until the handle is gone.
     char error[CURL_ERROR_SIZE] = {};
@@ -100,7 +121,7 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     if (!handle)
         return {GetEnd::RequestFailed, curl_easy_strerror(CURLE_OUT_OF_MEMORY), 0};
     CURL* curl = handle.get();
-    Transfer transfer{curl, sink};
+    Transfer transfer{curl, sink, floor};
     const ProxySettings proxy = proxy_from_environment();
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -112,7 +133,6 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);  // libcurl's own default has no limit
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca_file.empty())
@@ -122,15 +142,9 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str());
     curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy.no_proxy.c_str());
     curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    // libcurl cannot switch its connect timeout off; this is its largest value, about 24 days.
+    // The rate floor gives up a connection that cannot be made. libcurl's own connect timeout
+    // cannot be switched off; this is its largest value, about 24 days.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(INT_MAX));
-    if (silence_limit) {
-        // Less than a byte a second over the whole limit is no byte at all.
-        const long limit = static_cast<long>(silence_limit->count());
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limit * 1000L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limit);
-    }
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
@@ -152,9 +166,17 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     }
     if (transfer.cancelled)
         return {GetEnd::Cancelled, {}, result.status};
+    if (transfer.too_slow)
+        return {GetEnd::TooSlow, {}, result.status};
+    if (!transfer.encoding.empty())
+        return {GetEnd::Encoded, transfer.encoding, result.status};
     if (transfer.sink_stopped)
         return {GetEnd::SinkStopped, {}, result.status};
-    result.end = transfer.begun ? GetEnd::BodyBroken : GetEnd::RequestFailed;
+    const bool unreachable = code == CURLE_COULDNT_RESOLVE_HOST ||
+                             code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT;
+    result.end = transfer.begun ? GetEnd::BodyBroken
+                 : unreachable  ? GetEnd::Unreachable
+                                : GetEnd::RequestFailed;
     result.error = error[0] != '\0' ? error : curl_easy_strerror(code);
     return result;
 }

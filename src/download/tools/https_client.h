@@ -1,8 +1,9 @@
 #pragma once
 // One HTTPS GET through libcurl, configured the same way for every file the setup fetches:
 // redirects followed (at most 10, https only), a status of 400 or more a failure of the request,
-// gzip decoded, the proxy from the environment, the certificate chain and host name always
-// verified, no time limits, and a body handed over piece by piece as it arrives.
+// no content encoding asked for or taken, the proxy from the environment, the certificate chain and
+// host name always verified, the one rate floor below instead of time limits, and a body handed
+// over piece by piece as it arrives.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,21 @@
 #include <string_view>
 
 namespace zv::tools {
+
+// The slowest transfer any download may be: once `grace` has passed since the request began, a
+// transfer that brought less than `bytes_per_second` on average over the last `window` (or
+// since its start, while it is younger) is given up. A connection that cannot be made counts as
+// one that brings nothing.
+struct RateFloor {
+    std::uint64_t bytes_per_second;
+    std::chrono::seconds window;
+    std::chrono::seconds grace;
+};
+
+// Low enough for any connection that can carry a video at all, high enough that a trickle ends
+// within a minute: at 16 KiB/s the largest tool still comes in under three hours.
+inline constexpr RateFloor TRANSFER_FLOOR{16 * 1024, std::chrono::seconds(30),
+                                          std::chrono::seconds(10)};
 
 // What one GET does with its response. The client calls these on the calling thread, from
 // inside libcurl's callbacks, so none of them may throw.
@@ -34,23 +50,22 @@ enum class GetEnd {
     Complete,       // the whole body went to the sink
     Cancelled,      // cancel_requested() said so
     SinkStopped,    // begin() or write() returned false; the sink knows why
-    RequestFailed,  // no usable response: connection, name, proxy, TLS, status, redirects
+    Unreachable,    // no connection: the host's or the proxy's name unknown, or nobody answers
+    RequestFailed,  // no usable response: TLS, status, redirects, a broken answer
     BodyBroken,     // the response began but its body could not be read to the end
+    Encoded,        // the response came with a Content-Encoding, which `error` names
+    TooSlow,        // the transfer fell below the rate floor
 };
 
 struct GetResult {
     GetEnd end = GetEnd::Complete;
-    std::string error;  // the client's error text, for RequestFailed and BodyBroken
+    std::string error;  // the client's error text, for Unreachable, RequestFailed and BodyBroken
     long status = 0;    // the last HTTP status seen, 0 when none arrived
 };
 
-// Blocks until the transfer ends. `ca_file` empty: the system's certificate bundle. With a
-// `silence_limit`, a connection that cannot be made within it, or that brings not a byte for that
-// long, fails the request (RequestFailed, or BodyBroken once the body began): for steps the job
-// can do without, which must never hold it.
+// Blocks until the transfer ends. `ca_file` empty: the system's certificate bundle.
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
-                    ResponseSink& sink,
-                    std::optional<std::chrono::seconds> silence_limit = std::nullopt);
+                    ResponseSink& sink, const RateFloor& floor = TRANSFER_FLOOR);
 
 // A content-length value as a byte count: decimal digits with an optional leading "+", nothing
 // else around them, within 64 bits. Anything else gives no total size.

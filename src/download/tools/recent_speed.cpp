@@ -3,21 +3,14 @@
 #include <algorithm>
 
 namespace zv::tools {
-namespace {
-
-constexpr auto kWindow = std::chrono::seconds(2);
-// Samples are kept this far apart, so that a fast transfer keeps a few dozen at most.
-constexpr auto kStep = std::chrono::milliseconds(100);
-
-}  // namespace
-
-RecentSpeed::RecentSpeed(Clock::time_point start) : samples_{{start, 0}} {}
+RecentSpeed::RecentSpeed(Clock::time_point start, std::chrono::milliseconds window)
+    : window_(window), step_(window / 20), samples_{{start, 0}} {}
 
 double RecentSpeed::update(Clock::time_point now, std::uint64_t done) {
-    if (now - samples_.back().at >= kStep)
+    if (now - samples_.back().at >= step_)
         samples_.push_back({now, done});
     // The oldest sample kept is the last one at or before the window's start.
-    while (samples_.size() > 1 && samples_[1].at <= now - kWindow)
+    while (samples_.size() > 1 && samples_[1].at <= now - window_)
         samples_.pop_front();
     const Sample& base = samples_.front();
     const double elapsed = std::chrono::duration<double>(now - base.at).count();

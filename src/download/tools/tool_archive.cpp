@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,10 +121,12 @@ void remove_unpacked(const fs::path& folder, const ArchiveTools& wanted) {
         remove_quietly(unpacking_path(folder / name));
 }
 
-// Copies the current entry's data to `temporary`, made executable. The reader reports a bad CRC
-// of a stored ZIP entry only as a warning, so any warning fails the copy. A cancel is seen
-// between two blocks.
-Status copy_entry(archive* reader, const fs::path& temporary, job::SharedJob& job) {
+// Copies the current entry's data to `temporary`, made executable unless `mode` says it is data.
+// The reader reports a bad CRC of a stored ZIP entry only as a warning, so any warning fails the
+// copy. A cancel is seen between two blocks.
+enum class CopyMode { Program, AsArchived };
+Status copy_entry(archive* reader, archive_entry* entry, const fs::path& temporary,
+                  job::SharedJob& job, CopyMode mode = CopyMode::Program) {
     auto file = platform::OpenFile::create(temporary);
     if (!file)
         return Error{file.error()};
@@ -144,19 +148,21 @@ Status copy_entry(archive* reader, const fs::path& temporary, job::SharedJob& jo
         return closed;
     std::error_code error;
     using fs::perms;
-    fs::permissions(temporary,
-                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                        perms::others_exec,
-                    error);
+    const bool runnable = mode == CopyMode::Program || (archive_entry_perm(entry) & 0111) != 0;
+    const perms readable =
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    const perms runnable_too = perms::owner_exec | perms::group_exec | perms::others_exec;
+    fs::permissions(temporary, runnable ? readable | runnable_too : readable, error);
     if (error)
         return Error{error.message()};
     return Ok{};
 }
 
-// One pass over every entry; the archive is closed when the reader goes. A cancel is seen before
-// every entry and inside every copy.
-Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted,
-                              job::SharedJob& job) {
+using EntryVisit = std::function<Status(archive* reader, archive_entry* entry)>;
+
+// One pass over every entry, each checked by the reader and handed to `visit` unless it is
+// encrypted; the archive is closed when the reader goes. A cancel is seen before every entry.
+Status visit_entries(const fs::path& archive_path, job::SharedJob& job, const EntryVisit& visit) {
     auto file = platform::OpenFile::open_for_reading(archive_path);
     if (!file)
         return Error{file.error()};
@@ -176,7 +182,6 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
     if (archive_read_open1(reader.get()) != ARCHIVE_OK) {
         return Error{reader_error(reader.get(), "Unreadable archive")};
     }
-    const fs::path folder = archive_path.parent_path();
     while (true) {
         if (job::cancel_was_requested(job))
             return cancelled();
@@ -193,15 +198,45 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
             (void)archive_read_data(reader.get(), probe, sizeof probe);
             return Error{reader_error(reader.get(), "Encrypted archive entry")};
         }
-        if (archive_entry_filetype(entry) != AE_IFREG)
-            continue;
-        const std::string name = wanted_name(entry, wanted);
-        if (name.empty())
-            continue;
-        if (Status copied = copy_entry(reader.get(), unpacking_path(folder / name), job); !copied)
-            return copied;
+        if (Status visited = visit(reader.get(), entry); !visited)
+            return visited;
     }
     return Ok{};
+}
+
+// One pass that copies the wanted entries beside the archive; a cancel is seen inside every copy.
+Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted,
+                              job::SharedJob& job) {
+    const fs::path folder = archive_path.parent_path();
+    return visit_entries(archive_path, job, [&](archive* reader, archive_entry* entry) -> Status {
+        if (archive_entry_filetype(entry) != AE_IFREG)
+            return Ok{};
+        const std::string name = wanted_name(entry, wanted);
+        if (name.empty())
+            return Ok{};
+        return copy_entry(reader, entry, unpacking_path(folder / name), job);
+    });
+}
+
+// The entry's place below the folder it is unpacked into; nothing for a name that could reach
+// outside it (absolute, with a drive, with "..") or that names nothing.
+std::optional<fs::path> relative_place(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos)
+        return std::nullopt;
+    fs::path place;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part == "..")
+            return std::nullopt;
+        if (!part.empty() && part != ".")
+            place /= part;
+        start = end + 1;
+    }
+    if (place.empty())
+        return std::nullopt;
+    return place;
 }
 
 }  // namespace
@@ -239,6 +274,31 @@ Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, jo
         return Error{std::string(wanted.missing_message)};
     }
     return Ok{};
+}
+
+Status unpack_tree(const fs::path& archive_path, const fs::path& folder, std::string_view stage,
+                   job::SharedJob& job) {
+    job.with_lock([&](job::JobState& state) {
+        state.stage = std::string(stage);
+        state.indeterminate = true;
+    });
+    return visit_entries(archive_path, job, [&](archive* reader, archive_entry* entry) -> Status {
+        const auto type = archive_entry_filetype(entry);
+        // Links and devices could point anywhere; the tool's own files are plain.
+        if (type != AE_IFREG && type != AE_IFDIR)
+            return Ok{};
+        const std::optional<fs::path> place = relative_place(entry_name(entry));
+        if (!place)
+            return Error{"Chemin refusé dans l'archive (" + entry_name(entry) + ")"};
+        const fs::path target = folder / *place;
+        std::error_code error;
+        fs::create_directories(type == AE_IFDIR ? target : target.parent_path(), error);
+        if (error)
+            return Error{error.message()};
+        if (type == AE_IFDIR)
+            return Ok{};
+        return copy_entry(reader, entry, target, job, CopyMode::AsArchived);
+    });
 }
 
 }  // namespace zv::tools

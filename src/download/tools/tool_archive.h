@@ -41,4 +41,13 @@ std::filesystem::path unpacking_path(const std::filesystem::path& tool);
 Status unpack_tools(const std::filesystem::path& archive, const ArchiveTools& wanted,
                     job::SharedJob& job);
 
+// Worker thread. Visits every entry of `archive` as unpack_tools does and copies each folder and
+// regular file to its place below `folder` (which exists), keeping the archive's executable
+// bits; links and other kinds are left out. Sets `stage` with indeterminate progress first.
+// Errors: the operating system's or the archive reader's text, CANCEL_MARKER, or "Chemin refusé
+// dans l'archive (...)" for a name that would reach outside `folder`. Whatever it wrote stays:
+// the caller unpacks into a folder of its own and removes it on a failure.
+Status unpack_tree(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                   std::string_view stage, job::SharedJob& job);
+
 }  // namespace zv::tools

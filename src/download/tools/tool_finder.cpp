@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -8,6 +9,16 @@
 namespace zv::tools {
 namespace fs = std::filesystem;
 
+std::optional<fs::path> own_tool_folder() {
+    std::optional<fs::path> own = platform::program_dir();
+    if (!own)
+        return std::nullopt;
+    const std::vector<fs::path> path = platform::path_folders();
+    if (std::find(path.begin(), path.end(), *own) != path.end())
+        return std::nullopt;
+    return own;
+}
+
 std::optional<fs::path> find_tool(std::string_view name) {
     return find_tool(name, [](const fs::path&) { return true; });
 }
@@ -15,7 +26,7 @@ std::optional<fs::path> find_tool(std::string_view name) {
 std::optional<fs::path> find_tool(std::string_view name,
                                   const std::function<bool(const fs::path&)>& accept_from_path) {
     std::vector<fs::path> folders;
-    if (auto own = platform::program_dir())
+    if (auto own = own_tool_folder())
         folders.push_back(std::move(*own));
     // Installed tools count only from a folder nobody else could have put them into.
     if (auto bin = platform::trusted_bin_dir())

@@ -11,6 +11,7 @@ using platform::FFMPEG_ASSET;
 using platform::FFMPEG_NAME;
 using platform::FFPROBE_NAME;
 using platform::YTDLP_ASSET;
+using platform::YTDLP_EXECUTABLE;
 using platform::YTDLP_NAME;
 
 }  // namespace zv::tools

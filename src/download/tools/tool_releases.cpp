@@ -1,5 +1,6 @@
 #include "download/tools/tool_releases.h"
 
+#include <cstdint>
 #include <string>
 
 #include "download/tools/tool_names.h"
@@ -15,6 +16,14 @@ constexpr std::string_view kFfmpegSums = "checksums.sha256";
 constexpr std::string_view kDenoRelease = "/denoland/deno/releases/latest/download/";
 constexpr std::string_view kDenoSumSuffix = ".sha256sum";
 
+// The most each release file may be, about four times what it is today on the largest system
+// (yt-dlp some 35 MB, the ffmpeg archive some 130 MB, Deno some 50 MB): room for years of
+// growth, while an endless or hostile body stops long before it fills a disk.
+constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kYtdlpMaxBytes = 160 * kMiB;
+constexpr std::uint64_t kFfmpegMaxBytes = 600 * kMiB;
+constexpr std::uint64_t kDenoMaxBytes = 200 * kMiB;
+
 std::string concat(std::string_view a, std::string_view b, std::string_view c) {
     std::string text(a);
     text.append(b).append(c);
@@ -25,7 +34,8 @@ std::string concat(std::string_view a, std::string_view b, std::string_view c) {
 
 DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::path& destination,
                               std::string_view stage) {
-    return {concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
+    return {"YT-DLP",
+            concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
             destination,
             stage,
             concat(source.base_url, kYtdlpRelease, kYtdlpSums),
@@ -34,11 +44,12 @@ DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::p
             source.ca_file,
             ChecksumFile::List,
             std::nullopt,
-            std::nullopt};
+            kYtdlpMaxBytes};
 }
 
 DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::path& destination) {
-    return {concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
+    return {"FFMPEG",
+            concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
             destination,
             "INSTALLATION FFMPEG",
             concat(source.base_url, kFfmpegRelease, kFfmpegSums),
@@ -47,13 +58,13 @@ DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::
             source.ca_file,
             ChecksumFile::List,
             std::nullopt,
-            std::nullopt};
+            kFfmpegMaxBytes};
 }
 
 DownloadRequest deno_release(const ToolSource& source, const std::filesystem::path& destination) {
     const std::string url = concat(source.base_url, kDenoRelease, DENO_ASSET);
-    // The job runs without Deno when it cannot be had: a silent download is given up.
-    return {url,
+    return {"DENO",
+            url,
             destination,
             "INSTALLATION DENO",
             url + std::string(kDenoSumSuffix),
@@ -62,7 +73,7 @@ DownloadRequest deno_release(const ToolSource& source, const std::filesystem::pa
             source.ca_file,
             ChecksumFile::SoleHash,
             std::nullopt,
-            OPTIONAL_STEP_SILENCE};
+            kDenoMaxBytes};
 }
 
 }  // namespace zv::tools

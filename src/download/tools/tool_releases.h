@@ -16,8 +16,7 @@ DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::p
 // The ffmpeg archive, checked against its release's "checksums.sha256".
 DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::path& destination);
 
-// The Deno archive, checked against the ".sha256sum" file published beside it; an optional
-// step, which gives up after OPTIONAL_STEP_SILENCE without a byte.
+// The Deno archive, checked against the ".sha256sum" file published beside it.
 DownloadRequest deno_release(const ToolSource& source, const std::filesystem::path& destination);
 
 }  // namespace zv::tools

@@ -1,13 +1,17 @@
 #include "download/tools/deno_archive.h"
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/file_download.h"
+#include "download/tools/install_lock.h"
 #include "download/tools/tool_install.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_paths.h"
 #include "download/tools/tool_releases.h"
+#include "download/tools/ytdlp_store.h"
 #include "download/tools/ytdlp_update.h"
 #include "download/tools/ytdlp_version.h"
+#include "platform/file_lock.h"
 #include "platform/folders.h"
+#include "platform/program_search.h"
 
 namespace zv::tools {
 namespace {
@@ -47,22 +51,89 @@ Result<std::optional<fs::path>> find_ytdlp(job::SharedJob& job) {
     return found;
 }
 
-Result<fs::path> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
-    const fs::path installed = platform::bin_dir() / YTDLP_NAME;
-    auto ytdlp = ensure_installed(
-        job, {ytdlp_release(source, installed, "INSTALLATION YT-DLP"), {YTDLP_NAME}},
-        [&job] { return find_ytdlp(job); });
-    if (!ytdlp)
-        return Error{ytdlp.error()};
-    if (ytdlp.value().installed_now) {
-        // What was just installed is the latest release: the next check is a day away.
-        record_update_check(WallClock::now());
-    } else if (is_installed_ytdlp(ytdlp.value().path) &&
-               update_check_due(last_update_check(), WallClock::now())) {
-        if (Status fresh = keep_ytdlp_fresh(installed, job, source); !fresh)
-            return Error{fresh.error()};
+// The yt-dlp a job runs, and its version's hold when it is one of ours.
+struct ChosenYtdlp {
+    fs::path path;
+    std::shared_ptr<const YtdlpHold> hold;
+};
+
+ChosenYtdlp held(std::shared_ptr<const YtdlpHold> hold) {
+    fs::path path = hold->executable();
+    return {std::move(path), std::move(hold)};
+}
+
+std::optional<fs::path> beside_program(std::string_view name) {
+    const std::optional<fs::path> own = own_tool_folder();
+    if (!own || !platform::is_executable_file(*own / name))
+        return std::nullopt;
+    return *own / name;
+}
+
+// Old versions go while no other window installs; otherwise that window or a later job tidies.
+void tidy_unless_busy() {
+    auto lock = platform::FileLock::try_acquire(install_lock_path());
+    if (lock && lock.value())
+        tidy_ytdlp_versions();
+}
+
+// The check of a copy of ours, when one is due; the job then runs whatever version is current.
+Result<ChosenYtdlp> keep_fresh_then_current(job::SharedJob& job, const ToolSource& source,
+                                            ChosenYtdlp chosen) {
+    if (!update_check_due(last_update_check(), WallClock::now()))
+        return chosen;
+    if (Status fresh = keep_ytdlp_fresh(chosen.path, job, source); !fresh)
+        return Error{fresh.error()};
+    if (auto current = hold_current_ytdlp(); current && current->executable() != chosen.path)
+        return held(std::move(current));
+    return chosen;
+}
+
+// With bin_dir() made and no usable copy anywhere: a new version, unless another window
+// installed one while this job waited for its turn.
+Result<ChosenYtdlp> install_ytdlp(job::SharedJob& job, const ToolSource& source) {
+    constexpr std::string_view stage = "INSTALLATION YT-DLP";
+    auto lock = wait_for_install_lock(job, stage);
+    if (!lock)
+        return Error{lock.error()};
+    tidy_ytdlp_versions();
+    if (auto current = hold_current_ytdlp())
+        return held(std::move(current));
+    if (Status installed = install_ytdlp_release(ytdlp_release(source, {}, stage), job);
+        !installed) {
+        return Error{installed.error()};
     }
-    return std::move(ytdlp.value().path);
+    // What was just installed is the latest release: the next check is a day away.
+    record_update_check(WallClock::now());
+    auto current = hold_current_ytdlp();
+    if (!current)
+        return Error{"yt-dlp introuvable apr\u00E8s l'installation"};
+    return held(std::move(current));
+}
+
+Result<ChosenYtdlp> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
+    if (auto own = beside_program(YTDLP_NAME))
+        return ChosenYtdlp{std::move(*own), nullptr};
+    // Versions count, as installed tools do, only from a folder nobody else could write into.
+    if (platform::trusted_bin_dir()) {
+        if (auto current = hold_current_ytdlp()) {
+            tidy_unless_busy();
+            return keep_fresh_then_current(job, source, held(std::move(current)));
+        }
+    }
+    auto found = find_ytdlp(job);
+    if (!found)
+        return Error{found.error()};
+    if (found.value()) {
+        ChosenYtdlp chosen{std::move(*found.value()), nullptr};
+        if (!is_installed_ytdlp(chosen.path))
+            return chosen;
+        // A single file an earlier build installed: its check brings the unpacked release.
+        return keep_fresh_then_current(job, source, std::move(chosen));
+    }
+    // Made private when missing; refused when someone else could have planted in it.
+    if (auto bin = platform::prepare_bin_dir(); !bin)
+        return Error{bin.error()};
+    return install_ytdlp(job, source);
 }
 
 Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
@@ -91,6 +162,16 @@ Result<std::optional<fs::path>> ensure_deno(job::SharedJob& job, const ToolSourc
 
 }  // namespace
 
+ToolPaths with_current_ytdlp(ToolPaths tools) {
+    if (!is_installed_ytdlp(tools.ytdlp_path))
+        return tools;
+    if (auto current = hold_current_ytdlp()) {
+        tools.ytdlp_path = current->executable();
+        tools.ytdlp_hold = std::move(current);
+    }
+    return tools;
+}
+
 Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source) {
     // yt-dlp first: a failed yt-dlp setup ends the job before ffmpeg is even looked for.
     auto ytdlp = ensure_ytdlp(job, source);
@@ -102,7 +183,8 @@ Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source) {
     auto deno = ensure_deno(job, source);
     if (!deno)
         return Error{deno.error()};
-    return ToolPaths{std::move(ytdlp).value(), std::move(ffmpeg).value(), std::move(deno).value()};
+    return ToolPaths{std::move(ytdlp.value().path), std::move(ffmpeg).value(),
+                     std::move(deno).value(), std::move(ytdlp.value().hold)};
 }
 
 }  // namespace zv::tools

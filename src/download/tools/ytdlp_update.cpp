@@ -8,6 +8,7 @@
 #include "download/tools/sha256.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_releases.h"
+#include "download/tools/ytdlp_store.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/folders.h"
@@ -24,7 +25,8 @@ bool is_cancel(const Status& status) {
 }  // namespace
 
 bool is_installed_ytdlp(const std::filesystem::path& ytdlp) {
-    return ytdlp == platform::bin_dir() / YTDLP_NAME;
+    return ytdlp == platform::bin_dir() / YTDLP_NAME ||
+           ytdlp.parent_path().parent_path() == ytdlp_versions_dir();
 }
 
 std::filesystem::path update_check_path() {
@@ -71,26 +73,29 @@ void show_check_stage(job::SharedJob& job) {
 namespace {
 
 // With the install lock held: the check and, when the list names another file, the update.
-Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp,
-                                           job::SharedJob& job, const ToolSource& source) {
+Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, job::SharedJob& job,
+                                           const ToolSource& source) {
     DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
-    request.silence_limit = OPTIONAL_STEP_SILENCE;
+    request.purpose = DownloadPurpose::Update;
     show_check_stage(job);
     auto latest = fetch_expected_sha256(request, job);
+    // However it ends, this was the day's check.
+    record_update_check(WallClock::now());
     if (!latest && latest.error() == job::CANCEL_MARKER)
         return Error{latest.error()};
-    UpdateCheck result = UpdateCheck::Unchanged;
-    if (latest && sha256_of_file(ytdlp) != latest.value()) {
-        request.expected_sha256 = latest.value();
-        // A failed download keeps the installed copy: only a verified file is moved over it.
-        Status updated = download_file(request, job);
-        if (is_cancel(updated))
-            return Error{updated.error()};
-        if (updated)
-            result = UpdateCheck::Replaced;
-    }
-    record_update_check(WallClock::now());
-    return result;
+    // The current version stands for all of ours; a single file of an earlier build never
+    // matches the archive's hash, so its check brings the unpacked release.
+    const std::optional<CurrentYtdlp> current = current_ytdlp();
+    const std::optional<std::string> installed =
+        current ? std::optional(current->sha256) : sha256_of_file(ytdlp);
+    if (!latest || installed == latest.value())
+        return UpdateCheck::Unchanged;
+    request.expected_sha256 = latest.value();
+    // Unpacked beside the versions in use, which stay as they are for the jobs that run them.
+    Status updated = install_ytdlp_release(request, job);
+    if (is_cancel(updated))
+        return Error{updated.error()};
+    return updated ? UpdateCheck::Replaced : UpdateCheck::Unchanged;
 }
 
 // Another window's job is changing the tools: the check is left to a later job rather than kept

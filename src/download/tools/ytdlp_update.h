@@ -22,7 +22,8 @@ inline constexpr std::string_view CHECK_STAGE = "V\u00C9RIFICATION YT-DLP";
 // of the job is an empty headline at 0 %.
 void show_check_stage(job::SharedJob& job);
 
-// Whether `ytdlp` is the copy this program installed (and so keeps up to date): bin_dir()'s.
+// Whether `ytdlp` is a copy this program installed (and so keeps up to date): one of its
+// versions, or the single file earlier builds put in bin_dir().
 bool is_installed_ytdlp(const std::filesystem::path& ytdlp);
 
 // bin_dir()/"yt-dlp.checked": the time of the last check, as decimal seconds since the Unix
@@ -45,15 +46,16 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
 // nothing while another job holds the install lock, nor when the check is no longer due once
 // the lock is held (another window made it); otherwise keeps the lock throughout and fetches
 // the release's SHA-256 list under CHECK_STAGE and compares its line for our asset
-// with the installed file's SHA-256. When they differ, downloads the latest under the stage
-// "MISE À JOUR YT-DLP" (the installation's detail lines), verifies it and moves it over the
-// installed copy in one rename. The check is optional: either request gives up after
-// OPTIONAL_STEP_SILENCE without a byte, and the job goes on with the installed copy. Then
-// records the check, also when the check or the update
-// failed: the installed copy stays in use and the next attempt comes a day later.
+// with the current version's archive hash (or, before there is a version, the single file's).
+// When they differ, installs the latest under the stage "MISE À JOUR YT-DLP" as a new version
+// beside the others (see install_ytdlp_release), which becomes current for the next job; the
+// versions that jobs run stay as they are. The check is optional: either request gives up below the rate
+// floor (TRANSFER_FLOOR), and the job goes on with the installed copy. Then records the check,
+// also when the check or the update failed or was cancelled: the installed copy stays in use and
+// the next attempt comes a day later, so that no job waits for the same slow host again.
 //
 // The only error is CANCEL_MARKER, for a cancel during the check or the download; the installed
-// copy is intact then and no check is recorded.
+// copy is intact then.
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
                         const ToolSource& source);
 

@@ -87,7 +87,11 @@ VersionAnswer ask_ytdlp_release(const std::filesystem::path& ytdlp, milliseconds
     }
     if (output.value().exit_code != 0)
         return {};
-    return {false, ytdlp_release_date(output.value().standard_output)};
+    const std::string& answer = output.value().standard_output;
+    const auto released = ytdlp_release_date(answer);
+    if (!released)
+        return {};
+    return {false, released, std::string(without_blanks(answer.substr(0, answer.find('\n'))))};
 }
 
 PathCopy judge_path_ytdlp(const std::filesystem::path& ytdlp,
@@ -108,6 +112,13 @@ PathCopy judge_path_ytdlp(const std::filesystem::path& ytdlp,
         known = cache.released.emplace(ytdlp, answer.released).first->second;
     }
     return is_recent_release(*known, today_in_utc()) ? PathCopy::Use : PathCopy::PassOver;
+}
+
+std::optional<year_month_day> known_path_release(const std::filesystem::path& ytdlp) {
+    AnswerCache& cache = answer_cache();
+    std::lock_guard lock(cache.mutex);
+    const auto found = cache.released.find(ytdlp);
+    return found != cache.released.end() ? found->second : std::nullopt;
 }
 
 }  // namespace zv::tools

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zv::tools {
@@ -28,6 +29,7 @@ bool is_recent_release(std::optional<std::chrono::year_month_day> released,
 struct VersionAnswer {
     bool stopped = false;  // `stop_requested` ended the wait: there is no answer
     std::optional<std::chrono::year_month_day> released;  // nothing: it cannot tell
+    std::string version{};  // the answer's first line, blanks aside, when it names a release
 };
 
 // Worker thread. Runs `ytdlp --version` directly (no shell) and reads its date from its standard
@@ -49,5 +51,9 @@ enum class PathCopy {
 // about the same new path at the same moment may both run it.
 PathCopy judge_path_ytdlp(const std::filesystem::path& ytdlp,
                           const std::function<bool()>& stop_requested);
+
+// Any thread. The release date judge_path_ytdlp learnt for `ytdlp` in this run; nothing when it
+// was not asked or could not tell. Runs nothing.
+std::optional<std::chrono::year_month_day> known_path_release(const std::filesystem::path& ytdlp);
 
 }  // namespace zv::tools

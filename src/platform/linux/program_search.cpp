@@ -41,8 +41,18 @@ std::vector<fs::path> path_folders() {
 }
 
 std::optional<std::string> path_with_folder_first(const fs::path& folder) {
-    const std::string first = folder.string();
-    if (first.empty() || first.find(':') != std::string::npos)
+    return path_with_folders_first({folder});
+}
+
+std::optional<std::string> path_with_folders_first(const std::vector<fs::path>& folders) {
+    std::string first;
+    for (const fs::path& folder : folders) {
+        const std::string text = folder.string();
+        if (text.empty() || text.find(':') != std::string::npos)
+            continue;
+        first += (first.empty() ? "" : ":") + text;
+    }
+    if (first.empty())
         return std::nullopt;
     if (const char* value = std::getenv("PATH"))
         return first + ":" + value;

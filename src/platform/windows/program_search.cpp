@@ -42,8 +42,18 @@ std::vector<fs::path> path_folders() {
 // A folder with a ';' would need quotes, which the programs that read PATH themselves (Python's
 // among them) do not take out.
 std::optional<std::string> path_with_folder_first(const fs::path& folder) {
-    const std::wstring& first = folder.native();
-    if (first.empty() || first.find(L';') != std::wstring::npos)
+    return path_with_folders_first({folder});
+}
+
+std::optional<std::string> path_with_folders_first(const std::vector<fs::path>& folders) {
+    std::wstring first;
+    for (const fs::path& folder : folders) {
+        const std::wstring& text = folder.native();
+        if (text.empty() || text.find(L';') != std::wstring::npos)
+            continue;
+        first += (first.empty() ? L"" : L";") + text;
+    }
+    if (first.empty())
         return std::nullopt;
     const std::optional<std::wstring> value = windows::environment_variable(L"PATH");
     if (!value)

@@ -9,7 +9,8 @@ extern const std::string_view FFPROBE_NAME = "ffprobe.exe";
 extern const std::string_view DENO_NAME = "deno.exe";
 
 // The program is built for x86-64 Windows only; Windows on Arm runs it emulated.
-extern const std::string_view YTDLP_ASSET = "yt-dlp.exe";
+extern const std::string_view YTDLP_ASSET = "yt-dlp_win.zip";
+extern const std::string_view YTDLP_EXECUTABLE = "yt-dlp.exe";
 extern const std::string_view FFMPEG_ASSET = "ffmpeg-master-latest-win64-gpl.zip";
 extern const std::string_view DENO_ASSET = "deno-x86_64-pc-windows-msvc.zip";
 

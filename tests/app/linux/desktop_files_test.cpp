@@ -22,7 +22,10 @@ TEST(DesktopFiles, InstallPutsLauncherIconsAndRecordInPlace) {
         run({"cmake", "--install", ZV_BINARY_DIR, "--prefix", prefix.path().string()});
     ASSERT_EQ(install.status, 0) << install.out;
     const std::filesystem::path share = prefix / "share";
-    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "bin/zovezavorarovero"));
+    // The program in a folder of its own, reached through a link on PATH.
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "lib/zovezavorarovero/zovezavorarovero"));
+    EXPECT_EQ(std::filesystem::read_symlink(prefix / "bin/zovezavorarovero"),
+              "../lib/zovezavorarovero/zovezavorarovero");
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         EXPECT_TRUE(std::filesystem::is_regular_file(share / "icons/hicolor" / folder / "apps" /

@@ -74,9 +74,9 @@ class JobSetup : public ::testing::Test {
     test::ReleaseSite site_;
 };
 
-const std::vector<std::string> kFirstRunStages = {"INSTALLATION YT-DLP", "INSTALLATION FFMPEG",
-                                                  "EXTRACTION FFMPEG",   "INSTALLATION DENO",
-                                                  "EXTRACTION DENO",     "ANALYSE DU LIEN"};
+const std::vector<std::string> kFirstRunStages = {
+    "INSTALLATION YT-DLP", "EXTRACTION YT-DLP", "INSTALLATION FFMPEG", "EXTRACTION FFMPEG",
+    "INSTALLATION DENO",   "EXTRACTION DENO",   "ANALYSE DU LIEN"};
 
 TEST_F(JobSetup, FirstJobInstallsYtdlpFfmpegThenDenoAndTheNextInstallsNothing) {
     test::JobRun first = run_job();
@@ -86,7 +86,8 @@ TEST_F(JobSetup, FirstJobInstallsYtdlpFfmpegThenDenoAndTheNextInstallsNothing) {
     for (const char* download : {"INSTALLATION YT-DLP", "INSTALLATION FFMPEG", "INSTALLATION DENO"})
         EXPECT_NE(std::find(stages.begin(), stages.end(), download), stages.end()) << download;
     EXPECT_EQ(test::entries_of(bin()),
-              (std::vector<std::string>{"deno", "ffmpeg", "ffprobe", "yt-dlp", "yt-dlp.checked"}));
+              (std::vector<std::string>{"deno", "ffmpeg", "ffprobe", "yt-dlp-versions",
+                                        "yt-dlp.checked"}));
     EXPECT_EQ(first.frames.back().video_title, "Titre");
     const std::string path = test::read_file(path_seen());
     EXPECT_TRUE(path.starts_with(bin().string() + ":")) << path;
@@ -122,7 +123,7 @@ TEST_F(JobSetup, ACancelDuringTheYtdlpUpdateEndsTheJobCancelledWithTheOldCopy) {
     site_.publish_ytdlp(test::read_file(site_.ytdlp_asset()) + test::some_bytes(200 * 1024));
     site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
     test::JobRun run = run_job([](const JobState& frame, SharedJob& job) {
-        if (frame.stage == "MISE À JOUR YT-DLP" && frame.detail.starts_with("PREMIER LANCEMENT · "))
+        if (frame.stage == "MISE À JOUR YT-DLP" && frame.detail.starts_with("NOUVELLE VERSION · "))
             request_cancel(job);
     });
     ASSERT_TRUE(run.finished);
@@ -149,29 +150,42 @@ TEST_F(JobSetup, AnOutdatedYtdlpIsCheckedAtOnceAndANewerOneTriedOnce) {
     struct Case {
         const char* name;
         std::string release;
+        std::string version;
         std::string message;  // empty: Done
         std::vector<std::string> runs;
     };
+    const std::string old_version = "2025.01.01";
     const Case cases[] = {
-        {"a newer release that works", stand_in("new", 0), "", {"old", "new"}},
-        {"a newer release that fails too", stand_in("new", 1), forbidden, {"old", "new"}},
-        {"no newer release", stand_in("old", 1), forbidden, {"old"}},
+        {"a newer release that works", stand_in("new", 0), "2026.10.26", "", {"old", "new"}},
+        {"a newer release that fails too",
+         stand_in("new", 1),
+         "2026.10.26",
+         forbidden,
+         {"old", "new"}},
+        {"no newer release", stand_in("old", 1), old_version, forbidden, {"old"}},
     };
     test::write_executable(bin() / "ffmpeg");
     test::write_executable(bin() / "deno");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(runs);
-        test::write_executable(bin() / "yt-dlp", stand_in("old", 1));
+        // The old release, unpacked and current as a setup leaves it.
+        fs::remove_all(bin() / "yt-dlp-versions");
+        site_.publish_ytdlp(stand_in("old", 1), old_version);
+        test::write_executable(bin() / "yt-dlp-versions" / old_version / "yt-dlp_linux",
+                               site_.ytdlp_bytes());
+        test::write_file(
+            bin() / "yt-dlp-versions/current",
+            old_version + " " + test::sha256_hex(test::read_file(site_.ytdlp_asset())) + "\n");
         tools::record_update_check(tools::WallClock::now());
-        site_.publish_ytdlp(c.release);
+        site_.publish_ytdlp(c.release, c.version);
         test::JobRun run = run_job();
         if (c.message.empty())
             EXPECT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
         else
             EXPECT_EQ(failure_of(run), c.message);
         EXPECT_EQ(test::read_lines(runs), c.runs);
-        EXPECT_EQ(test::read_file(bin() / "yt-dlp"), c.release);
+        EXPECT_EQ(test::read_file(test::current_ytdlp_executable()), site_.ytdlp_bytes());
         const std::vector<std::string> stages = test::stages_of(run);
         const auto update = std::find(stages.begin(), stages.end(), "MISE À JOUR YT-DLP");
         EXPECT_EQ(update != stages.end(), c.runs.size() == 2) << ::testing::PrintToString(stages);

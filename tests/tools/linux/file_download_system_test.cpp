@@ -47,13 +47,13 @@ TEST_F(DownloadFile, ReportsLocalFileErrorsInTheSystemsWords) {
     ASSERT_FALSE(not_written.ok());
     EXPECT_EQ(not_written.error(), "No space left on device");
     EXPECT_FALSE(fs::exists(destination()));
-    fs::remove(part());
+    EXPECT_FALSE(fs::is_symlink(part()));
 
     fs::create_directories(destination() / "in the way");
     Status not_moved = download_file(request("/files/tool"), job_);
     ASSERT_FALSE(not_moved.ok());
     EXPECT_EQ(not_moved.error(), "Is a directory");
-    EXPECT_EQ(fs::file_size(part()), 400u * 1024) << "the complete file stays as .part";
+    EXPECT_FALSE(fs::exists(part()));
 }
 
 TEST_F(DownloadFile, InstallsProgramsRunnable) {

@@ -104,8 +104,8 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
          {test::ytdlp_requests(), test::ffmpeg_requests(), test::deno_requests()}) {
         EXPECT_EQ(times_requested(requests.back()), 1) << requests.back();
     }
-    EXPECT_EQ(test::names_in(bin()),
-              (std::set<std::string>{"yt-dlp", "yt-dlp.checked", "ffmpeg", "ffprobe", "deno"}));
+    EXPECT_EQ(test::names_in(bin()), (std::set<std::string>{"yt-dlp-versions", "yt-dlp.checked",
+                                                            "ffmpeg", "ffprobe", "deno"}));
 }
 
 TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceItIsGone) {
@@ -125,7 +125,7 @@ TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceI
     job::SharedJob next;
     auto tools = ensure_tools(next, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_TRUE(test::read_file(bin() / "yt-dlp") == site_.ytdlp_bytes());
+    EXPECT_TRUE(test::read_file(tools.value().ytdlp_path) == site_.ytdlp_bytes());
 }
 
 // Work files beside a tool that is there belong to another window's running installation
@@ -186,7 +186,7 @@ TEST_F(SharedInstall, TheUpdateCheckStandsAsideWhileAnotherWindowHoldsTheTools) 
     job::SharedJob next;
     ASSERT_TRUE(ensure_tools(next, site_.source()).ok());
     EXPECT_EQ(site_.requested(), test::ytdlp_requests()) << "checked, then updated";
-    EXPECT_TRUE(test::read_file(bin() / "yt-dlp") == site_.ytdlp_bytes());
+    EXPECT_TRUE(test::read_file(test::current_ytdlp_executable()) == site_.ytdlp_bytes());
 }
 
 }  // namespace

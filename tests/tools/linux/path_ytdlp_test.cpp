@@ -53,8 +53,8 @@ TEST_F(YtdlpOnPath, PassesOverACopyThatIsTooOldOrCannotTell) {
         job::SharedJob job;
         auto tools = ensure_tools(job, site_.source());
         ASSERT_TRUE(tools.ok()) << tools.error();
-        EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
-        EXPECT_EQ(test::read_file(bin() / "yt-dlp"), site_.ytdlp_bytes());
+        EXPECT_EQ(tools.value().ytdlp_path, test::current_ytdlp_executable());
+        EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());
         const std::vector<std::string> all = site_.requested();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
                   test::ytdlp_requests());
@@ -103,7 +103,7 @@ TEST_F(YtdlpOnPath, AsksEachCopyOncePerRun) {
     job::SharedJob job;
     auto tools = ensure_tools(job, offline());
     ASSERT_FALSE(tools.ok()) << "the stale copy is still passed over";
-    EXPECT_TRUE(tools.error().starts_with("Connexion impossible (")) << tools.error();
+    EXPECT_EQ(tools.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
     EXPECT_EQ(test::times_asked(root_ / "a/yt-dlp"), 1);
 }
 

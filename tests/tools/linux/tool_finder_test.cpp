@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "download/tools/tool_paths.h"
+#include "platform/folders.h"
 #include "support/folder_owner.h"
 #include "support/linux/fake_tool.h"
 #include "support/scoped_env.h"
@@ -29,6 +30,15 @@ class FindTool : public ::testing::Test {
     test::TempDir root_;
     test::ScopedEnv env_;
 };
+
+// Installed in /usr/bin beside Debian's yt-dlp, the program's folder would make that copy its
+// own; a folder of PATH is PATH, where a copy is judged by its age.
+TEST_F(FindTool, TheProgramsFolderCountsAsItsOwnOnlyOffPath) {
+    const fs::path program = *platform::program_dir();
+    EXPECT_EQ(own_tool_folder(), program);
+    set_path({root_ / "a", program, root_ / "b"});
+    EXPECT_EQ(own_tool_folder(), std::nullopt);
+}
 
 TEST_F(FindTool, TakesTheFirstToolInDataBinThenPathOrder) {
     write_executable(bin() / "yt-dlp");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
+#include "support/folder_names.h"
 #include "support/https_server.h"
 #include "support/linux/fake_tool.h"
 #include "support/poll.h"
@@ -21,17 +22,24 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The installed tools are in place; what is left is the daily check of yt-dlp.
+// The installed tools are in place, yt-dlp as a version unpacked earlier; what is left is the
+// daily check of yt-dlp.
 class YtdlpFreshness : public ::testing::Test {
   protected:
     YtdlpFreshness() {
         test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
         test::write_executable(ytdlp(), kOld);
+        record_current(std::string(64, '0'));
         test::write_executable(bin() / "ffmpeg");
         test::write_executable(bin() / "deno");
     }
     fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
-    fs::path ytdlp() const { return bin() / "yt-dlp"; }
+    fs::path old_version() const { return bin() / "yt-dlp-versions/2025.01.01"; }
+    fs::path ytdlp() const { return old_version() / std::string(YTDLP_EXECUTABLE); }
+    // The old version as current, unpacked from an archive with this hash.
+    void record_current(const std::string& sha256) const {
+        test::write_file(bin() / "yt-dlp-versions/current", "2025.01.01 " + sha256 + "\n");
+    }
     // The time of the last check as recorded, to the second.
     std::optional<WallClock::time_point> recorded() const { return last_update_check(); }
 
@@ -67,6 +75,7 @@ TEST_F(YtdlpFreshness, RecordsTheTimeOfACheckInAFileOfItsOwn) {
 
 TEST_F(YtdlpFreshness, SkipsTheCheckWithinADayAndMakesItAfter) {
     site_.publish_ytdlp(kOld);  // the installed copy is the latest
+    record_current(test::sha256_hex(test::read_file(site_.ytdlp_asset())));
     const std::string config = "dir=/home/léa/Vidéos\nfmt=mp3\n";
     test::write_file(root_ / "data/ZovezaVorarovero/config.txt", config);
 
@@ -106,21 +115,56 @@ TEST_F(YtdlpFreshness, AChangedListReplacesTheInstalledCopy) {
     const auto start = WallClock::now();
     auto tools = run_setup(site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, ytdlp());
+    // This job runs the new version already; the old one stays, as another job may run it.
+    const fs::path fresh = bin() / "yt-dlp-versions" / site_.ytdlp_version() / YTDLP_EXECUTABLE;
+    EXPECT_EQ(tools.value().ytdlp_path, fresh);
     EXPECT_EQ(site_.requested(), test::ytdlp_requests()) << "the list is fetched once";
-    EXPECT_EQ(test::read_file(ytdlp()), latest);
-    EXPECT_EQ(fs::status(ytdlp()).permissions(), fs::perms(0755));
-    EXPECT_FALSE(fs::exists(bin() / "yt-dlp.part"));
+    EXPECT_EQ(test::read_file(fresh), site_.ytdlp_bytes());
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0755));
+    EXPECT_EQ(test::read_file(ytdlp()), kOld);
+    EXPECT_EQ(test::names_in(bin() / "yt-dlp-versions").count("release.part"), 0u);
     const job::JobState state = job_.snapshot();
-    EXPECT_EQ(state.stage, "MISE À JOUR YT-DLP");
-    EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · 400 KO · ")) << state.detail;
+    EXPECT_EQ(state.stage, "EXTRACTION YT-DLP");
+    EXPECT_TRUE(state.detail.starts_with("NOUVELLE VERSION · ")) << state.detail;
     EXPECT_EQ(state.progress, 1.0f);
     expect_recorded_since(start);
 
-    // Within the day nothing more is asked.
+    // Within the day nothing more is asked, and the old version, which no job holds, goes.
     job::SharedJob next;
-    ASSERT_TRUE(ensure_tools(next, site_.source()).ok());
+    auto again = ensure_tools(next, site_.source());
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(again.value().ytdlp_path, fresh);
     EXPECT_EQ(site_.requested().size(), 2u);
+    EXPECT_FALSE(fs::exists(old_version()));
+}
+
+// Another window's job runs the old version while this one updates: that job keeps its folder
+// to its end, this one and the next run the new version, and the old folder goes once nobody
+// holds it.
+TEST_F(YtdlpFreshness, AnUpdateNeverRemovesTheVersionAnotherJobRuns) {
+    record_update_check(WallClock::now());
+    job::SharedJob running;
+    std::optional<Result<ToolPaths>> other = ensure_tools(running, site_.source());
+    ASSERT_TRUE(other->ok()) << other->error();
+    ASSERT_EQ(other->value().ytdlp_path, ytdlp());
+
+    site_.publish_ytdlp("#!/bin/sh\necho new yt-dlp\n");
+    const fs::path fresh = bin() / "yt-dlp-versions" / site_.ytdlp_version() / YTDLP_EXECUTABLE;
+    for (const char* name : {"the update", "a job after it"}) {
+        SCOPED_TRACE(name);
+        record_update_check(WallClock::now() - 25h);
+        job::SharedJob job;
+        auto tools = ensure_tools(job, site_.source());
+        ASSERT_TRUE(tools.ok()) << tools.error();
+        EXPECT_EQ(tools.value().ytdlp_path, fresh);
+        EXPECT_EQ(test::read_file(ytdlp()), kOld) << "the running job's copy is untouched";
+    }
+    other.reset();  // that job ends
+    job::SharedJob next;
+    auto tools = ensure_tools(next, site_.source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    EXPECT_EQ(tools.value().ytdlp_path, fresh);
+    EXPECT_FALSE(fs::exists(old_version()));
 }
 
 // Whatever goes wrong, the installed copy stays in use and the job goes on; the next attempt
@@ -149,6 +193,12 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
              site_.misbehave(site_.ytdlp_asset(), "drop=100000");
          },
          site_.source()},
+        {"a download that trickles",
+         [&] {
+             site_.publish_ytdlp(latest);
+             site_.misbehave(site_.ytdlp_asset(), "pace=2");
+         },
+         site_.source()},
         {"no list", [&] { fs::remove(list); }, site_.source()},
         {"no line for our asset",
          [&] { test::write_file(list, test::sha256_hex(latest) + "  " + asset + ".zip\n"); },
@@ -171,8 +221,8 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
     }
 }
 
-// The check is optional: a release host that accepts the request and then says nothing is
-// given up after twenty silent seconds, and the job goes on with the installed copy.
+// The check is optional: a release host that accepts the request and then says nothing is given
+// up under the rate floor, and the job goes on with the installed copy.
 TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
     site_.misbehave(site_.ytdlp_release() / "SHA2-256SUMS", "wait=600");
     const auto start = WallClock::now();
@@ -185,7 +235,9 @@ TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
     expect_recorded_since(start);
 }
 
-TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsNothing) {
+// A cancelled check counts as the day's check: the next job does not wait for it again.
+TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsTheCheck) {
+    const auto start = WallClock::now();
     site_.publish_ytdlp("#!/bin/sh\necho new\n" + test::some_bytes(200 * 1024));
     site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
     auto result = test::ensure_tools_cancelled_when(job_, site_.source(),
@@ -193,8 +245,10 @@ TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsNothing) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
-    EXPECT_FALSE(fs::exists(bin() / "yt-dlp.part"));
-    EXPECT_EQ(recorded(), std::nullopt) << "the next job checks again";
+    EXPECT_EQ(test::names_in(bin() / "yt-dlp-versions"),
+              (std::set<std::string>{"2025.01.01", "current"}))
+        << "no work file, and no hold once the job is over";
+    expect_recorded_since(start);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// What yt-dlp's command is given so that it runs the job's own tools: their folders first on its
+// PATH, and Deno by its path when the yt-dlp knows the option for it.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "download/tools/tool_paths.h"
+#include "platform/command.h"
+
+namespace zv::tools {
+
+// The first release with "--js-runtimes"; older ones refuse to run with an option they do not
+// know.
+inline constexpr std::chrono::year_month_day JS_RUNTIMES_SINCE{
+    std::chrono::year(2025), std::chrono::month(11), std::chrono::day(12)};
+
+// The release `ytdlp` is known to be, without running it: the name of its version folder for
+// one of ours, what it answered for a PATH copy judged in this run; nothing otherwise.
+std::optional<std::chrono::year_month_day> known_ytdlp_release(const std::filesystem::path& ytdlp);
+
+// Worker thread. Puts the folders of the job's tools (Deno's, ffmpeg's, yt-dlp's, each once, the
+// program's own folder included when a tool lies there; none that is on PATH already) first on
+// `command`'s PATH, replacing the PATH it had when there is any, and, when there is a Deno and the yt-dlp is known to be JS_RUNTIMES_SINCE or
+// newer, adds "--js-runtimes deno:<path>" before the "--" that ends the options. Runs nothing.
+void hand_tools_to(platform::Command& command, const ToolPaths& tools);
+
+}  // namespace zv::tools

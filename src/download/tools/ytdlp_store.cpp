@@ -1,0 +1,221 @@
+#include "download/tools/ytdlp_store.h"
+
+#include <cstdint>
+#include <random>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "download/tools/sha256.h"
+#include "download/tools/tool_archive.h"
+#include "download/tools/tool_names.h"
+#include "download/tools/ytdlp_version.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+#include "platform/program_search.h"
+
+namespace zv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCurrent = "current";
+constexpr std::string_view kArchive = "release.zip";
+constexpr std::string_view kUnpacking = "unpacking";
+// A hold is "<version>.hold.<random>": beside the folder, so that removing the folder never
+// races with a hold being made inside it.
+constexpr std::string_view kHoldInfix = ".hold.";
+
+fs::path current_record() {
+    return ytdlp_versions_dir() / kCurrent;
+}
+
+void remove_quietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+std::string random_name() {
+    std::random_device device;
+    const std::uint64_t value = (std::uint64_t{device()} << 32) | device();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string name;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        name += kDigits[(value >> shift) & 0xf];
+    return name;
+}
+
+// The record is replaced in one rename, so that a reader sees the old one or the new one.
+Status record_current(const CurrentYtdlp& current) {
+    const fs::path fresh = ytdlp_versions_dir() / "current.new";
+    if (Status written =
+            platform::write_whole_file(fresh, current.folder + " " + current.sha256 + "\n");
+        !written) {
+        return written;
+    }
+    std::error_code error;
+    fs::rename(fresh, current_record(), error);
+    if (error)
+        return Error{error.message()};
+    return Ok{};
+}
+
+// The executable below `folder`, by its name, the one nearest the top.
+std::optional<fs::path> find_executable(const fs::path& folder) {
+    std::optional<fs::path> found;
+    int found_depth = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->path().filename() != YTDLP_EXECUTABLE || !it->is_regular_file(error))
+            continue;
+        if (!found || it.depth() < found_depth) {
+            found = it->path();
+            found_depth = it.depth();
+        }
+    }
+    return found;
+}
+
+// A name a version folder may take: a release's version, nothing that leaves the folder.
+bool is_plain_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+// With the install lock held, after a successful download: the rest of install_ytdlp_release.
+Status unpack_and_make_current(const fs::path& archive, const std::string& sha256,
+                               job::SharedJob& job) {
+    const fs::path unpacking = ytdlp_versions_dir() / kUnpacking;
+    std::error_code error;
+    fs::create_directory(unpacking, error);
+    if (error)
+        return Error{error.message()};
+    if (Status unpacked = unpack_tree(archive, unpacking, "EXTRACTION YT-DLP", job); !unpacked)
+        return unpacked;
+    const std::optional<fs::path> executable = find_executable(unpacking);
+    if (!executable)
+        return Error{"yt-dlp introuvable dans l'archive"};
+    const VersionAnswer answer = ask_ytdlp_release(
+        *executable, kVersionAnswerLimit, [&job] { return job::cancel_was_requested(job); });
+    if (answer.stopped)
+        return Error{std::string(job::CANCEL_MARKER)};
+    if (!is_plain_name(answer.version))
+        return Error{"yt-dlp ne r\u00E9pond pas"};
+    // The same version published again keeps the folder of the one in use.
+    std::string folder = answer.version;
+    if (fs::exists(ytdlp_versions_dir() / folder, error))
+        folder += "-" + sha256.substr(0, 12);
+    remove_quietly(ytdlp_versions_dir() / folder);
+    fs::rename(executable->parent_path(), ytdlp_versions_dir() / folder, error);
+    if (error)
+        return Error{error.message()};
+    return record_current({folder, sha256});
+}
+
+}  // namespace
+
+fs::path ytdlp_versions_dir() {
+    return platform::bin_dir() / "yt-dlp-versions";
+}
+
+std::optional<CurrentYtdlp> current_ytdlp() {
+    auto text = platform::read_whole_file(current_record());
+    if (!text)
+        return std::nullopt;
+    std::string_view line = text.value();
+    if (!line.ends_with('\n'))
+        return std::nullopt;
+    line.remove_suffix(1);
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos || !is_plain_name(line.substr(0, space)))
+        return std::nullopt;
+    return CurrentYtdlp{std::string(line.substr(0, space)), std::string(line.substr(space + 1))};
+}
+
+YtdlpHold::~YtdlpHold() {
+    lock_.release();
+    std::error_code ignored;
+    fs::remove(file_, ignored);
+}
+
+std::shared_ptr<const YtdlpHold> hold_current_ytdlp() {
+    // A setup switches the record before it tidies: a hold made and then found still current
+    // was made before that tidy looked, so the tidy sees it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::optional<CurrentYtdlp> current = current_ytdlp();
+        if (!current)
+            return nullptr;
+        const fs::path executable = ytdlp_versions_dir() / current->folder / YTDLP_EXECUTABLE;
+        if (!platform::is_executable_file(executable))
+            return nullptr;
+        const fs::path file =
+            ytdlp_versions_dir() / (current->folder + std::string(kHoldInfix) + random_name());
+        auto lock = platform::FileLock::try_acquire(file);
+        if (!lock || !lock.value())
+            return nullptr;
+        auto hold = std::make_shared<const YtdlpHold>(std::move(*lock.value()), file, executable);
+        const std::optional<CurrentYtdlp> still = current_ytdlp();
+        if (still && still->folder == current->folder && platform::is_executable_file(executable))
+            return hold;
+    }
+    return nullptr;
+}
+
+void tidy_ytdlp_versions() {
+    const fs::path versions = ytdlp_versions_dir();
+    for (std::string_view work : {kArchive, kUnpacking, std::string_view("release.part")})
+        remove_quietly(versions / work);
+    const std::optional<CurrentYtdlp> current = current_ytdlp();
+    std::error_code error;
+    std::vector<fs::path> folders;
+    std::vector<fs::path> holds;
+    for (const auto& entry : fs::directory_iterator(versions, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(kHoldInfix) != std::string::npos)
+            holds.push_back(entry.path());
+        else if (entry.is_directory(error) && (!current || name != current->folder))
+            folders.push_back(entry.path());
+    }
+    for (const fs::path& folder : folders) {
+        const std::string prefix = folder.filename().string() + std::string(kHoldInfix);
+        bool held = false;
+        for (const fs::path& hold : holds) {
+            if (!hold.filename().string().starts_with(prefix))
+                continue;
+            auto lock = platform::FileLock::try_acquire(hold);
+            if (lock && lock.value()) {
+                // A hold nobody locks is a dead job's.
+                lock.value()->release();
+                remove_quietly(hold);
+            } else {
+                held = true;
+            }
+        }
+        if (!held)
+            remove_quietly(folder);
+    }
+}
+
+Status install_ytdlp_release(DownloadRequest request, job::SharedJob& job) {
+    const fs::path versions = ytdlp_versions_dir();
+    std::error_code error;
+    fs::create_directories(versions, error);
+    if (error)
+        return Error{error.message()};
+    request.destination = versions / kArchive;
+    Status installed = download_file(request, job);
+    if (installed) {
+        // Verified against the list: its hash is the one the list gives.
+        const std::optional<std::string> sha256 = sha256_of_file(request.destination);
+        installed = sha256 ? unpack_and_make_current(request.destination, *sha256, job)
+                           : Status(Error{"yt-dlp introuvable dans l'archive"});
+    }
+    remove_quietly(versions / kArchive);
+    remove_quietly(versions / kUnpacking);
+    // A first installation that failed leaves no trace.
+    fs::remove(versions, error);
+    return installed;
+}
+
+}  // namespace zv::tools

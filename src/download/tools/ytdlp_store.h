@@ -1,0 +1,68 @@
+#pragma once
+// The unpacked yt-dlp releases this program installs, one folder per version under
+// bin_dir()/"yt-dlp-versions": the executable with its "_internal" folder, never changed once in
+// place. A job holds the version it runs from its start to its end; a newer release is unpacked
+// beside it and becomes current for the next job, and a version that is neither current nor held
+// is removed by a later setup. So no job ever sees its yt-dlp replaced under it.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "download/job/shared_job.h"
+#include "download/tools/file_download.h"
+#include "platform/file_lock.h"
+#include "platform/result.h"
+
+namespace zv::tools {
+
+// bin_dir()/"yt-dlp-versions".
+std::filesystem::path ytdlp_versions_dir();
+
+// The version new jobs run, as recorded in ytdlp_versions_dir()/"current".
+struct CurrentYtdlp {
+    std::string folder;  // the version folder's name: the version it answers
+    std::string sha256;  // of the release archive it was unpacked from
+};
+
+// Any thread. The record; nothing when there is none or it is not one.
+std::optional<CurrentYtdlp> current_ytdlp();
+
+// One job's claim on a version folder: a locked file beside the folder, which a setup that tidies
+// the versions finds locked and so leaves the folder alone. Released when the object goes, or by
+// the system when the process dies.
+class YtdlpHold {
+  public:
+    YtdlpHold(platform::FileLock lock, std::filesystem::path file, std::filesystem::path executable)
+        : lock_(std::move(lock)), file_(std::move(file)), executable_(std::move(executable)) {}
+    YtdlpHold(const YtdlpHold&) = delete;
+    YtdlpHold& operator=(const YtdlpHold&) = delete;
+    ~YtdlpHold();  // releases and removes the file
+
+    const std::filesystem::path& executable() const { return executable_; }
+
+  private:
+    platform::FileLock lock_;
+    std::filesystem::path file_;
+    std::filesystem::path executable_;
+};
+
+// Worker thread. Holds the current version and gives its executable; nothing when there is no
+// current version, or its executable is missing. Takes no lock but its own hold: a setup that
+// switches to another version meanwhile is noticed and the new one is held instead.
+std::shared_ptr<const YtdlpHold> hold_current_ytdlp();
+
+// Worker thread, with the install lock held. Removes what a stopped installation left (the
+// archive, its partial file, the unpacking folder) and every version folder that is neither
+// current nor held, with the stale holds of dead jobs.
+void tidy_ytdlp_versions();
+
+// Worker thread, with the install lock held. Downloads the release archive `request` names (its
+// SHA-256 fetched unless known), unpacks it into a folder of its own, finds the executable by
+// name, asks it "--version" and, when it answers, moves the folder to its version's name and
+// records it as current. Errors: download_file's, unpack_tree's, "yt-dlp introuvable dans
+// l'archive", "yt-dlp ne répond pas" (it did not answer a release), CANCEL_MARKER. On any error
+// the current version is unchanged and the work files are gone.
+Status install_ytdlp_release(DownloadRequest request, job::SharedJob& job);
+
+}  // namespace zv::tools
