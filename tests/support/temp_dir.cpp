@@ -1,13 +1,37 @@
 #include "support/temp_dir.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "support/poll.h"
 
 namespace zv::test {
+namespace {
+
+// One pass that removes what it can of `path`, listing each folder once. Not remove_all: MinGW's
+// can go back to an entry that will not go for as long as it stays listed, and under Wine a file
+// whose deletion is pending (a program started from it is still ending) stays listed.
+void remove_what_can_go(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator it(path, error), end; !error && it != end;
+             it.increment(error)) {
+            entries.push_back(it->path());
+        }
+        for (const std::filesystem::path& entry : entries)
+            remove_what_can_go(entry);
+    }
+    std::filesystem::remove(path, error);
+}
+
+}  // namespace
 
 // A random suffix until a folder of that name could be created: creating it is the test, so two
 // tests that pick the same name never share the folder.
@@ -31,9 +55,16 @@ TempDir::TempDir(std::string_view prefix) {
     throw std::runtime_error("no free temporary folder name");
 }
 
+// A file still in use can go a moment after its last user has ended; past the limit what is left
+// stays behind rather than hold up the test.
 TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    eventually(
+        [&] {
+            remove_what_can_go(path_);
+            std::error_code error;
+            return !std::filesystem::exists(std::filesystem::symlink_status(path_, error));
+        },
+        std::chrono::seconds(10));
 }
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
