@@ -160,15 +160,15 @@ TEST(ProgramResources, ManifestParsesWithItsSettings) {
     request.lpSource = PROGRAM.c_str();
     request.lpResourceName = MAKEINTRESOURCEW(1);
     HANDLE context = CreateActCtxW(&request);
-    ASSERT_NE(context, INVALID_HANDLE_VALUE) << "the system refuses the manifest: "
-                                             << GetLastError();
+    ASSERT_NE(context, INVALID_HANDLE_VALUE)
+        << "the system refuses the manifest: " << GetLastError();
 
-    const auto details = context_information(context, nullptr, ActivationContextDetailedInformation);
+    const auto details =
+        context_information(context, nullptr, ActivationContextDetailedInformation);
     ASSERT_GE(details.size(), sizeof(ACTIVATION_CONTEXT_DETAILED_INFORMATION));
-    EXPECT_EQ(
-        reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(details.data())
-            ->ulAssemblyCount,
-        2u)
+    EXPECT_EQ(reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(details.data())
+                  ->ulAssemblyCount,
+              2u)
         << "the program and Common Controls 6";
     ACTIVATION_CONTEXT_QUERY_INDEX index = {2, 0};
     const auto assembly =
@@ -195,8 +195,8 @@ TEST(ProgramResources, ManifestParsesWithItsSettings) {
     for (const Setting& setting : settings) {
         wchar_t value[64] = {};
         SIZE_T written = 0;
-        EXPECT_TRUE(QueryActCtxSettingsW(0, context, setting.schema, setting.name, value, 64,
-                                         &written))
+        EXPECT_TRUE(
+            QueryActCtxSettingsW(0, context, setting.schema, setting.name, value, 64, &written))
             << "no " << std::string(setting.name, setting.name + wcslen(setting.name));
         EXPECT_EQ(std::wstring(value), setting.value);
     }
