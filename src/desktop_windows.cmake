@@ -1,15 +1,20 @@
 # The Windows program's own resources, compiled in by windres: the icon group (one PNG image per
-# size, drawn at build time) and the version record. ZV_RESOURCE_SOURCES is added to the program.
+# size, drawn at build time), the version record and the application manifest.
+# ZV_RESOURCE_SOURCES is added to the program.
 set(ZV_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/icons/ZovezaVorarovero.ico)
 add_custom_command(OUTPUT ${ZV_ICON_FILE}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons
                    COMMAND ${ZV_MAKE_ICONS} --ico ${ZV_ICON_FILE} ${ZV_ICON_SIZES}
                    DEPENDS zv_icon_tool ${ZV_MAKE_ICONS}
                    COMMENT "Drawing the icon group")
+set(ZV_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/generated/ZovezaVorarovero.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/resources/ZovezaVorarovero.manifest.in ${ZV_MANIFEST_FILE}
+               @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/resources/ZovezaVorarovero.rc.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/ZovezaVorarovero.rc @ONLY)
 set(ZV_RESOURCE_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/generated/ZovezaVorarovero.rc)
-set_source_files_properties(${ZV_RESOURCE_SOURCES} PROPERTIES OBJECT_DEPENDS ${ZV_ICON_FILE})
+set_source_files_properties(${ZV_RESOURCE_SOURCES} PROPERTIES OBJECT_DEPENDS
+                            "${ZV_ICON_FILE};${ZV_MANIFEST_FILE}")
 
 # The program: a GUI application (no console window) named as the product, with the resources
 # above, at the top of the build folder.

@@ -14,6 +14,7 @@
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
 #include "app/shown_picture.h"
+#include "app/window_fit.h"
 #include "ui/screen_area.h"
 
 namespace zv::app {
@@ -75,6 +76,49 @@ void apply_size_limits(GLFWwindow* window, const WindowOptions& options) {
     glfwSetWindowSizeLimits(window, static_cast<int>(options.min_width * factor + 0.5f),
                             static_cast<int>(options.min_height * factor + 0.5f), GLFW_DONT_CARE,
                             GLFW_DONT_CARE);
+}
+
+// The monitor whose area holds the window's top-left corner, else the primary one; null without
+// any.
+GLFWmonitor* monitor_of(GLFWwindow* window) {
+    int x = 0, y = 0;
+    glfwGetWindowPos(window, &x, &y);
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        int left = 0, top = 0;
+        glfwGetMonitorPos(monitors[i], &left, &top);
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (mode != nullptr && x >= left && x < left + mode->width && y >= top &&
+            y < top + mode->height)
+            return monitors[i];
+    }
+    return glfwGetPrimaryMonitor();
+}
+
+// The first size is the options' at the monitor's scale, which on a scaled display can be more
+// than the screen holds less its taskbar: the window shrinks (not below its minimum) and moves so
+// that the whole of it, frame included, lies in the monitor's work area. Before the window is
+// shown, so that it never appears cut.
+void fit_to_screen(GLFWwindow* window, const WindowOptions& options) {
+    GLFWmonitor* monitor = monitor_of(window);
+    if (monitor == nullptr)
+        return;
+    ScreenBox area;
+    glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+    FrameEdges frame;
+    glfwGetWindowFrameSize(window, &frame.left, &frame.top, &frame.right, &frame.bottom);
+    ScreenBox box;
+    glfwGetWindowPos(window, &box.x, &box.y);
+    glfwGetWindowSize(window, &box.width, &box.height);
+    const float factor = logical_factor(events_of(window));
+    const ScreenBox fitted =
+        fit_to_work_area(box, frame, area, static_cast<int>(options.min_width * factor + 0.5f),
+                         static_cast<int>(options.min_height * factor + 0.5f));
+    if (fitted.width != box.width || fitted.height != box.height)
+        glfwSetWindowSize(window, fitted.width, fitted.height);
+    if (fitted.x != box.x || fitted.y != box.y)
+        glfwSetWindowPos(window, fitted.x, fitted.y);
 }
 
 void install_event_callbacks(GLFWwindow* window) {
@@ -270,6 +314,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     glfwSetWindowUserPointer(window.get(), &events);
     read_geometry(window.get(), events);
     apply_size_limits(window.get(), options);
+    fit_to_screen(window.get(), options);
+    read_geometry(window.get(), events);
     GLFWimage icon{options.icon.width, options.icon.height,
                    const_cast<unsigned char*>(options.icon.pixels.data())};
     glfwSetWindowIcon(window.get(), 1, &icon);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "download/job/cookie_browser.h"
+#include "download/job/error_classifier.h"
 
 #include <cmath>
 #include <string>
@@ -285,6 +286,23 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
         EXPECT_FALSE(driver_.again);
         driver_.app.status = job::Idle{};
     }
+}
+
+// The file-system messages say what to do after the cause, so at the window's narrowest both
+// halves must show.
+TEST_F(JobPanel, FileSystemMessagesFitWholeAtTheNarrowestWindow) {
+    driver_.set_display({760, 560});
+    for (const char* error :
+         {"[WinError 32] being used by another process", "[WinError 206]", "[WinError 123]",
+          "[WinError 183]", "[WinError 5] Access is denied", "[Errno 2]"}) {
+        const std::string message = job::classify_error(error);
+        SCOPED_TRACE(message);
+        driver_.app.status = job::Failed{message, driver_.t};
+        const std::vector<Text> all = lines(driver_.frame_at(driver_.t + 1.0), 14);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].text, "ERREUR  " + message);
+    }
+    driver_.app.status = job::Idle{};
 }
 
 // A failure that names a browser offers, under its line and where the open-folder action of a

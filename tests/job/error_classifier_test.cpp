@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+
+#include "platform/write_refusal.h"
 
 namespace zv::job {
 namespace {
@@ -179,7 +182,8 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
         {"ERROR: [generic] a: Unable to download webpage: The read operation timed out",
          ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
         {"ERROR: [Errno 13] Permission denied: '/home/u/Vid\u00E9os/media.mp3'",
-         ErrorCause::FolderRefused, "ÉCRITURE REFUSÉE DANS LE DOSSIER"},
+         ErrorCause::FolderRefused,
+         "ÉCRITURE REFUSÉE \u00B7 " + std::string(platform::WRITE_REFUSED_ADVICE)},
         {"ERROR: unable to write data: [Errno 28] No space left on device", ErrorCause::DiskFull,
          "DISQUE PLEIN"},
         {"ERROR: [Errno 28] No space left on device: '/tmp/a/big.mp3' -> '/home/u/big.mp3'",
@@ -215,6 +219,82 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
         EXPECT_EQ(classified.message, c.message) << c.line;
         EXPECT_EQ(classified.cause, c.cause) << c.line;
     }
+}
+
+// The file-system failures as yt-dlp.exe words them on Windows (Python's "[WinError n]" with the
+// system's text, in English here and in French on a French Windows, and the C runtime's
+// "[Errno n]") and, where Linux has the same failure, as it words them there. Each says what to do.
+TEST(ClassifyError, FileSystemFailuresOfBothSystems) {
+    struct Case {
+        std::string line;
+        ErrorCause cause;
+    };
+    const std::string part =
+        ": 'C:\\Users\\u\\AppData\\Local\\ZovezaVorarovero\\tmp\\job-1\\parts\\"
+        "Titre.f137.mp4.part' -> 'C:\\Users\\u\\AppData\\Local\\"
+        "ZovezaVorarovero\\tmp\\job-1\\made\\Titre.mp4'";
+    const Case cases[] = {
+        {"ERROR: Unable to rename file: [WinError 32] The process cannot access the file because "
+         "it is being used by another process" +
+             part,
+         ErrorCause::FileInUse},
+        {"ERROR: Unable to rename file: [WinError 32] Le processus ne peut pas acc\u00E9der au "
+         "fichier car ce fichier est utilis\u00E9 par un autre processus" +
+             part,
+         ErrorCause::FileInUse},
+        {"ERROR: unable to open for writing: [WinError 206] The filename or extension is too long"
+         ": 'C:\\a.part'",
+         ErrorCause::NameTooLong},
+        {"ERROR: unable to open for writing: [Errno 36] File name too long: '/tmp/a.part'",
+         ErrorCause::NameTooLong},
+        {"ERROR: unable to open for writing: [Errno 2] No such file or directory: "
+         "'C:\\Users\\u\\Vid\u00E9os\\a.part'",
+         ErrorCause::FolderMissing},
+        {"ERROR: Unable to rename file: [WinError 3] The system cannot find the path specified" +
+             part,
+         ErrorCause::FolderMissing},
+        {"ERROR: unable to open for writing: [WinError 123] The filename, directory name, or "
+         "volume label syntax is incorrect: 'C:\\a:b.part'",
+         ErrorCause::NameRefused},
+        {"ERROR: unable to open for writing: [Errno 22] Invalid argument: '/media/usb/a:b.part'",
+         ErrorCause::NameRefused},
+        {"ERROR: Unable to rename file: [WinError 183] Cannot create a file when that file "
+         "already exists" +
+             part,
+         ErrorCause::FileExists},
+        {"ERROR: Unable to rename file: [Errno 17] File exists: '/tmp/a.part' -> '/tmp/a'",
+         ErrorCause::FileExists},
+        {"ERROR: unable to open for writing: [WinError 5] Access is denied: 'C:\\a.part'",
+         ErrorCause::FolderRefused},
+        {"ERROR: unable to open for writing: [WinError 5] Acc\u00E8s refus\u00E9: 'C:\\a.part'",
+         ErrorCause::FolderRefused},
+        {"ERROR: unable to open for writing: [Errno 13] Permission denied: 'C:\\a.part'",
+         ErrorCause::FolderRefused},
+        {"ERROR: unable to write data: [WinError 112] There is not enough space on the disk",
+         ErrorCause::DiskFull},
+        {"ERROR: unable to write data: [Errno 28] No space left on device", ErrorCause::DiskFull},
+        {"ERROR: Postprocessing: [Errno 28] Espace insuffisant", ErrorCause::DiskFull},
+    };
+    const std::map<ErrorCause, std::string> messages = {
+        {ErrorCause::FileInUse,
+         "FICHIER OUVERT DANS UN AUTRE PROGRAMME \u00B7 FERMEZ-LE ET RÉESSAYEZ"},
+        {ErrorCause::NameTooLong,
+         "NOM DE FICHIER TROP LONG \u00B7 CHOISISSEZ UN DOSSIER PLUS COURT"},
+        {ErrorCause::NameRefused, "NOM DE FICHIER REFUSÉ \u00B7 CHOISISSEZ UN AUTRE DOSSIER"},
+        {ErrorCause::FolderMissing, "DOSSIER INTROUVABLE \u00B7 CHOISISSEZ UN AUTRE DOSSIER"},
+        {ErrorCause::FileExists, "UN FICHIER DE CE NOM EXISTE DÉJÀ \u00B7 RÉESSAYEZ"},
+        {ErrorCause::FolderRefused,
+         "ÉCRITURE REFUSÉE \u00B7 " + std::string(platform::WRITE_REFUSED_ADVICE)},
+        {ErrorCause::DiskFull, "DISQUE PLEIN"},
+    };
+    for (const Case& c : cases) {
+        const ClassifiedError classified = classify_failure(c.line);
+        EXPECT_EQ(classified.cause, c.cause) << c.line;
+        EXPECT_EQ(classified.message, messages.at(c.cause)) << c.line;
+    }
+    // "[Errno 2]" is not the start of "[Errno 28]", nor "[WinError 3]" of "[WinError 32]".
+    EXPECT_EQ(classify_failure("[Errno 22] x").cause, ErrorCause::Other);
+    EXPECT_EQ(classify_failure("[WinError 31] x").cause, ErrorCause::Other);
 }
 
 // A Kelvin sign lower-cases to 'k', so it spells the needles that hold one.

@@ -5,6 +5,7 @@
 
 #include "download/job/shown_text.h"
 #include "download/job/utf8_text.h"
+#include "platform/write_refusal.h"
 
 namespace zv::job {
 namespace {
@@ -48,8 +49,11 @@ struct Rule {
 // isn't available, try again later... rate-limited") must come before the wider one's row.
 // The needles are the wordings of yt-dlp and of the sites as it passes them on; the resolver's
 // are glibc's ("Temporary failure in name resolution", "Name or service not known") and Windows'
-// ("getaddrinfo failed").
-constexpr std::array<Rule, 22> kRules = {{
+// ("getaddrinfo failed"). The file-system rows name Python's error numbers as well as its words:
+// yt-dlp.exe words them as Windows does ("[WinError 32] The process cannot access the file..."),
+// in the language of the user's Windows, while the C runtime's "[Errno 28]" texts are English on
+// both systems. "[errno 2]" keeps its bracket so that it is not "[errno 28]".
+constexpr std::array<Rule, 27> kRules = {{
     {"is not a valid url|unsupported url", {}, ErrorCause::BadLink, "LIEN NON RECONNU"},
     {"cookies database|cookie database|failed to decrypt|failed to read from keyring",
      {},
@@ -97,11 +101,39 @@ constexpr std::array<Rule, 22> kRules = {{
      {},
      ErrorCause::NoConnection,
      "PAS DE CONNEXION INTERNET"},
-    {"no space left on device|disk quota exceeded", {}, ErrorCause::DiskFull, "DISQUE PLEIN"},
-    {"permission denied|access is denied",
+    {"no space left on device|disk quota exceeded|[errno 28]|[winerror 112]|"
+     "not enough space on the disk",
+     {},
+     ErrorCause::DiskFull,
+     "DISQUE PLEIN"},
+    {"[winerror 32]|being used by another process",
+     {},
+     ErrorCause::FileInUse,
+     "FICHIER OUVERT DANS UN AUTRE PROGRAMME \xC2\xB7 FERMEZ-LE ET RÉESSAYEZ"},
+    {"[winerror 206]|filename or extension is too long|file name too long",
+     {},
+     ErrorCause::NameTooLong,
+     "NOM DE FICHIER TROP LONG \xC2\xB7 CHOISISSEZ UN DOSSIER PLUS COURT"},
+    // Windows refuses a name with a character it reserves; so does a FAT or NTFS disk on Linux.
+    {"[winerror 123]|volume label syntax is incorrect|[errno 22] invalid argument",
+     {},
+     ErrorCause::NameRefused,
+     "NOM DE FICHIER REFUSÉ \xC2\xB7 CHOISISSEZ UN AUTRE DOSSIER"},
+    // yt-dlp renames only inside the job's own folder, so another file there is one that
+    // something else (an antivirus, a second attempt) made meanwhile.
+    {"[winerror 183]|when that file already exists|[errno 17]",
+     {},
+     ErrorCause::FileExists,
+     "UN FICHIER DE CE NOM EXISTE DÉJÀ \xC2\xB7 RÉESSAYEZ"},
+    {"permission denied|access is denied|[errno 13]|[winerror 5]",
      {},
      ErrorCause::FolderRefused,
-     "ÉCRITURE REFUSÉE DANS LE DOSSIER"},
+     "ÉCRITURE REFUSÉE"},
+    // Windows also says this of a path too long for a program that is not long-path aware.
+    {"[errno 2]|no such file or directory|[winerror 3]|cannot find the path specified",
+     {},
+     ErrorCause::FolderMissing,
+     "DOSSIER INTROUVABLE \xC2\xB7 CHOISISSEZ UN AUTRE DOSSIER"},
     {"failed to extract any player response|unable to extract|signature extraction failed|"
      "signature solving failed|challenge solving failed|cannot identify player|"
      "nsig extraction failed",
@@ -171,8 +203,13 @@ constexpr std::string_view kBugReport = "please report this issue";
 ClassifiedError classify_failure(std::string_view line) {
     const std::string lower = lower_case_for_search(line);
     for (const Rule& rule : kRules) {
-        if (matches(rule, lower))
-            return {rule.cause, std::string(rule.message)};
+        if (!matches(rule, lower))
+            continue;
+        std::string message(rule.message);
+        // What to do about a refused write depends on the system that refused it.
+        if (rule.cause == ErrorCause::FolderRefused)
+            message += " \xC2\xB7 " + std::string(platform::WRITE_REFUSED_ADVICE);
+        return {rule.cause, std::move(message)};
     }
     // Anything else is shown in yt-dlp's own words, shortened, and with its terminal controls
     // (colours, bells, carriage returns) as spaces: the screen draws every byte it is given.

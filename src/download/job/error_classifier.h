@@ -27,6 +27,11 @@ enum class ErrorCause {
     NoConnection,
     DiskFull,
     FolderRefused,
+    FileInUse,
+    NameTooLong,
+    NameRefused,
+    FolderMissing,
+    FileExists,
     ExtractorBroken,
     FfmpegMissing,
     BugReport,  // not known, but yt-dlp itself calls it a bug of its own

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/downloader_app.h"
@@ -65,6 +66,31 @@ class WindowTest : public ::testing::Test {
         return std::move(child.value());
     }
 
+    // Starts the program at `dpi` (GLFW reads the content scale from the X resources, as
+    // desktops set them) into `program` and checks the first size of its window and the minimum
+    // size it asks for; the window, or nothing when none came.
+    std::optional<test::WindowInfo> open_scaled(const test::VirtualDisplay& display, int dpi,
+                                                std::optional<platform::ChildProcess>& program,
+                                                std::pair<int, int> size,
+                                                const std::string& minimum) {
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        EXPECT_EQ(display
+                      .run({"xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
+                            "RESOURCE_MANAGER", resources})
+                      .status,
+                  0);
+        program = start_program(display);
+        const std::optional<test::WindowInfo> window = wait_for_window(display);
+        if (!window)
+            return window;
+        EXPECT_EQ(std::pair(window->width, window->height), size);
+        const test::ToolRun hints =
+            display.run({"xprop", "-id", std::to_string(window->id), "WM_NORMAL_HINTS"});
+        EXPECT_NE(hints.out.find("program specified minimum size: " + minimum), std::string::npos)
+            << hints.out;
+        return window;
+    }
+
     std::optional<test::WindowInfo> wait_for_window(const test::VirtualDisplay& display) {
         std::optional<test::WindowInfo> window;
         test::eventually([&] { return (window = test::find_window(display)).has_value(); }, 60s);
@@ -112,21 +138,9 @@ TEST_F(WindowTest, OpensTheScreenAndClosesQuietly) {
 
 TEST_F(WindowTest, AScaleOfTwoDrawsEverythingTwiceAsLarge) {
     const test::VirtualDisplay display(2048, 1600);
-    // GLFW reads the content scale from the X resources, as desktops set them.
-    ASSERT_EQ(display
-                  .run({"xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
-                        "RESOURCE_MANAGER", "Xft.dpi:\t192\n"})
-                  .status,
-              0);
-    platform::ChildProcess program = start_program(display);
-    const std::optional<test::WindowInfo> window = wait_for_window(display);
+    std::optional<platform::ChildProcess> program;
+    const auto window = open_scaled(display, 192, program, {1960, 1240}, "1520 by 1000");
     ASSERT_TRUE(window) << "no window";
-    EXPECT_EQ(window->width, 1960);
-    EXPECT_EQ(window->height, 1240);
-    const test::ToolRun hints =
-        display.run({"xprop", "-id", std::to_string(window->id), "WM_NORMAL_HINTS"});
-    EXPECT_NE(hints.out.find("program specified minimum size: 1520 by 1000"), std::string::npos)
-        << hints.out;
 
     const test::InkMask mask = expected_title(980, 620);  // the same logical layout
     test::Screenshot shot;
@@ -138,7 +152,18 @@ TEST_F(WindowTest, AScaleOfTwoDrawsEverythingTwiceAsLarge) {
         60s);
     EXPECT_TRUE(drawn) << test::mismatches(shot, mask, 2) << " title pixels differ";
     ASSERT_TRUE(test::close_window(display.name(), window->id));
-    EXPECT_EQ(program.wait().value(), 0);
+    EXPECT_EQ(program->wait().value(), 0);
+}
+
+// At 150 % the first size is 1470 × 930, taller than a 1600 × 900 screen: the window takes the
+// screen's height and keeps its width and its minimum.
+TEST_F(WindowTest, TheFirstSizeFitsASmallScaledScreen) {
+    const test::VirtualDisplay display(1600, 900);
+    std::optional<platform::ChildProcess> program;
+    const auto window = open_scaled(display, 144, program, {1470, 900}, "1140 by 750");
+    ASSERT_TRUE(window) << "no window";
+    ASSERT_TRUE(test::close_window(display.name(), window->id));
+    EXPECT_EQ(program->wait().value(), 0);
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysWhyAndExitsWithOne) {

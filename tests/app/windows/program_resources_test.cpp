@@ -1,5 +1,6 @@
-// What the Windows program carries for the file manager and shortcuts: its icon group and its
-// version record, read back from the built executable with the system's own resource calls.
+// What the Windows program carries for the file manager, shortcuts and the loader: its icon group,
+// its version record and its manifest, read back from the built executable with the system's own
+// resource calls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace {
 const LPCWSTR ICON = MAKEINTRESOURCEW(3);
 const LPCWSTR GROUP_ICON = MAKEINTRESOURCEW(14);
 const LPCWSTR VERSION = MAKEINTRESOURCEW(16);
+const LPCWSTR MANIFEST = MAKEINTRESOURCEW(24);
 
 const std::filesystem::path PROGRAM = std::filesystem::path(ZV_BINARY_DIR) / "ZovezaVorarovero.exe";
 
@@ -125,6 +127,80 @@ TEST(ProgramResources, VersionRecordNamesTheProductAndVersion) {
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);           // .0.0
     EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+}
+
+// What QueryActCtxW tells of `context` in `kind`, which is as long as it needs; empty when it
+// fails.
+std::vector<unsigned char> context_information(HANDLE context, void* index, ULONG kind) {
+    SIZE_T needed = 0;
+    QueryActCtxW(0, context, index, kind, nullptr, 0, &needed);
+    std::vector<unsigned char> bytes(needed);
+    if (needed == 0 || !QueryActCtxW(0, context, index, kind, bytes.data(), needed, &needed))
+        return {};
+    return bytes;
+}
+
+// The manifest is the one Windows reads when the program starts (resource 1), and the system's own
+// parser takes it: an activation context made from it holds the program and the common controls
+// it depends on, and the settings the loader acts on.
+TEST(ProgramResources, ManifestParsesWithItsSettings) {
+    ProgramImage image;
+    ASSERT_NE(image.get(), nullptr) << PROGRAM;
+    const auto manifest = image.resource(MANIFEST, MAKEINTRESOURCEW(1));
+    ASSERT_FALSE(manifest.empty());
+    const std::string text(manifest.begin(), manifest.end());
+    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\""));
+    // Windows 10 and 11.
+    EXPECT_NE(text.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"),
+              std::string::npos);
+
+    ACTCTXW request = {};
+    request.cbSize = sizeof request;
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = PROGRAM.c_str();
+    request.lpResourceName = MAKEINTRESOURCEW(1);
+    HANDLE context = CreateActCtxW(&request);
+    ASSERT_NE(context, INVALID_HANDLE_VALUE)
+        << "the system refuses the manifest: " << GetLastError();
+
+    const auto details =
+        context_information(context, nullptr, ActivationContextDetailedInformation);
+    ASSERT_GE(details.size(), sizeof(ACTIVATION_CONTEXT_DETAILED_INFORMATION));
+    EXPECT_EQ(reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(details.data())
+                  ->ulAssemblyCount,
+              2u)
+        << "the program and Common Controls 6";
+    ACTIVATION_CONTEXT_QUERY_INDEX index = {2, 0};
+    const auto assembly =
+        context_information(context, &index, AssemblyDetailedInformationInActivationContext);
+    ASSERT_GE(assembly.size(), sizeof(ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION));
+    const auto* dependency =
+        reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(assembly.data());
+    const std::wstring identity(dependency->lpAssemblyEncodedAssemblyIdentity);
+    EXPECT_NE(identity.find(L"Microsoft.Windows.Common-Controls"), std::wstring::npos);
+    EXPECT_NE(identity.find(L"version=\"6.0"), std::wstring::npos);
+
+    struct Setting {
+        const wchar_t* schema;
+        const wchar_t* name;
+        const wchar_t* value;
+    };
+    const Setting settings[] = {
+        {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"longPathAware", L"true"},
+        {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness",
+         L"PerMonitorV2, PerMonitor"},
+        {L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware", L"true/pm"},
+        {L"http://schemas.microsoft.com/SMI/2019/WindowsSettings", L"activeCodePage", L"UTF-8"},
+    };
+    for (const Setting& setting : settings) {
+        wchar_t value[64] = {};
+        SIZE_T written = 0;
+        EXPECT_TRUE(
+            QueryActCtxSettingsW(0, context, setting.schema, setting.name, value, 64, &written))
+            << "no " << std::string(setting.name, setting.name + wcslen(setting.name));
+        EXPECT_EQ(std::wstring(value), setting.value);
+    }
+    ReleaseActCtx(context);
 }
 
 // The subsystem in the file's header is the GUI one, not the console one, so starting the program

@@ -60,7 +60,7 @@ class StandInJob : public ::testing::Test {
 
     test::TempDir root_{"zv-standin"};
     test::ScopedEnv env_;
-    const fs::path out_ = root_ / platform::path_from_text("Vidéos");
+    fs::path out_ = root_ / platform::path_from_text("Vidéos");
     const fs::path record_ = root_ / "grandchild.pid";
     JobOptions options_;
 };
@@ -72,6 +72,19 @@ TEST_F(StandInJob, AFinishedFileEndsDone) {
     EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
     EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
     EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+}
+
+// A folder past the old 260 characters: yt-dlp is handed it and the finished file moves into it.
+TEST_F(StandInJob, AFolderPastTheOldPathLimitTakesTheFile) {
+    while (out_.native().size() < 300)
+        out_ /= platform::path_from_text("dossier très long " + std::string(20, 'x'));
+    fs::create_directories(out_);
+    const JobOutcome outcome = run("done");
+    const auto* done = std::get_if<Success>(&outcome);
+    ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
+    EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
+    EXPECT_GT(done->final_path->native().size(), 300u);
+    EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
 }
 
 TEST_F(StandInJob, AnErrorLineIsClassified) {

@@ -1,0 +1,32 @@
+#include "app/window_fit.h"
+
+#include <algorithm>
+
+namespace zv::app {
+namespace {
+
+// One axis: the inner length and start for `length` at `start`, with `before` and `after` of
+// frame, inside the area from `area_start` for `area_length`.
+void fit_axis(int& start, int& length, int before, int after, int area_start, int area_length,
+              int min_length) {
+    const int room = area_length - before - after;
+    length = std::max(std::min(length, room), min_length);
+    const int highest = area_start + area_length - after - length;
+    if (start > highest)
+        start = std::max(highest, area_start + before);
+}
+
+}  // namespace
+
+ScreenBox fit_to_work_area(ScreenBox window, FrameEdges frame, ScreenBox work_area, int min_width,
+                           int min_height) {
+    if (work_area.width <= 0 || work_area.height <= 0)
+        return window;
+    fit_axis(window.x, window.width, frame.left, frame.right, work_area.x, work_area.width,
+             min_width);
+    fit_axis(window.y, window.height, frame.top, frame.bottom, work_area.y, work_area.height,
+             min_height);
+    return window;
+}
+
+}  // namespace zv::app
