@@ -11,7 +11,8 @@ find_package(OpenSSL REQUIRED)
 set(ZV_CORE_LIBRARIES CURL::libcurl LibArchive::LibArchive OpenSSL::Crypto)
 
 if(ZV_BUILD_GUI)
-  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  # X11 to make the dialog belong to the program's window, which is no GTK window.
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0 x11)
   set(ZV_PICKER_LIBRARIES PkgConfig::GTK3)
   pkg_check_modules(ZV_GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gl gtk+-3.0 x11)
   set(ZV_GUI_LIBRARIES PkgConfig::ZV_GUI_DEPS)

@@ -61,6 +61,7 @@ DialogDriver::DialogDriver(Steps steps, std::function<void()> give_up)
               give_up();
               return;
           }
+          title_ = first_line(xdotool({"getwindowname", window}));
           for (const auto& step : steps)
               (void)xdotool(step);
       }) {}

@@ -37,9 +37,12 @@ class DialogDriver {
 
     // Waits for the thread to end; whether the dialog's window took the focus.
     bool finish();
+    // After finish(): the title of the window that took the focus.
+    const std::string& title() const { return title_; }
 
   private:
     bool found_ = false;
+    std::string title_;
     std::thread thread_;
 };
 

@@ -8,7 +8,8 @@
 #   - a slow link and a press of the button while it runs: the cancel notice shows and the panel
 #     empties, yt-dlp.exe and the copy it started are gone, the job's scratch folder is removed
 #     and no file is left;
-#   - "[CHANGER]": the folder picker opens, Escape closes it, and the folder stays.
+#   - "[CHANGER]": the folder picker opens, titled in French and owned by the window, Escape
+#     closes it, and the folder stays.
 # What the window showed is kept in build/windows/download-test, with a picture of the whole
 # screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows).
 set -euo pipefail
@@ -247,7 +248,13 @@ while :; do
   [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "no folder picker within 30 s of the click"
   sleep 0.1
 done
-echo "folder picker opened: \"$(xdotool getwindowname "$dialog")\""
+title=$(xdotool getwindowname "$dialog")
+echo "folder picker opened: \"$title\""
+[ "$title" = "CHOISIR LE DOSSIER" ] || fail_seen "the folder picker is titled \"$title\""
+# Owned by the program's window: Wine marks the dialog's X window as transient for it.
+owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | awk '$NF ~ /^0x[0-9a-f]+$/ {print $NF}')
+[ -n "$owner" ] && [ "$((owner))" -eq "$window" ] \
+  || fail_seen "the folder picker does not belong to the window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
 import -window root "$out/picker.png"
 xdotool windowfocus --sync "$dialog"
 key Escape

@@ -1,6 +1,9 @@
 #include "platform/folder_picker.h"
 
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <string>
@@ -42,13 +45,106 @@ void settle() {
         gtk_main_iteration_do(FALSE);
 }
 
+// Whether X window `window` is viewable and names this process in _NET_WM_PID, as GLFW's window
+// does.
+bool is_own_window(Display* x, Window window, Atom pid_atom) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &left, &data) != Success) {
+        return false;
+    }
+    const bool own =
+        data != nullptr && format == 32 && count == 1 &&
+        *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(getpid());
+    if (data != nullptr)
+        XFree(data);
+    return own;
+}
+
+// The program's own window, which is no GTK window and so cannot be handed to GTK as a parent:
+// the viewable top-level X window of this process, a child of the root or, under a window
+// manager that frames windows, a child of its frame. None when there is none (or no X).
+Window program_window() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display))
+        return None;
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Atom pid_atom = XInternAtom(x, "_NET_WM_PID", True);
+    if (pid_atom == None)
+        return None;
+    Window root = 0, parent = 0, found = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+        return None;
+    for (unsigned int i = 0; i < count && found == None; ++i) {
+        if (is_own_window(x, children[i], pid_atom)) {
+            found = children[i];
+            continue;
+        }
+        Window* inner = nullptr;
+        unsigned int inner_count = 0;
+        if (!XQueryTree(x, children[i], &root, &parent, &inner, &inner_count))
+            continue;
+        for (unsigned int j = 0; j < inner_count && found == None; ++j) {
+            if (is_own_window(x, inner[j], pid_atom))
+                found = inner[j];
+        }
+        if (inner != nullptr)
+            XFree(inner);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// Makes the dialog's window, the one GTK has just shown, transient for `owner`: the window
+// manager keeps it above the program's window and, as it is modal, lets that window take no
+// input meanwhile.
+void attach_to(Window owner) {
+    if (owner == None)
+        return;
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, owner);
+    if (foreign == nullptr)
+        return;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWidget* widget = GTK_WIDGET(item->data);
+        if (GTK_IS_FILE_CHOOSER_DIALOG(widget) && gtk_widget_get_window(widget) != nullptr)
+            gdk_window_set_transient_for(gtk_widget_get_window(widget), foreign);
+    }
+    g_list_free(windows);
+    g_object_unref(foreign);
+}
+
+// The dialog's answer, from its "response" signal.
+struct Answer {
+    bool given = false;
+    gint response = GTK_RESPONSE_CANCEL;
+};
+
+void take_answer(GtkNativeDialog* /*dialog*/, gint response, gpointer answer) {
+    static_cast<Answer*>(answer)->given = true;
+    static_cast<Answer*>(answer)->response = response;
+}
+
 }  // namespace
 
 std::optional<fs::path> pick_folder(const fs::path& start) {
     if (!gtk_ready())
         return std::nullopt;
+    const std::string title(FOLDER_PICKER_TITLE);
+    // Looked for before the dialog shows, so that the dialog's own window is not among them.
+    const Window owner = program_window();
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        nullptr, nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+        title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
     if (dialog == nullptr)
         return std::nullopt;
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -58,8 +154,16 @@ std::optional<fs::path> pick_folder(const fs::path& start) {
     if (usable_start(start))
         gtk_file_chooser_set_current_folder(chooser, start.c_str());
 
+    // What gtk_native_dialog_run does, with the dialog attached to the program's window once it
+    // is shown.
+    Answer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(take_answer), &answer);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    attach_to(owner);
+    while (!answer.given)
+        gtk_main_iteration();
     std::optional<fs::path> chosen;
-    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    if (answer.response == GTK_RESPONSE_ACCEPT) {
         if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
             chosen = fs::path(name);
             g_free(name);

@@ -69,6 +69,33 @@ void set_start_folder(IFileOpenDialog* dialog, const fs::path& start) {
     }
 }
 
+// The program's window: the visible top-level window of the calling thread (the toolkit's own
+// helper window is hidden); null when there is none.
+HWND owner_window() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM out) -> BOOL {
+            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr)
+                return TRUE;
+            *reinterpret_cast<HWND*>(out) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// While the dialog owned it, the window was disabled and heard nothing of the pointer, so it may
+// still believe the pointer is over "[CHANGER]" and draw that as hovered long after the pointer
+// left. A move at the pointer's place lets it catch up: the toolkit asks to hear when the pointer
+// leaves, which Windows tells at once when the pointer is elsewhere already.
+void catch_up_with_pointer(HWND owner) {
+    POINT point;
+    if (owner == nullptr || !GetCursorPos(&point) || !ScreenToClient(owner, &point))
+        return;
+    PostMessageW(owner, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+}
+
 }  // namespace
 
 std::optional<fs::path> pick_folder(const fs::path& start) {
@@ -84,8 +111,13 @@ std::optional<fs::path> pick_folder(const fs::path& start) {
         return std::nullopt;
     }
     set_start_folder(dialog.get(), start);
-    // No owner window: the dialog is modal to this thread, which draws nothing meanwhile.
-    if (FAILED(dialog->Show(nullptr)))
+    dialog->SetTitle(windows::wide_from_utf8(FOLDER_PICKER_TITLE).c_str());
+    // Owned by the program's window, so that it stays in front of it and the window takes no
+    // clicks meanwhile; the thread draws nothing until it closes.
+    const HWND owner = owner_window();
+    const HRESULT shown = dialog->Show(owner);
+    catch_up_with_pointer(owner);
+    if (FAILED(shown))
         return std::nullopt;  // cancelled, or it could not be shown
     ComPtr<IShellItem> chosen;
     if (FAILED(dialog->GetResult(chosen.out())))

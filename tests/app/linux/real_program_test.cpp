@@ -139,6 +139,10 @@ class RealProgram : public ::testing::Test {
             {},
             test::program_environment(display_.name(), data_.root(), home_ / "config")};
         command.environment.emplace_back("HOME", (home_ / "home").string());
+        // GTK's own dialog, as on a desktop without portals; nothing reaches the user's session.
+        command.environment.emplace_back("GTK_USE_PORTAL", "0");
+        command.environment.emplace_back("NO_AT_BRIDGE", "1");
+        command.environment.emplace_back("GSETTINGS_BACKEND", "memory");
         auto child = platform::ChildProcess::start(command);
         ASSERT_TRUE(child) << child.error();
         program_.emplace(std::move(child.value()));
@@ -408,6 +412,34 @@ TEST_F(RealProgram, AtItsNarrowestALongFolderLeavesRoomForItsAction) {
     ASSERT_GT(line.inked(), 20);
     EXPECT_TRUE(settles(matching(line))) << test::mismatches(last_, line) << " pixels differ";
     save("folder-760");
+}
+
+// "[CHANGER]" opens the folder dialog titled in French and belonging to the program's window,
+// which GTK does not know as one of its own; Escape closes it.
+TEST_F(RealProgram, TheFolderDialogBelongsToTheWindow) {
+    start();
+    ASSERT_TRUE(window_);
+    test::AppDriver driver(out_, job::OutputFormat::Mp4, {980.0f, 620.0f});
+    driver.open_the_row();
+    const auto action = driver.text_starting(driver.frame(), 13, "[CHANGER]");
+    ASSERT_EQ(action.text, "[CHANGER]");
+    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+    click(test::centre_of(action.box));
+    const auto dialog = [&] {
+        const test::ToolRun run =
+            display_.run({"xdotool", "search", "--onlyvisible", "--name", "^CHOISIR LE DOSSIER$"});
+        return run.out.substr(0, run.out.find('\n'));
+    };
+    std::string shown;
+    ASSERT_TRUE(test::eventually([&] { return !(shown = dialog()).empty(); }, 60s))
+        << "no dialog titled CHOISIR LE DOSSIER";
+    const test::ToolRun owner = display_.run({"xprop", "-id", shown, "WM_TRANSIENT_FOR"});
+    // Closed before anything is checked: the program waits in the dialog until then.
+    xdotool({"windowfocus", "--sync", shown, "key", "Escape"});
+    EXPECT_TRUE(test::eventually([&] { return dialog().empty(); }, 60s)) << "the dialog stays";
+    const std::size_t hex = owner.out.rfind("0x");
+    ASSERT_NE(hex, std::string::npos) << owner.out;
+    EXPECT_EQ(std::stoul(owner.out.substr(hex), nullptr, 16), window_->id) << owner.out;
 }
 
 TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {

@@ -29,6 +29,7 @@ class PickFolder : public ::testing::Test {
         test::DialogDriver driver(steps, [this] { display_.stop(); });
         std::optional<fs::path> chosen = pick_folder(start);
         EXPECT_TRUE(driver.finish()) << "the dialog's window never took the focus";
+        EXPECT_EQ(driver.title(), FOLDER_PICKER_TITLE);
         EXPECT_EQ(test::visible_windows(), "") << "the closed dialog is still on the screen";
         return chosen;
     }
