@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "download/job/error_classifier.h"
 #include "platform/file_placement.h"
 
 namespace zv::job {
@@ -101,6 +102,12 @@ fs::path staging_name(const fs::path& file, const JobFolders& folders) {
     return folders.output / name;
 }
 
+// The system's words for a failed rename or copy, as the user's folder refusing a write (access
+// rights, controlled folder access) says what to do like yt-dlp's own refusals.
+Failure system_failure(const std::string& words) {
+    return Failure{classify_failure(words).message};
+}
+
 JobOutcome copy_failure(const platform::Copying& copied) {
     switch (copied.result) {
         case platform::CopyResult::Cancelled:
@@ -108,7 +115,7 @@ JobOutcome copy_failure(const platform::Copying& copied) {
         case platform::CopyResult::DiskFull:
             return failure(kOutputDiskFull);
         default:
-            return Failure{copied.error};
+            return system_failure(copied.error);
     }
 }
 
@@ -158,7 +165,7 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
                 break;
             }
             case platform::RenameResult::Failed:
-                return Failure{renamed.error};
+                return system_failure(renamed.error);
         }
     }
     return failure(kNoFreeName);
