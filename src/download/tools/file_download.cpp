@@ -83,6 +83,8 @@ class FileSink final : public ResponseSink {
             }
             writer_.emplace(std::move(file).value());
             total_ = total;
+            if (request_.tally.tally != nullptr)
+                request_.tally.tally->begin(request_.tally.slot, total);
             speed_.emplace(Clock::now());
             return true;
         } catch (...) {
@@ -98,6 +100,8 @@ class FileSink final : public ResponseSink {
             if (!writer_->append(piece))
                 return false;
             done_ += piece.size();
+            if (request_.tally.tally != nullptr)
+                request_.tally.tally->add(request_.tally.slot, piece.size());
             report_progress();
             return true;
         } catch (...) {
