@@ -99,6 +99,8 @@ class FileSink final : public ResponseSink {
                 return refuse_size();
             if (!writer_->append(piece))
                 return false;
+            if (request_.stream != nullptr && !request_.stream->push(piece))
+                return false;
             done_ += piece.size();
             if (request_.tally.tally != nullptr)
                 request_.tally.tally->add(request_.tally.slot, piece.size());

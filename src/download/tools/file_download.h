@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "download/job/shared_job.h"
+#include "download/tools/archive_pipe.h"
 #include "download/tools/download_tally.h"
 #include "platform/result.h"
 
@@ -46,6 +47,9 @@ struct DownloadRequest {
     DownloadPurpose purpose = DownloadPurpose::FirstInstall;
     // Where the file's bytes are also counted when it is one of several fetched at once.
     TallySlot tally = {};
+    // Where the body also goes as it arrives, for an archive unpacked meanwhile; nothing that
+    // comes out of it counts before download_file returns a success.
+    ArchivePipe* stream = nullptr;
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case

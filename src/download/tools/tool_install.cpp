@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "download/tools/install_lock.h"
 #include "download/tools/tool_archive.h"
@@ -51,6 +52,34 @@ void clear_interrupted(const Installation& installation) {
         fs::remove(bin / installation.tools.front(), ignored);
 }
 
+// The download on this thread, the unpacking of what arrives on another: the archive is read
+// once, while the connection brings it, instead of after it.
+Status install_arriving(const Installation& installation, const ArchiveTools& wanted,
+                        job::SharedJob& job) {
+    ArchivePipe body;
+    DownloadRequest request = installation.request;
+    request.stream = &body;
+    const fs::path folder = request.destination.parent_path();
+    Status unpacked = Ok{};
+    std::thread unpacker([&] { unpacked = unpack_arriving_tools(body, folder, wanted, job); });
+    Status downloaded = download_file(request, job);
+    body.end(downloaded.ok());
+    if (downloaded) {
+        job.with_lock([&](job::JobState& state) {
+            state.stage = std::string(wanted.stage);
+            state.indeterminate = true;
+        });
+    }
+    unpacker.join();
+    if (!downloaded) {
+        remove_unpacked_tools(folder, wanted);
+        return downloaded;
+    }
+    if (!unpacked)
+        return unpacked;
+    return place_unpacked_tools(request.destination, wanted);
+}
+
 }  // namespace
 
 Result<std::optional<PlacedTool>> find_placed(const Installation& installation,
@@ -84,6 +113,14 @@ Result<std::optional<PlacedTool>> search_again_locked(const Installation& instal
 }
 
 Result<PlacedTool> install_locked(const Installation& installation, job::SharedJob& job) {
+    if (installation.read_as_it_arrives) {
+        if (Status placed = install_arriving(installation, *installation.read_as_it_arrives, job);
+            !placed) {
+            return Error{placed.error()};
+        }
+        return PlacedTool{
+            installation.request.destination.parent_path() / installation.tools.front(), true};
+    }
     if (Status downloaded = download_file(installation.request, job); !downloaded)
         return Error{downloaded.error()};
     if (installation.unpack != nullptr) {

@@ -10,6 +10,7 @@
 
 #include "download/job/shared_job.h"
 #include "download/tools/file_download.h"
+#include "download/tools/tool_archive.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -21,6 +22,9 @@ struct Installation {
     std::vector<std::string_view> tools;
     // Takes the tools out of the downloaded archive; none when the download is the tool.
     Status (*unpack)(const std::filesystem::path& archive, job::SharedJob& job) = nullptr;
+    // What `unpack` takes out, when the archive can be unpacked while it arrives (see
+    // readable_as_it_arrives); then `unpack` is not called.
+    std::optional<ArchiveTools> read_as_it_arrives = std::nullopt;
 };
 
 // Where a tool is looked for: the tool, nothing when it is missing, or the job's Failure message.
@@ -44,8 +48,10 @@ Result<std::optional<PlacedTool>> find_placed(const Installation& installation,
 Result<std::optional<PlacedTool>> search_again_locked(const Installation& installation,
                                                       const ToolSearch& search);
 
-// Worker thread, with the install lock held and the tool missing. Downloads and unpacks it.
-// Errors: the download's and the unpacking's, unchanged.
+// Worker thread, with the install lock held and the tool missing. Downloads and unpacks it: after
+// the download, or while it arrives on a thread of its own, into unpacking names that become the
+// tools only once the whole archive matched its checksum (a mismatch removes them). Errors: the
+// download's and the unpacking's, unchanged, the download's first.
 Result<PlacedTool> install_locked(const Installation& installation, job::SharedJob& job);
 
 }  // namespace zv::tools

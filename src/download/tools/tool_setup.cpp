@@ -123,9 +123,12 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job,
 }
 
 Installation ffmpeg_installation(const ToolSource& source) {
-    return {ffmpeg_release(source, platform::bin_dir() / FFMPEG_ARCHIVE),
-            {FFMPEG_NAME, FFPROBE_NAME},
-            extract_ffmpeg};
+    Installation installation{ffmpeg_release(source, platform::bin_dir() / FFMPEG_ARCHIVE),
+                              {FFMPEG_NAME, FFPROBE_NAME},
+                              extract_ffmpeg};
+    if (readable_as_it_arrives(installation.request.destination))
+        installation.read_as_it_arrives = ffmpeg_tools();
+    return installation;
 }
 
 Installation deno_installation(const ToolSource& source) {
