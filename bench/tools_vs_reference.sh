@@ -19,19 +19,8 @@ only=${2:-}
 build="$root/build/bench"
 data="$build/bench-data"  # the generated archive is kept here between runs of this script
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_GUI=OFF \
-  -DZV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target download_file_cli extract_ffmpeg_cli >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zv-bench-XXXXXX")
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. "$root/bench/side_by_side.sh"
+prepare_bench download_file_cli extract_ffmpeg_cli
 elapsed_ms() {
   local start end
   start=$(date +%s%N)
@@ -56,19 +45,10 @@ compare() {
 }
 
 # --- the download -------------------------------------------------------------------------
-mkdir -p "$work/site" "$work/server" "$work/out"
+mkdir -p "$work/site" "$work/out"
 head -c 256M /dev/urandom >"$work/site/big.bin"
 (cd "$work/site" && sha256sum big.bin >SHA2-256SUMS)
-python3 "$root/tests/support/https_server.py" --dir "$work/server" --root "$work/site" \
-  >"$work/server.out" &
-server_pid=$!
-for _ in $(seq 300); do
-  grep -q '^PORT ' "$work/server.out" 2>/dev/null && break
-  sleep 0.1
-done
-port=$(awk '/^PORT / { print $2 }' "$work/server.out")
-base="https://127.0.0.1:$port"
-ca="$work/server/ca.pem"
+start_https_host "$work/site" "$work"
 
 download="$build/bench/download_file_cli $base/big.bin $work/out/ours.bin $base/SHA2-256SUMS big.bin $ca"
 curl_get="curl -sS --cacert $ca -o $work/out/curl.bin $base/big.bin"

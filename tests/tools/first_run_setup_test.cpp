@@ -3,10 +3,12 @@
 // the SHA-256 its release lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "download/job/text_format.h"
 #include "download/tools/tool_names.h"
 #include "support/executable_file.h"
 #include "support/folder_names.h"
@@ -28,7 +30,28 @@ const std::string kTooSlow =
     "CONNEXION TROP LENTE POUR YT-DLP (MOINS DE 16 KO/S) · RÉESSAYEZ PLUS TARD OU SUR UNE AUTRE "
     "CONNEXION";
 
-TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
+// What a first run leaves in bin_dir() only while it works, or after a stop.
+std::vector<std::string> work_files_in(const fs::path& bin) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(bin, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::string extension = it->path().extension().string();
+        if (extension == ".part" || extension == ".unpacking" || name == "unpacking" ||
+            name == "release.zip" || name == FFMPEG_ARCHIVE || name == "deno.zip") {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> paths) {
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllAtOnceThenFindsThem) {
     for (const std::string& tool : {ytdlp, ffmpeg, deno})
         test::write_executable(root_ / "path" / tool);
     for (const char* value : {"", "1"}) {
@@ -69,11 +92,19 @@ TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllInOrderThenFindsThem) {
         EXPECT_EQ(fs::status(tools.value().ytdlp_path).permissions(), test::PROGRAM_PERMISSIONS);
         const std::vector<std::string> all = requested();
         const std::vector<std::string> round(all.begin() + static_cast<long>(before), all.end());
-        EXPECT_EQ(round, every_request());
+        EXPECT_EQ(sorted(round), sorted(every_request()));
+        // The line ends with the sum of the three downloads, under the group's headline or the
+        // unpacking that ended last.
         const job::JobState state = job.snapshot();
-        EXPECT_EQ(state.stage, "EXTRACTION DENO");
-        EXPECT_TRUE(state.indeterminate);
-        EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · ")) << state.detail;
+        EXPECT_TRUE(state.stage == "INSTALLATION DES OUTILS" ||
+                    state.stage.starts_with("EXTRACTION "))
+            << state.stage;
+        const std::string sum = job::format_size(static_cast<double>(
+            fs::file_size(site_.ytdlp_asset()) + fs::file_size(site_.deno_asset()) +
+            fs::file_size(site_.ffmpeg_release() / FFMPEG_ASSET)));
+        EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT · " + sum + " / " + sum + " · "))
+            << state.detail;
+        EXPECT_EQ(state.progress, 1.0f);
 
         // The next job finds what the first installed, although the variable is still set.
         job::SharedJob next;
@@ -103,10 +134,13 @@ TEST_F(EnsureToolsSetup, FailsWithoutNetworkLeavingAnEmptyToolsFolder) {
                              source().ca_file};
     auto tools = ensure_tools(job_, offline);
     ASSERT_FALSE(tools.ok());
-    EXPECT_EQ(tools.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
+    // All three fail at once; whichever of the two the job needs failed first is the error.
+    EXPECT_TRUE(tools.error() == "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ" ||
+                tools.error() == "PAS DE CONNEXION INTERNET · FFMPEG N'EST PAS ENCORE INSTALLÉ")
+        << tools.error();
     ASSERT_TRUE(fs::is_directory(bin()));
     EXPECT_TRUE(fs::is_empty(bin()));
-    EXPECT_EQ(job_.snapshot().stage, "INSTALLATION YT-DLP");
+    EXPECT_EQ(job_.snapshot().stage, "INSTALLATION DES OUTILS");
 }
 
 // A program killed while it unpacked yt-dlp left the archive and a half folder, and no current
@@ -128,34 +162,85 @@ TEST_F(EnsureToolsSetup, GivesUpATrickleOfTheFirstInstall) {
     auto tools = ensure_tools(job_, source());
     ASSERT_FALSE(tools.ok());
     EXPECT_EQ(tools.error(), kTooSlow);
-    EXPECT_TRUE(fs::is_empty(bin()));
+    EXPECT_FALSE(fs::exists(versions()));
+    EXPECT_EQ(work_files_in(bin()), std::vector<std::string>());
 }
 
-TEST_F(EnsureToolsSetup, HandsOnAFailedExtractionAfterInstallingYtdlp) {
+// A failure of one ends the others: each either ended before it, checked and in place, or was
+// cancelled and left nothing.
+TEST_F(EnsureToolsSetup, AFailedExtractionIsTheErrorAndLeavesNoWorkFiles) {
     site_.publish_ffmpeg({test::ffmpeg_release_folder() + "/bin/" + ffprobe + "=the ffprobe"});
     auto tools = ensure_tools(job_, source());
     ASSERT_FALSE(tools.ok());
     EXPECT_EQ(tools.error(), "ffmpeg introuvable dans l'archive");
-    EXPECT_EQ(names_in(bin()),
-              (std::set<std::string>{"yt-dlp-versions", "yt-dlp.checked", ffprobe}));
-    EXPECT_EQ(requested().size(), 4u) << "Deno is not looked at before ffmpeg is in place";
+    EXPECT_FALSE(fs::exists(bin() / ffmpeg));
+    EXPECT_EQ(work_files_in(bin()), std::vector<std::string>());
+    const std::set<std::string> allowed{"yt-dlp-versions", "yt-dlp.checked", ffprobe, deno};
+    for (const std::string& name : names_in(bin()))
+        EXPECT_TRUE(allowed.contains(name)) << name;
 }
 
-TEST_F(EnsureToolsSetup, CancelDuringTheYtdlpDownloadLeavesFfmpegAlone) {
-    site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
-    auto result = test::ensure_tools_cancelled_when(job_, source(),
-                                                    test::download_flowing("INSTALLATION YT-DLP"));
+// An archive whose bytes differ from its published SHA-256 leaves nothing of it: no tool, no
+// unpacked file, no partial download. The two the job needs fail it; without Deno it goes on.
+TEST_F(EnsureToolsSetup, AChecksumMismatchLeavesNothingOfThatTool) {
+    struct Case {
+        std::string name;
+        fs::path asset;
+        std::vector<std::string> its_files;  // in bin_dir()
+        bool job_fails;
+    };
+    const std::vector<Case> cases = {
+        {"yt-dlp", site_.ytdlp_asset(), {"yt-dlp-versions", "yt-dlp.checked"}, true},
+        {"ffmpeg", site_.ffmpeg_release() / FFMPEG_ASSET, {ffmpeg, ffprobe}, true},
+        {"deno", site_.deno_asset(), {deno}, false},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        fs::remove_all(bin());
+        const std::string published = test::read_file(one.asset);
+        test::write_file(one.asset, published + "changed after its checksum was published");
+        job::SharedJob job;
+        auto tools = ensure_tools(job, source());
+        test::write_file(one.asset, published);
+        EXPECT_EQ(tools.ok(), !one.job_fails) << (tools.ok() ? "" : tools.error());
+        if (!tools.ok()) {
+            EXPECT_EQ(tools.error(),
+                      "Somme de contrôle invalide (" + one.asset.filename().string() + ")");
+        } else {
+            EXPECT_FALSE(tools.value().deno_path);
+        }
+        for (const std::string& file : one.its_files)
+            EXPECT_FALSE(fs::exists(bin() / file)) << file;
+        EXPECT_EQ(work_files_in(bin()), std::vector<std::string>());
+    }
+}
+
+// A cancel while all three are downloading ends all of them before the call returns: nothing is
+// left in the tools folder, and the next job fetches them again from the start.
+TEST_F(EnsureToolsSetup, ACancelDuringTheDownloadsEndsAllThreeLeavingNothing) {
+    const std::vector<fs::path> assets = {
+        site_.ytdlp_asset(), site_.ffmpeg_release() / FFMPEG_ASSET, site_.deno_asset()};
+    for (const fs::path& asset : assets)
+        site_.misbehave(asset, "stall=20&after=100");
+    auto all_requested = [this](const job::JobState&) {
+        const std::vector<std::string> seen = requested();
+        const std::vector<std::string> all = every_request();
+        return std::all_of(all.begin(), all.end(), [&](const std::string& path) {
+            return std::find(seen.begin(), seen.end(), path) != seen.end();
+        });
+    };
+    auto result = test::ensure_tools_cancelled_when(job_, source(), all_requested);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);
-    EXPECT_TRUE(fs::is_empty(bin()));
-    EXPECT_EQ(requested(), test::ytdlp_requests());
+    EXPECT_TRUE(fs::is_empty(bin())) << ::testing::PrintToString(names_in(bin()));
 
-    // The next job downloads yt-dlp again from the start.
-    site_.misbehave(site_.ytdlp_asset(), "");
+    for (const fs::path& asset : assets)
+        site_.misbehave(asset, "");
     job::SharedJob next;
     auto tools = ensure_tools(next, source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());
+    EXPECT_EQ(test::read_file(bin() / deno), "#!/bin/sh\necho deno\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "download/job/shared_job.h"
+#include "download/tools/tool_archive.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -19,6 +20,9 @@ namespace zv::tools {
 // else to `job`. Errors: the operating system's or the archive reader's text (the archive is
 // kept, nothing is moved into place), or "ffmpeg introuvable dans l'archive" when the pass
 // found no ffmpeg.
+// What extract_ffmpeg takes out, for a pass over an archive that is still arriving.
+ArchiveTools ffmpeg_tools();
+
 Status extract_ffmpeg(const std::filesystem::path& archive, job::SharedJob& job);
 
 }  // namespace zv::tools

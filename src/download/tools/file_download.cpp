@@ -83,6 +83,8 @@ class FileSink final : public ResponseSink {
             }
             writer_.emplace(std::move(file).value());
             total_ = total;
+            if (request_.tally.tally != nullptr)
+                request_.tally.tally->begin(request_.tally.slot, total);
             speed_.emplace(Clock::now());
             return true;
         } catch (...) {
@@ -97,7 +99,11 @@ class FileSink final : public ResponseSink {
                 return refuse_size();
             if (!writer_->append(piece))
                 return false;
+            if (request_.stream != nullptr && !request_.stream->push(piece))
+                return false;
             done_ += piece.size();
+            if (request_.tally.tally != nullptr)
+                request_.tally.tally->add(request_.tally.slot, piece.size());
             report_progress();
             return true;
         } catch (...) {

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "download/job/shared_job.h"
+#include "download/tools/archive_pipe.h"
+#include "download/tools/download_tally.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -43,6 +45,11 @@ struct DownloadRequest {
     // given up at once. Nothing is accepted while it is 0.
     std::uint64_t max_bytes = 0;
     DownloadPurpose purpose = DownloadPurpose::FirstInstall;
+    // Where the file's bytes are also counted when it is one of several fetched at once.
+    TallySlot tally = {};
+    // Where the body also goes as it arrives, for an archive unpacked meanwhile; nothing that
+    // comes out of it counts before download_file returns a success.
+    ArchivePipe* stream = nullptr;
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case

@@ -160,8 +160,35 @@ Status copy_entry(archive* reader, archive_entry* entry, const fs::path& tempora
 
 using EntryVisit = std::function<Status(archive* reader, archive_entry* entry)>;
 
-// One pass over every entry, each checked by the reader and handed to `visit` unless it is
-// encrypted; the archive is closed when the reader goes. A cancel is seen before every entry.
+// One pass over every entry of an opened reader, each checked by the reader and handed to `visit`
+// unless it is encrypted. A cancel is seen before every entry.
+Status visit_open_entries(archive* reader, job::SharedJob& job, const EntryVisit& visit) {
+    if (archive_read_open1(reader) != ARCHIVE_OK) {
+        return Error{reader_error(reader, "Unreadable archive")};
+    }
+    while (true) {
+        if (job::cancel_was_requested(job))
+            return cancelled();
+        archive_entry* entry = nullptr;
+        const int status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status < ARCHIVE_WARN)
+            return Error{reader_error(reader, "Damaged archive")};
+        // An entry that cannot be read ends the extraction wherever it lies. The reader tells
+        // why on the first attempt to read its data.
+        if (archive_entry_is_encrypted(entry)) {
+            char probe[64];
+            (void)archive_read_data(reader, probe, sizeof probe);
+            return Error{reader_error(reader, "Encrypted archive entry")};
+        }
+        if (Status visited = visit(reader, entry); !visited)
+            return visited;
+    }
+    return Ok{};
+}
+
+// The pass over a file; the archive is closed when the reader goes.
 Status visit_entries(const fs::path& archive_path, job::SharedJob& job, const EntryVisit& visit) {
     auto file = platform::OpenFile::open_for_reading(archive_path);
     if (!file)
@@ -179,43 +206,64 @@ Status visit_entries(const fs::path& archive_path, job::SharedJob& job, const En
     archive_read_set_seek_callback(reader.get(), seek_to);
     archive_read_set_skip_callback(reader.get(), skip_ahead);
     archive_read_set_callback_data(reader.get(), &source);
-    if (archive_read_open1(reader.get()) != ARCHIVE_OK) {
-        return Error{reader_error(reader.get(), "Unreadable archive")};
-    }
-    while (true) {
-        if (job::cancel_was_requested(job))
-            return cancelled();
-        archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF)
-            break;
-        if (status < ARCHIVE_WARN)
-            return Error{reader_error(reader.get(), "Damaged archive")};
-        // An entry that cannot be read ends the extraction wherever it lies. The reader tells
-        // why on the first attempt to read its data.
-        if (archive_entry_is_encrypted(entry)) {
-            char probe[64];
-            (void)archive_read_data(reader.get(), probe, sizeof probe);
-            return Error{reader_error(reader.get(), "Encrypted archive entry")};
-        }
-        if (Status visited = visit(reader.get(), entry); !visited)
-            return visited;
-    }
-    return Ok{};
+    return visit_open_entries(reader.get(), job, visit);
 }
 
-// One pass that copies the wanted entries beside the archive; a cancel is seen inside every copy.
-Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted,
-                              job::SharedJob& job) {
-    const fs::path folder = archive_path.parent_path();
-    return visit_entries(archive_path, job, [&](archive* reader, archive_entry* entry) -> Status {
+// The bytes of an archive that is still arriving, for the reader.
+struct ArrivingSource {
+    ArchivePipe& body;
+    std::string block;
+};
+
+la_ssize_t read_arriving(archive* reader, void* data, const void** block) noexcept {
+    auto& source = *static_cast<ArrivingSource*>(data);
+    try {
+        switch (source.body.read(source.block)) {
+            case ArchivePipe::Read::Data:
+                *block = source.block.data();
+                return static_cast<la_ssize_t>(source.block.size());
+            case ArchivePipe::Read::End:
+                return 0;
+            case ArchivePipe::Read::Broken:
+                break;
+        }
+    } catch (...) {
+    }
+    archive_set_error(reader, EIO, "%s", "Archive incompl\u00E8te");
+    return -1;
+}
+
+// Copies a wanted entry to its unpacking name in `folder`; a cancel is seen inside every copy.
+EntryVisit take_wanted(const fs::path& folder, const ArchiveTools& wanted, job::SharedJob& job) {
+    return [&folder, &wanted, &job](archive* reader, archive_entry* entry) -> Status {
         if (archive_entry_filetype(entry) != AE_IFREG)
             return Ok{};
         const std::string name = wanted_name(entry, wanted);
         if (name.empty())
             return Ok{};
         return copy_entry(reader, entry, unpacking_path(folder / name), job);
-    });
+    };
+}
+
+// One pass that copies the wanted entries beside the archive.
+Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted,
+                              job::SharedJob& job) {
+    const fs::path folder = archive_path.parent_path();
+    return visit_entries(archive_path, job, take_wanted(folder, wanted, job));
+}
+
+// The same pass over an archive read as it arrives: only a tar.xz, front to back.
+Status extract_arriving_entries(ArchivePipe& body, const fs::path& folder,
+                                const ArchiveTools& wanted, job::SharedJob& job) {
+    ArrivingSource source{body, {}};
+    ArchiveReader reader(archive_read_new());
+    if (!reader)
+        return Error{std::make_error_code(std::errc::not_enough_memory).message()};
+    archive_read_support_format_tar(reader.get());
+    archive_read_support_filter_xz(reader.get());
+    archive_read_set_read_callback(reader.get(), read_arriving);
+    archive_read_set_callback_data(reader.get(), &source);
+    return visit_open_entries(reader.get(), job, take_wanted(folder, wanted, job));
 }
 
 // The entry's place below the folder it is unpacked into; nothing for a name that could reach
@@ -255,6 +303,29 @@ Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, jo
         remove_unpacked(folder, wanted);
         return pass;
     }
+    return place_unpacked_tools(archive_path, wanted);
+}
+
+bool readable_as_it_arrives(const fs::path& archive) {
+    return archive.filename().string().ends_with(".tar.xz");
+}
+
+Status unpack_arriving_tools(ArchivePipe& body, const fs::path& folder, const ArchiveTools& wanted,
+                             job::SharedJob& job) {
+    remove_unpacked(folder, wanted);
+    Status pass = extract_arriving_entries(body, folder, wanted, job);
+    body.stop_reading();
+    if (!pass)
+        remove_unpacked(folder, wanted);
+    return pass;
+}
+
+void remove_unpacked_tools(const fs::path& folder, const ArchiveTools& wanted) {
+    remove_unpacked(folder, wanted);
+}
+
+Status place_unpacked_tools(const fs::path& archive_path, const ArchiveTools& wanted) {
+    const fs::path folder = archive_path.parent_path();
     // The first name goes last: whoever finds it in place finds the others beside it, even when
     // this program was stopped between two renames.
     for (auto name = wanted.names.rbegin(); name != wanted.names.rend(); ++name) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "download/job/shared_job.h"
+#include "download/tools/archive_pipe.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -40,6 +41,27 @@ std::filesystem::path unpacking_path(const std::filesystem::path& tool);
 // or `wanted.missing_message` when the pass did not yield the first of the names.
 Status unpack_tools(const std::filesystem::path& archive, const ArchiveTools& wanted,
                     job::SharedJob& job);
+
+// Whether an archive of this name is read front to back, and so can be unpacked while it
+// arrives: a tar.xz. A ZIP is read by its central directory, which lies at its end.
+bool readable_as_it_arrives(const std::filesystem::path& archive);
+
+// Any thread but the download's. The pass of unpack_tools over a tar.xz that arrives through
+// `body`: each wanted tool is written to its unpacking_path in `folder`, nothing is moved into
+// place and the stage is left alone (the download shows its progress meanwhile). Stops reading
+// `body` before it returns. A cancel requested in `job` is seen as unpack_tools sees it. Errors:
+// the operating system's or the archive reader's text ("Archive incomplète" when the download
+// ended without the whole archive) or CANCEL_MARKER; no unpacking file is left then.
+Status unpack_arriving_tools(ArchivePipe& body, const std::filesystem::path& folder,
+                             const ArchiveTools& wanted, job::SharedJob& job);
+
+// Worker thread. Removes the unpacking files of `wanted` in `folder`.
+void remove_unpacked_tools(const std::filesystem::path& folder, const ArchiveTools& wanted);
+
+// Worker thread, once a pass wrote the tools to their unpacking names beside `archive` and the
+// archive is verified: moves them into place as unpack_tools does (the first name last), then
+// deletes the archive. Errors: the operating system's text, or `wanted.missing_message`.
+Status place_unpacked_tools(const std::filesystem::path& archive, const ArchiveTools& wanted);
 
 // Worker thread. Visits every entry of `archive` as unpack_tools does and copies each folder and
 // regular file to its place below `folder` (which exists), keeping the archive's executable

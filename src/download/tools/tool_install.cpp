@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "download/tools/install_lock.h"
 #include "download/tools/tool_archive.h"
@@ -51,41 +52,75 @@ void clear_interrupted(const Installation& installation) {
         fs::remove(bin / installation.tools.front(), ignored);
 }
 
+// The download on this thread, the unpacking of what arrives on another: the archive is read
+// once, while the connection brings it, instead of after it.
+Status install_arriving(const Installation& installation, const ArchiveTools& wanted,
+                        job::SharedJob& job) {
+    ArchivePipe body;
+    DownloadRequest request = installation.request;
+    request.stream = &body;
+    const fs::path folder = request.destination.parent_path();
+    Status unpacked = Ok{};
+    std::thread unpacker([&] { unpacked = unpack_arriving_tools(body, folder, wanted, job); });
+    Status downloaded = download_file(request, job);
+    body.end(downloaded.ok());
+    if (downloaded) {
+        job.with_lock([&](job::JobState& state) {
+            state.stage = std::string(wanted.stage);
+            state.indeterminate = true;
+        });
+    }
+    unpacker.join();
+    if (!downloaded) {
+        remove_unpacked_tools(folder, wanted);
+        return downloaded;
+    }
+    if (!unpacked)
+        return unpacked;
+    return place_unpacked_tools(request.destination, wanted);
+}
+
 }  // namespace
 
-Result<PlacedTool> ensure_installed(job::SharedJob& job, const Installation& installation,
-                                    const ToolSearch& search) {
+Result<std::optional<PlacedTool>> find_placed(const Installation& installation,
+                                              const ToolSearch& search) {
     auto found = search();
     if (!found)
         return Error{found.error()};
-    std::optional<platform::FileLock> lock;
-    if (found.value()) {
-        // Nothing is cleared in a tools folder that failed its check: it is not ours to tidy.
-        if (!platform::trusted_bin_dir() || !any_exists(work_files(installation)))
-            return PlacedTool{std::move(*found.value())};
-        // Beside a tool that is there, work files belong to a running installation, or to a
-        // stopped one when nobody holds the lock. Only those are cleared; meanwhile the tool is
-        // used as found, without a wait.
-        auto free = platform::FileLock::try_acquire(install_lock_path());
-        if (!free || !free.value())
-            return PlacedTool{std::move(*found.value())};
-        lock = std::move(free.value());
-    } else {
-        // Made private when missing; refused when someone else could have planted in it.
-        if (auto bin = platform::prepare_bin_dir(); !bin)
-            return Error{bin.error()};
-        auto waited = wait_for_install_lock(job, installation.request.stage);
-        if (!waited)
-            return Error{waited.error()};
-        lock = std::move(waited).value();
-    }
+    if (!found.value())
+        return std::optional<PlacedTool>();
+    // Nothing is cleared in a tools folder that failed its check: it is not ours to tidy.
+    if (!platform::trusted_bin_dir() || !any_exists(work_files(installation)))
+        return std::optional<PlacedTool>(PlacedTool{std::move(*found.value())});
+    // Beside a tool that is there, work files belong to a running installation, or to a stopped
+    // one when nobody holds the lock. Only those are cleared; meanwhile the tool is used as
+    // found, without a wait.
+    auto free = platform::FileLock::try_acquire(install_lock_path());
+    if (!free || !free.value())
+        return std::optional<PlacedTool>(PlacedTool{std::move(*found.value())});
+    return search_again_locked(installation, search);
+}
+
+Result<std::optional<PlacedTool>> search_again_locked(const Installation& installation,
+                                                      const ToolSearch& search) {
     clear_interrupted(installation);
-    // Another window may have installed the tool while this job waited for its turn.
-    found = search();
+    auto found = search();
     if (!found)
         return Error{found.error()};
-    if (found.value())
-        return PlacedTool{std::move(*found.value())};
+    if (!found.value())
+        return std::optional<PlacedTool>();
+    return std::optional<PlacedTool>(PlacedTool{std::move(*found.value())});
+}
+
+Result<PlacedTool> install_locked(const Installation& installation, job::SharedJob& job) {
+    if (installation.read_as_it_arrives) {
+        if (Status placed = install_arriving(installation, *installation.read_as_it_arrives, job);
+            !placed) {
+            return Error{placed.error()};
+        }
+        return PlacedTool{
+            installation.request.destination.parent_path() / installation.tools.front(), true};
+    }
     if (Status downloaded = download_file(installation.request, job); !downloaded)
         return Error{downloaded.error()};
     if (installation.unpack != nullptr) {

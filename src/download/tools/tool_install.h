@@ -1,6 +1,7 @@
 #pragma once
 // One installation into bin_dir(), taken in turn with the other windows of this program: what is
-// downloaded, what comes out of it, and what an interrupted one leaves behind.
+// downloaded, what comes out of it, and what an interrupted one leaves behind. The steps are
+// apart so that several installations can share one turn.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "download/job/shared_job.h"
 #include "download/tools/file_download.h"
+#include "download/tools/tool_archive.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -20,6 +22,9 @@ struct Installation {
     std::vector<std::string_view> tools;
     // Takes the tools out of the downloaded archive; none when the download is the tool.
     Status (*unpack)(const std::filesystem::path& archive, job::SharedJob& job) = nullptr;
+    // What `unpack` takes out, when the archive can be unpacked while it arrives (see
+    // readable_as_it_arrives); then `unpack` is not called.
+    std::optional<ArchiveTools> read_as_it_arrives = std::nullopt;
 };
 
 // Where a tool is looked for: the tool, nothing when it is missing, or the job's Failure message.
@@ -30,15 +35,23 @@ struct PlacedTool {
     bool installed_now = false;  // by this call, rather than found
 };
 
-// Worker thread. The tool `search` finds, or `installation` run when there is none. Before it
-// installs, it creates bin_dir() and takes the install lock (see wait_for_install_lock), then
-// clears what an interrupted installation left and searches again: a window that waited finds
-// what the other one installed. When a tool is found beside the installation's work files, they
-// are cleared the same way (and the tool searched for again) only if the lock is free at once;
-// otherwise they are another window's and the tool is used as found. Errors: the search's, the
-// lock's, bin_dir()'s creation's (the operating system's text), the download's and the
-// unpacking's, unchanged.
-Result<PlacedTool> ensure_installed(job::SharedJob& job, const Installation& installation,
-                                    const ToolSearch& search);
+// Worker thread. The tool `search` finds; nothing when it is missing. When it is found beside
+// the installation's work files, they are cleared (and the tool searched for again) only if the
+// install lock is free at once; otherwise they are another window's and the tool is used as
+// found. Errors: the search's, unchanged.
+Result<std::optional<PlacedTool>> find_placed(const Installation& installation,
+                                              const ToolSearch& search);
+
+// Worker thread, with bin_dir() made and the install lock held (see wait_for_install_lock).
+// Clears what an interrupted installation left and searches again: a window that waited finds
+// what the other one installed. Errors: the search's.
+Result<std::optional<PlacedTool>> search_again_locked(const Installation& installation,
+                                                      const ToolSearch& search);
+
+// Worker thread, with the install lock held and the tool missing. Downloads and unpacks it: after
+// the download, or while it arrives on a thread of its own, into unpacking names that become the
+// tools only once the whole archive matched its checksum (a mismatch removes them). Errors: the
+// download's and the unpacking's, unchanged, the download's first.
+Result<PlacedTool> install_locked(const Installation& installation, job::SharedJob& job);
 
 }  // namespace zv::tools

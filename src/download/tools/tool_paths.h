@@ -51,7 +51,7 @@ std::optional<std::filesystem::path> find_tool(
     std::string_view name,
     const std::function<bool(const std::filesystem::path&)>& accept_from_path);
 
-// Worker thread. Finds the tools and installs what is missing, in this order, writing the steps
+// Worker thread. Finds the tools, in this order, then installs what is missing, writing the steps
 // into `job`:
 // - yt-dlp: a copy next to the program is used as found; then the current version this program
 //   unpacked (see ytdlp_store.h), held for the job; then a single-file copy in bin_dir(); one
@@ -63,9 +63,12 @@ std::optional<std::filesystem::path> find_tool(
 // - ffmpeg, as found, or installed from its archive.
 // - Deno, as found, or installed from its archive. A failed Deno installation does not fail the
 //   call: deno_path stays empty and the next job tries again.
-// Each installation waits its turn while another job, of this program or of another window on
-// the same data folder, changes bin_dir(), and then uses what that job installed; a stopped
-// installation's leftovers are cleared by the next (see ensure_installed).
+// What is missing is installed in one turn of the install lock, waiting while another job, of
+// this program or of another window on the same data folder, changes bin_dir(), and then using
+// what that job installed; a stopped installation's leftovers are cleared by the next (see
+// find_placed). Several missing tools are fetched at once (see install_in_parallel) under the
+// stage "INSTALLATION DES OUTILS": a failure of yt-dlp's or ffmpeg's ends the others and is the
+// error, a cancel ends all of them. A lone missing tool is installed under its own stage.
 // The error is the job's Failure message, CANCEL_MARKER included (also for a cancel during the
 // optional steps).
 Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source = {});

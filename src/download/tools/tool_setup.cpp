@@ -2,6 +2,7 @@
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/file_download.h"
 #include "download/tools/install_lock.h"
+#include "download/tools/parallel_install.h"
 #include "download/tools/tool_install.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_paths.h"
@@ -20,8 +21,11 @@ namespace fs = std::filesystem;
 
 // The downloaded archives keep their format's extension, which the reader does not need.
 constexpr std::string_view kDenoArchive = "deno.zip";
+constexpr std::string_view kYtdlpStage = "INSTALLATION YT-DLP";
+// The headline while several tools are fetched at once.
+constexpr std::string_view kAllStage = "INSTALLATION DES OUTILS";
 
-// find_tool as ensure_installed asks for it.
+// find_tool as find_placed asks for it.
 ToolSearch found_as_is(std::string_view name) {
     return [name]() -> Result<std::optional<fs::path>> { return find_tool(name); };
 }
@@ -88,76 +92,174 @@ Result<ChosenYtdlp> keep_fresh_then_current(job::SharedJob& job, const ToolSourc
     return chosen;
 }
 
-// With bin_dir() made and no usable copy anywhere: a new version, unless another window
-// installed one while this job waited for its turn.
-Result<ChosenYtdlp> install_ytdlp(job::SharedJob& job, const ToolSource& source) {
-    constexpr std::string_view stage = "INSTALLATION YT-DLP";
-    auto lock = wait_for_install_lock(job, stage);
-    if (!lock)
-        return Error{lock.error()};
-    tidy_ytdlp_versions();
-    if (auto current = hold_current_ytdlp())
-        return held(std::move(current));
-    if (Status installed = install_ytdlp_release(ytdlp_release(source, {}, stage), job);
-        !installed) {
-        return Error{installed.error()};
-    }
-    // What was just installed is the latest release: the next check is a day away.
-    record_update_check(WallClock::now());
-    auto current = hold_current_ytdlp();
-    if (!current)
-        return Error{"yt-dlp introuvable apr\u00E8s l'installation"};
-    return held(std::move(current));
-}
-
-Result<ChosenYtdlp> ensure_ytdlp(job::SharedJob& job, const ToolSource& source) {
+// The yt-dlp to run as found; nothing when none is usable and a new version is to be installed.
+Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job,
+                                                     const ToolSource& source) {
     if (auto own = beside_program(YTDLP_NAME))
-        return ChosenYtdlp{std::move(*own), nullptr};
+        return std::optional<ChosenYtdlp>(ChosenYtdlp{std::move(*own), nullptr});
     // Versions count, as installed tools do, only from a folder nobody else could write into.
     if (platform::trusted_bin_dir()) {
         if (auto current = hold_current_ytdlp()) {
             tidy_unless_busy();
-            return keep_fresh_then_current(job, source, held(std::move(current)));
+            auto fresh = keep_fresh_then_current(job, source, held(std::move(current)));
+            if (!fresh)
+                return Error{fresh.error()};
+            return std::optional<ChosenYtdlp>(std::move(fresh).value());
         }
     }
     auto found = find_ytdlp(job);
     if (!found)
         return Error{found.error()};
-    if (found.value()) {
-        ChosenYtdlp chosen{std::move(*found.value()), nullptr};
-        if (!is_installed_ytdlp(chosen.path))
-            return chosen;
-        // A single file an earlier build installed: its check brings the unpacked release.
-        return keep_fresh_then_current(job, source, std::move(chosen));
+    if (!found.value())
+        return std::optional<ChosenYtdlp>();
+    ChosenYtdlp chosen{std::move(*found.value()), nullptr};
+    if (!is_installed_ytdlp(chosen.path))
+        return std::optional<ChosenYtdlp>(std::move(chosen));
+    // A single file an earlier build installed: its check brings the unpacked release.
+    auto fresh = keep_fresh_then_current(job, source, std::move(chosen));
+    if (!fresh)
+        return Error{fresh.error()};
+    return std::optional<ChosenYtdlp>(std::move(fresh).value());
+}
+
+Installation ffmpeg_installation(const ToolSource& source) {
+    Installation installation{ffmpeg_release(source, platform::bin_dir() / FFMPEG_ARCHIVE),
+                              {FFMPEG_NAME, FFPROBE_NAME},
+                              extract_ffmpeg};
+    if (readable_as_it_arrives(installation.request.destination))
+        installation.read_as_it_arrives = ffmpeg_tools();
+    return installation;
+}
+
+Installation deno_installation(const ToolSource& source) {
+    return {deno_release(source, platform::bin_dir() / kDenoArchive), {DENO_NAME}, extract_deno};
+}
+
+// A new yt-dlp version, with the install lock held. What was just installed is the latest
+// release: the next check is a day away.
+Status install_new_ytdlp(job::SharedJob& job, const ToolSource& source, TallySlot slot) {
+    DownloadRequest request = ytdlp_release(source, {}, kYtdlpStage);
+    request.tally = slot;
+    Status installed = install_ytdlp_release(std::move(request), job);
+    if (installed)
+        record_update_check(WallClock::now());
+    return installed;
+}
+
+Status install_tool(Installation installation, job::SharedJob& job, TallySlot slot) {
+    installation.request.tally = slot;
+    auto placed = install_locked(installation, job);
+    if (!placed)
+        return Error{placed.error()};
+    return Ok{};
+}
+
+// The tools as the first look found them; an empty one is missing.
+struct FoundTools {
+    std::optional<ChosenYtdlp> ytdlp;
+    std::optional<fs::path> ffmpeg;
+    std::optional<fs::path> deno;
+    bool deno_wanted = true;  // false once Deno could not be looked for: the job goes without
+};
+
+// Deno is optional: any failure but a cancel only leaves it out.
+Status drop_deno_unless_cancel(FoundTools& found, const Error& error) {
+    if (error.message == job::CANCEL_MARKER)
+        return Error{error.message};
+    found.deno_wanted = false;
+    return Ok{};
+}
+
+// With bin_dir() made and the install lock held: what another window installed while this
+// job waited counts, and what an interrupted installation left goes.
+Status search_again(FoundTools& found, const Installation& ffmpeg, const Installation& deno) {
+    if (!found.ytdlp) {
+        tidy_ytdlp_versions();
+        if (auto current = hold_current_ytdlp())
+            found.ytdlp = held(std::move(current));
     }
+    if (!found.ffmpeg) {
+        auto again = search_again_locked(ffmpeg, found_as_is(FFMPEG_NAME));
+        if (!again)
+            return Error{again.error()};
+        if (again.value())
+            found.ffmpeg = std::move(again.value()->path);
+    }
+    if (!found.deno && found.deno_wanted) {
+        auto again = search_again_locked(deno, found_as_is(DENO_NAME));
+        if (!again)
+            return drop_deno_unless_cancel(found, Error{again.error()});
+        if (again.value())
+            found.deno = std::move(again.value()->path);
+    }
+    return Ok{};
+}
+
+// Installs what `found` lacks in one turn of the install lock: a lone tool under its own stage
+// on this thread, several at once.
+Status install_missing(job::SharedJob& job, const ToolSource& source, FoundTools& found) {
+    const Installation ffmpeg = ffmpeg_installation(source);
+    const Installation deno = deno_installation(source);
+    const bool required_missing = !found.ytdlp || !found.ffmpeg;
+    const int missing =
+        int{!found.ytdlp} + int{!found.ffmpeg} + int{!found.deno && found.deno_wanted};
+    const std::string_view stage = missing > 1     ? kAllStage
+                                   : !found.ytdlp  ? kYtdlpStage
+                                   : !found.ffmpeg ? ffmpeg.request.stage
+                                                   : deno.request.stage;
     // Made private when missing; refused when someone else could have planted in it.
-    if (auto bin = platform::prepare_bin_dir(); !bin)
-        return Error{bin.error()};
-    return install_ytdlp(job, source);
-}
+    auto bin = platform::prepare_bin_dir();
+    auto lock =
+        bin ? wait_for_install_lock(job, stage) : Result<platform::FileLock>(Error{bin.error()});
+    if (!lock) {
+        if (required_missing)
+            return Error{lock.error()};
+        return drop_deno_unless_cancel(found, Error{lock.error()});
+    }
+    if (Status searched = search_again(found, ffmpeg, deno); !searched)
+        return searched;
 
-Result<fs::path> ensure_ffmpeg(job::SharedJob& job, const ToolSource& source) {
-    auto ffmpeg = ensure_installed(job,
-                                   {ffmpeg_release(source, platform::bin_dir() / FFMPEG_ARCHIVE),
-                                    {FFMPEG_NAME, FFPROBE_NAME},
-                                    extract_ffmpeg},
-                                   found_as_is(FFMPEG_NAME));
-    if (!ffmpeg)
-        return Error{ffmpeg.error()};
-    return std::move(ffmpeg.value().path);
-}
-
-// Nothing when Deno could not be installed: yt-dlp runs without it, as it did before it needed
-// one, and the next job tries again. The error is only ever a cancel.
-Result<std::optional<fs::path>> ensure_deno(job::SharedJob& job, const ToolSource& source) {
-    auto deno = ensure_installed(
-        job, {deno_release(source, platform::bin_dir() / kDenoArchive), {DENO_NAME}, extract_deno},
-        found_as_is(DENO_NAME));
-    if (deno)
-        return std::optional<fs::path>(std::move(deno.value().path));
-    if (deno.error() == job::CANCEL_MARKER)
-        return Error{deno.error()};
-    return std::optional<fs::path>();
+    std::vector<ParallelInstall> installs;
+    if (!found.ytdlp) {
+        installs.push_back({[&](job::SharedJob& own, TallySlot slot) {
+            return install_new_ytdlp(own, source, slot);
+        }});
+    }
+    if (!found.ffmpeg) {
+        installs.push_back(
+            {[&](job::SharedJob& own, TallySlot slot) { return install_tool(ffmpeg, own, slot); }});
+    }
+    const bool deno_installs = !found.deno && found.deno_wanted;
+    if (deno_installs) {
+        installs.push_back(
+            {[&](job::SharedJob& own, TallySlot slot) { return install_tool(deno, own, slot); },
+             Need::Optional});
+    }
+    std::vector<Status> statuses;
+    if (installs.size() == 1) {
+        statuses.push_back(installs.front().run(job, {}));
+        if (!statuses.back() && installs.front().need == Need::Required)
+            return statuses.back();
+    } else if (installs.size() > 1) {
+        auto all = install_in_parallel(job, kAllStage, installs);
+        if (!all)
+            return Error{all.error()};
+        statuses = std::move(all).value();
+    }
+    if (!found.ytdlp) {
+        auto current = hold_current_ytdlp();
+        if (!current)
+            return Error{"yt-dlp introuvable apr\u00E8s l'installation"};
+        found.ytdlp = held(std::move(current));
+    }
+    if (!found.ffmpeg)
+        found.ffmpeg = platform::bin_dir() / FFMPEG_NAME;
+    if (deno_installs) {
+        if (!statuses.back())
+            return drop_deno_unless_cancel(found, Error{statuses.back().error()});
+        found.deno = platform::bin_dir() / DENO_NAME;
+    }
+    return Ok{};
 }
 
 }  // namespace
@@ -173,18 +275,29 @@ ToolPaths with_current_ytdlp(ToolPaths tools) {
 }
 
 Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source) {
-    // yt-dlp first: a failed yt-dlp setup ends the job before ffmpeg is even looked for.
-    auto ytdlp = ensure_ytdlp(job, source);
+    FoundTools found;
+    auto ytdlp = find_usable_ytdlp(job, source);
     if (!ytdlp)
         return Error{ytdlp.error()};
-    auto ffmpeg = ensure_ffmpeg(job, source);
+    found.ytdlp = std::move(ytdlp).value();
+    auto ffmpeg = find_placed(ffmpeg_installation(source), found_as_is(FFMPEG_NAME));
     if (!ffmpeg)
         return Error{ffmpeg.error()};
-    auto deno = ensure_deno(job, source);
-    if (!deno)
-        return Error{deno.error()};
-    return ToolPaths{std::move(ytdlp.value().path), std::move(ffmpeg).value(),
-                     std::move(deno).value(), std::move(ytdlp.value().hold)};
+    if (ffmpeg.value())
+        found.ffmpeg = std::move(ffmpeg.value()->path);
+    auto deno = find_placed(deno_installation(source), found_as_is(DENO_NAME));
+    if (!deno) {
+        if (Status dropped = drop_deno_unless_cancel(found, Error{deno.error()}); !dropped)
+            return Error{dropped.error()};
+    } else if (deno.value()) {
+        found.deno = std::move(deno.value()->path);
+    }
+    if (!found.ytdlp || !found.ffmpeg || (!found.deno && found.deno_wanted)) {
+        if (Status installed = install_missing(job, source, found); !installed)
+            return Error{installed.error()};
+    }
+    return ToolPaths{std::move(found.ytdlp->path), std::move(*found.ffmpeg), std::move(found.deno),
+                     std::move(found.ytdlp->hold)};
 }
 
 }  // namespace zv::tools

@@ -74,17 +74,13 @@ class JobSetup : public ::testing::Test {
     test::ReleaseSite site_;
 };
 
-const std::vector<std::string> kFirstRunStages = {
-    "INSTALLATION YT-DLP", "EXTRACTION YT-DLP", "INSTALLATION FFMPEG", "EXTRACTION FFMPEG",
-    "INSTALLATION DENO",   "EXTRACTION DENO",   "ANALYSE DU LIEN"};
+// The three tools are fetched at once under one headline.
+const std::vector<std::string> kFirstRunStages = {"INSTALLATION DES OUTILS", "ANALYSE DU LIEN"};
 
-TEST_F(JobSetup, FirstJobInstallsYtdlpFfmpegThenDenoAndTheNextInstallsNothing) {
+TEST_F(JobSetup, FirstJobInstallsTheThreeToolsAtOnceAndTheNextInstallsNothing) {
     test::JobRun first = run_job();
     ASSERT_TRUE(std::holds_alternative<Done>(first.status)) << failure_of(first);
-    const std::vector<std::string> stages = test::stages_of(first);
-    expect_in_order(stages, kFirstRunStages);
-    for (const char* download : {"INSTALLATION YT-DLP", "INSTALLATION FFMPEG", "INSTALLATION DENO"})
-        EXPECT_NE(std::find(stages.begin(), stages.end(), download), stages.end()) << download;
+    expect_in_order(test::stages_of(first), kFirstRunStages);
     EXPECT_EQ(test::entries_of(bin()),
               (std::vector<std::string>{"deno", "ffmpeg", "ffprobe", "yt-dlp-versions",
                                         "yt-dlp.checked"}));
@@ -108,7 +104,7 @@ TEST_F(JobSetup, ADenoThatCannotBeInstalledLeavesTheJobRunningToItsEnd) {
     test::JobRun run = run_job();
     ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
     const std::vector<std::string> stages = test::stages_of(run);
-    EXPECT_NE(std::find(stages.begin(), stages.end(), "INSTALLATION DENO"), stages.end());
+    EXPECT_NE(std::find(stages.begin(), stages.end(), "INSTALLATION DES OUTILS"), stages.end());
     EXPECT_FALSE(fs::exists(bin() / "deno"));
     EXPECT_TRUE(fs::exists(path_seen())) << "yt-dlp ran";
 }

@@ -116,7 +116,7 @@ TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceI
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);
     const job::JobState state = job.snapshot();
-    EXPECT_EQ(state.stage, "INSTALLATION YT-DLP");
+    EXPECT_EQ(state.stage, "INSTALLATION DES OUTILS");
     EXPECT_TRUE(state.indeterminate);
     EXPECT_TRUE(site_.requested().empty()) << "nothing is fetched while another window installs";
 
