@@ -58,8 +58,9 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
         {OutputFormat::Mp4,
          {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a", "--merge-output-format", "mp4"}},
         {OutputFormat::Mp3,
-         {"-f", "ba/b", "-x", "--audio-format", "mp3", "--audio-quality", "320K"}},
-        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav"}},
+         {"-f", "ba/b", "-x", "--audio-format", "mp3", "--audio-quality", "320K", "--fixup",
+          "never"}},
+        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav", "--fixup", "never"}},
     };
     for (const Case& c : cases) {
         const platform::Command command = build(c.format, "https://youtu.be/dQw4w9WgXcQ");

@@ -25,12 +25,15 @@ void append_format_tail(std::vector<std::string>& arguments, OutputFormat format
             arguments.insert(arguments.end(), {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a",
                                                "--merge-output-format", word});
             break;
+        // The audio is encoded anew, so repairing its container first (the M4A and MOOV
+        // fix-ups) is work the encoding undoes.
         case OutputFormat::Mp3:
             arguments.insert(arguments.end(), {"-f", "ba/b", "-x", "--audio-format", word,
-                                               "--audio-quality", "320K"});
+                                               "--audio-quality", "320K", "--fixup", "never"});
             break;
         case OutputFormat::Wav:
-            arguments.insert(arguments.end(), {"-f", "ba/b", "-x", "--audio-format", word});
+            arguments.insert(arguments.end(),
+                             {"-f", "ba/b", "-x", "--audio-format", word, "--fixup", "never"});
             break;
     }
 }

@@ -67,6 +67,20 @@ TEST_F(UserFolder, EachFormatOfOneLinkKeepsTheOthers) {
     EXPECT_TRUE(probe_streams(out_ / "clip.wav")[0].codec.starts_with("pcm_"));
 }
 
+// The audio of an M4A source, encoded without its container repaired first: each file is whole
+// and as long as its source.
+TEST_F(UserFolder, AudioFromAnM4aSourceIsWholeAndOfItsLength) {
+    test::make_sample_tone(media_ / "tone.m4a", 90);
+    for (OutputFormat format : {OutputFormat::Mp3, OutputFormat::Wav}) {
+        SCOPED_TRACE(format_label(format));
+        const auto file =
+            done_file(test::run_job_to_end(server_.url("tone.m4a"), out_.path(), format));
+        ASSERT_FALSE(file.empty());
+        EXPECT_NEAR(test::probe_duration(file), 90.0, 0.2);
+        ASSERT_EQ(probe_streams(file).size(), 1u);
+    }
+}
+
 // Two videos of one title each get a file; the same video again is the file it made before.
 TEST_F(UserFolder, AnotherVideoOfTheSameTitleGetsAFileOfItsOwn) {
     std::filesystem::create_directory(media_ / "other");

@@ -122,17 +122,31 @@ std::vector<StreamInfo> probe_streams(const std::filesystem::path& file) {
     return streams;
 }
 
-std::string probe_format(const std::filesystem::path& file) {
+namespace {
+
+// One field of ffprobe's "format" section; empty when ffprobe cannot read the file.
+std::string probe_format_field(const std::filesystem::path& file, const std::string& field) {
     try {
         std::string out =
-            run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", "format=format_name",
-                                          "-of", "default=nw=1:nk=1", file.string()});
+            run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", "format=" + field, "-of",
+                                          "default=nw=1:nk=1", file.string()});
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
     } catch (const std::exception&) {
         return {};
     }
+}
+
+}  // namespace
+
+std::string probe_format(const std::filesystem::path& file) {
+    return probe_format_field(file, "format_name");
+}
+
+double probe_duration(const std::filesystem::path& file) {
+    const std::string seconds = probe_format_field(file, "duration");
+    return seconds.empty() ? 0.0 : std::stod(seconds);
 }
 
 }  // namespace zv::test

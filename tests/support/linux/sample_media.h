@@ -28,5 +28,7 @@ struct StreamInfo {
 std::vector<StreamInfo> probe_streams(const std::filesystem::path& file);
 // The container names ffprobe gives for `file`, such as "mov,mp4,m4a,3gp,3g2,mj2" or "wav".
 std::string probe_format(const std::filesystem::path& file);
+// The length of `file` in seconds, as ffprobe reads it through; 0 when it cannot.
+double probe_duration(const std::filesystem::path& file);
 
 }  // namespace zv::test
