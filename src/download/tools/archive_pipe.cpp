@@ -44,6 +44,11 @@ ArchivePipe::Read ArchivePipe::read(std::string& block) {
     return Read::Data;
 }
 
+bool ArchivePipe::broken() {
+    std::lock_guard lock(mutex_);
+    return ended_ && !complete_;
+}
+
 void ArchivePipe::stop_reading() {
     {
         std::lock_guard lock(mutex_);

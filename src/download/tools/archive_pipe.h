@@ -31,6 +31,8 @@ class ArchivePipe {
     Read read(std::string& block);
     // The reader's thread, once it reads no more (done or failed).
     void stop_reading();
+    // Any thread. True once the download ended without the whole body.
+    bool broken();
 
   private:
     static constexpr size_t kCapacity = 8 << 20;

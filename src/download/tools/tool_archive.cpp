@@ -25,6 +25,9 @@ std::filesystem::path unpacking_path(const std::filesystem::path& tool) {
 
 namespace {
 
+// What an unpacking says when the download ended before the whole archive arrived.
+constexpr const char* kArchiveCut = "Archive incompl\u00E8te";
+
 namespace fs = std::filesystem;
 
 constexpr size_t kCopyBuffer = 8192;
@@ -229,7 +232,7 @@ la_ssize_t read_arriving(archive* reader, void* data, const void** block) noexce
         }
     } catch (...) {
     }
-    archive_set_error(reader, EIO, "%s", "Archive incompl\u00E8te");
+    archive_set_error(reader, EIO, "%s", kArchiveCut);
     return -1;
 }
 
@@ -315,8 +318,12 @@ Status unpack_arriving_tools(ArchivePipe& body, const fs::path& folder, const Ar
     remove_unpacked(folder, wanted);
     Status pass = extract_arriving_entries(body, folder, wanted, job);
     body.stop_reading();
-    if (!pass)
-        remove_unpacked(folder, wanted);
+    if (pass)
+        return pass;
+    remove_unpacked(folder, wanted);
+    // The decompressor may word the missing rest in its own way first ("truncated input").
+    if (body.broken())
+        return Error{kArchiveCut};
     return pass;
 }
 
