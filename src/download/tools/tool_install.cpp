@@ -75,8 +75,12 @@ Status install_arriving(const Installation& installation, const ArchiveTools& wa
         remove_unpacked_tools(folder, wanted);
         return downloaded;
     }
-    if (!unpacked)
+    if (!unpacked) {
+        // A cancel that came once the whole archive was in: nothing of it may stay behind.
+        std::error_code ignored;
+        fs::remove(request.destination, ignored);
         return unpacked;
+    }
     return place_unpacked_tools(request.destination, wanted);
 }
 
