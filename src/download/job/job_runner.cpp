@@ -34,6 +34,13 @@ Failure cancelled() {
     return Failure{std::string(CANCEL_MARKER)};
 }
 
+// Ends the child's tree on a thread of its own, which waits out the grace; without a thread, the
+// tree is forced down at once, which never blocks.
+void end_tree_on_a_thread(std::uint32_t pid, const ThreadLauncher& launch) {
+    if (!launch([pid] { kill_process_tree(pid); }))
+        platform::end_process_tree(pid, std::chrono::milliseconds(0));
+}
+
 // Starts one reader thread per pipe. Each owns its pipe and a producer end; the last producer
 // end is moved into the second reader, so the queue closes once both readers are done.
 Status start_readers(platform::ChildProcess& child, LineProducer producer,
@@ -83,8 +90,8 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
         }
         const bool several_before = state.several_videos;
         handle_output_line(*next.line, format, state, job);
-        if (state.several_videos && !several_before && !launch([pid] { kill_process_tree(pid); }))
-            platform::end_process_tree(pid, std::chrono::milliseconds(0));
+        if (state.several_videos && !several_before)
+            end_tree_on_a_thread(pid, launch);
         if (state.progress_lines != progress_lines) {
             progress_lines = state.progress_lines;
             stall_at.reset();
@@ -161,8 +168,8 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
     if (!updated)
         return Failure{updated.error()};
     if (updated.value() == tools::UpdateCheck::Replaced)
-        outcome = run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies,
-                            cause);
+        outcome =
+            run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies, cause);
     return outcome;
 }
 
@@ -217,8 +224,8 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     }
 
     ChildExitWatch exit_watch(child, queue.consumer, options.launch);
-    LineState state = receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(),
-                                    options.launch);
+    LineState state =
+        receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(), options.launch);
 
     auto code = child.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).
@@ -270,11 +277,7 @@ void request_cancel(SharedJob& job, const JobOptions& options) {
         s.cancel_requested = true;
         if (!s.child_pid)
             return;
-        const std::uint32_t pid = *s.child_pid;
-        if (!options.launch([pid] { kill_process_tree(pid); })) {
-            // No thread to wait out the grace: force the group down now, which never blocks.
-            platform::end_process_tree(pid, std::chrono::milliseconds(0));
-        }
+        end_tree_on_a_thread(*s.child_pid, options.launch);
     });
 }
 
