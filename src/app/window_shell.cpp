@@ -376,8 +376,10 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         const bool again = app->frame();
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
-        // before; only a picture the screen does not show yet is rendered and swapped.
-        if (shown.take_if_changed(*ImGui::GetDrawData())) {
+        // before; only a picture the screen does not show yet is rendered and swapped. A frame
+        // that drew characters the atlas has yet to take would show their boxes: it is never
+        // shown, and the next one draws them from the atlas built anew.
+        if (!app->glyphs.pending() && shown.take_if_changed(*ImGui::GetDrawData())) {
             present(window.get(), events);
             log.frame_shown();
         }
