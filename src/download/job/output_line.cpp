@@ -6,8 +6,8 @@
 #include "download/job/json_string.h"
 #include "download/job/progress_parser.h"
 #include "download/job/shown_text.h"
-#include "download/job/text_format.h"
 #include "download/job/utf8_text.h"
+#include "download/shared/text_format.h"
 #include "platform/path_text.h"
 
 namespace zv::job {

@@ -1,4 +1,4 @@
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 
 #include <chrono>
 #include <exception>
