@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "download/job/output_line.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "download/job/utf8_text.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::app {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "download/job/cookie_browser.h"
-#include "download/job/utf8_text.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 #include "ui/block_bar.h"
 #include "ui/fade.h"
 #include "ui/palette.h"

@@ -1,6 +1,6 @@
 #include "ui/text_cut.h"
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::ui {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "ui/text_cut.h"
 
 namespace zv::ui {

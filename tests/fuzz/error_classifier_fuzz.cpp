@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "download/job/error_classifier.h"
-#include "download/job/utf8_text.h"
 #include "fuzz_check.h"
+#include "platform/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zv::job;

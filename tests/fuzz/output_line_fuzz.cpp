@@ -17,9 +17,9 @@
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
 #include "download/job/progress_parser.h"
-#include "download/job/utf8_text.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
+#include "platform/utf8_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::ui {
 namespace {

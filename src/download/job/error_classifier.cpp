@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "download/job/shown_text.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "platform/write_refusal.h"
 
 namespace zv::job {

@@ -6,9 +6,9 @@
 #include "download/job/json_string.h"
 #include "download/job/progress_parser.h"
 #include "download/job/shown_text.h"
-#include "download/job/utf8_text.h"
 #include "download/shared/text_format.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {

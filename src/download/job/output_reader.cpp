@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "download/job/line_splitter.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {

@@ -1,6 +1,6 @@
 #include "download/job/shown_text.h"
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 

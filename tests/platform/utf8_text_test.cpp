@@ -1,4 +1,4 @@
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #include <gtest/gtest.h>
 
