@@ -255,7 +255,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
                       OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
                       double& error_flash_at, const JobOptions& options) {
-    std::string_view link = trim_space(link_text);
+    std::string_view link = platform::trim_space(link_text);
     if (link.empty()) {
         error_flash_at = now;
         return StartResult::EmptyLink;

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zv::job;
+    using namespace zv::platform;
     using zv::fuzz::check;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     (void)classify_error(bytes);

@@ -24,6 +24,7 @@
 namespace {
 
 using namespace zv::job;
+using namespace zv::platform;
 using zv::fuzz::check;
 
 // The repair on its own: its result is always well-formed, leaves well-formed text as it is, and

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zv::job {
+namespace zv::platform {
 namespace {
 
 TEST(Utf8Text, RepairsEachIllFormedSubpart) {
@@ -83,4 +83,4 @@ TEST(Utf8Text, FirstCharactersCountsScalarValues) {
 }
 
 }  // namespace
-}  // namespace zv::job
+}  // namespace zv::platform

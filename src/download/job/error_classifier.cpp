@@ -218,7 +218,7 @@ ClassifiedError classify_failure(std::string_view line) {
         words.remove_prefix(kErrorPrefix.size());
     std::string shown(words);
     flatten_controls(shown);
-    shown = std::string(first_characters(trim_space(shown), kMaxCharacters));
+    shown = std::string(platform::first_characters(platform::trim_space(shown), kMaxCharacters));
     const ErrorCause cause =
         lower.find(kBugReport) != std::string::npos ? ErrorCause::BugReport : ErrorCause::Other;
     if (shown.empty())

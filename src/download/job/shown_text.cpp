@@ -12,7 +12,7 @@ void flatten_controls(std::string& text) {
 }
 
 void keep_for_display(std::string& text, std::size_t count) {
-    text.resize(first_characters(text, count).size());
+    text.resize(platform::first_characters(text, count).size());
     flatten_controls(text);
 }
 
