@@ -1,5 +1,6 @@
 #include "platform/folder_picker.h"
 // Before X's headers, whose macro Status would replace the type of that name.
+#include "platform/linux/folder_portal.h"
 #include "platform/linux/library_binding.h"
 
 #include <X11/Xatom.h>
@@ -185,6 +186,9 @@ void take_answer(GtkNativeDialog* /*dialog*/, gint response, gpointer answer) {
 }  // namespace
 
 std::optional<fs::path> pick_folder(const fs::path& start) {
+    // The desktop's own dialog where it offers one; GTK's where it does not.
+    if (const PortalChoice choice = pick_folder_through_portal(start); choice.shown)
+        return choice.folder;
     if (!gtk_ready())
         return std::nullopt;
     const std::string title(FOLDER_PICKER_TITLE);
