@@ -155,9 +155,10 @@ TEST_F(FontsTest, TheFirstAtlasHoldsEveryCharacterOfTheProgramsTexts) {
     for (int size : ui::BODY_SIZES) {
         const ImFont& body = *fonts_.font(Face::Body, size);
         for (unsigned int c : characters) {
-            if (c >= 0x20 && c <= 0xFFFF && c != IM_UNICODE_CODEPOINT_INVALID)
-                EXPECT_NE(body.FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
-                    << "U+" << std::hex << c << " at " << std::dec << size;
+            if (c < 0x20 || c > 0xFFFF || c == IM_UNICODE_CODEPOINT_INVALID)
+                continue;
+            EXPECT_NE(body.FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+                << "U+" << std::hex << c << " at " << std::dec << size;
         }
     }
 }
