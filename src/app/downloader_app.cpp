@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "app/fonts.h"
-#include "app/settings.h"
 #include "download/job/cookie_browser.h"
 #include "platform/file_manager.h"
 #include "platform/folder_picker.h"
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
+#include "settings/settings.h"
 #include "ui/bottom_line.h"
 #include "ui/folder_action.h"
 #include "ui/font_book.h"

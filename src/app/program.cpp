@@ -8,10 +8,10 @@
 
 #include "app/downloader_app.h"
 #include "app/fonts.h"
-#include "app/settings.h"
 #include "app/style.h"
 #include "app/window_options.h"
 #include "app/window_shell.h"
+#include "settings/settings.h"
 
 namespace zv::app {
 

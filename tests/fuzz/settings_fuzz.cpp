@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/settings.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "platform/folders.h"
+#include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zv;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "settings/settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

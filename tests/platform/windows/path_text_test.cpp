@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "settings/settings.h"
 #include "windows_fixtures.h"
 
 namespace zv::platform {
