@@ -53,7 +53,7 @@ void DownloaderApp::pick_folder() {
     // The dialog blocks this thread; no frame is drawn until it closes.
     if (std::optional<std::filesystem::path> chosen = platform::pick_folder(folder)) {
         folder = std::move(*chosen);
-        save_settings(folder, format);
+        settings::save_settings(folder, format);
     }
 }
 
@@ -206,7 +206,7 @@ bool DownloaderApp::frame() {
         if (menu.chosen) {
             format = *menu.chosen;
             format_menu_open = false;
-            save_settings(folder, format);
+            settings::save_settings(folder, format);
         } else if (menu.close) {
             format_menu_open = false;
         }

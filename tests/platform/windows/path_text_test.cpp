@@ -50,7 +50,7 @@ TEST(PathText, TheSettingsFileShowsAnUnpairedSurrogateAsAReplacementCharacter) {
     test::TestFolder folder;
     test::ScopedVariables variables;
     variables.set(L"LOCALAPPDATA", folder.path().native());
-    app::save_settings(fs::path(std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b"),
+    settings::save_settings(fs::path(std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b"),
                        job::OutputFormat::Wav);
     const Result<std::string> saved = read_whole_file(config_path());
     ASSERT_TRUE(saved.ok()) << saved.error();
