@@ -1,6 +1,6 @@
 #include "ui/folder_action.h"
 
-#include "ui/bottom_line.h"
+#include "ui/folder_line.h"
 #include "ui/palette.h"
 #include "ui/text_action.h"
 

@@ -1,4 +1,4 @@
-#include "ui/bottom_line.h"
+#include "ui/folder_line.h"
 
 #include "platform/path_text.h"
 #include "ui/folder_action.h"
