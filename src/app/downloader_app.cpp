@@ -13,7 +13,6 @@
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
 #include "settings/settings.h"
-#include "ui/folder_action.h"
 #include "ui/folder_line.h"
 #include "ui/font_book.h"
 #include "ui/format_button.h"
