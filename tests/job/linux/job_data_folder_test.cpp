@@ -9,7 +9,7 @@
 #include "support/folder_names.h"
 #include "support/folder_owner.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/linux/job_harness.h"
 
 namespace zv::job {

@@ -12,7 +12,7 @@
 #include "download/job/job_runner.h"
 #include "download/job/output_folder_check.h"
 #include "platform/process.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/linux/held_lock.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "download/job/job_runner.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/linux/job_harness.h"
 #include "support/poll.h"
 #include "support/process_table.h"

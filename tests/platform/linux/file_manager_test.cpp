@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

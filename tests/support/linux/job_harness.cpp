@@ -6,7 +6,7 @@
 
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 
 namespace zv::test {
 

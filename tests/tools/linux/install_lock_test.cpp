@@ -13,7 +13,7 @@
 #include "download/tools/tool_names.h"
 #include "download/tools/ytdlp_update.h"
 #include "support/folder_names.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/linux/held_lock.h"
 #include "support/poll.h"
 #include "support/release_site.h"

@@ -7,7 +7,7 @@
 #include "download/tools/tool_paths.h"
 #include "download/tools/ytdlp_update.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/poll.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"

@@ -12,7 +12,7 @@
 #include "support/child_output.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/make_archive.h"
 #include "support/poll.h"
 #include "support/release_site.h"

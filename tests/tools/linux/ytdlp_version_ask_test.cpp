@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 
