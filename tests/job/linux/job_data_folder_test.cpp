@@ -10,6 +10,7 @@
 #include "support/folder_owner.h"
 #include "support/https_server.h"
 #include "support/fake_tool.h"
+#include "support/linux/shell_script.h"
 #include "support/linux/job_harness.h"
 
 namespace zv::job {

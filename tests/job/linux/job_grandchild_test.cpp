@@ -10,6 +10,7 @@
 
 #include "download/job/job_runner.h"
 #include "support/fake_tool.h"
+#include "support/linux/shell_script.h"
 #include "support/linux/job_harness.h"
 #include "support/poll.h"
 #include "support/process_table.h"

@@ -121,7 +121,7 @@ TEST_F(YtdlpOnPath, NeverAsksTheInstalledCopy) {
 }
 
 TEST_F(YtdlpOnPath, ACancelWhileACopyAnswersEndsTheSetup) {
-    write_ytdlp_answering(root_ / "a/yt-dlp", test::ytdlp_version_days_ago(1), "/bin/sleep 60");
+    write_ytdlp_answering(root_ / "a/yt-dlp", test::ytdlp_version_days_ago(1), test::StandIn().sleep_seconds(60));
     job::SharedJob job;
     auto result = test::ensure_tools_cancelled_when(job, site_.source(), [&](const job::JobState&) {
         return test::times_asked(root_ / "a/yt-dlp") > 0;

@@ -52,7 +52,7 @@ TEST_F(AskYtdlp, CountsFailuresAsUnableToTell) {
 TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
     const fs::path pid = dir_ / "pid";
     test::write_ytdlp_answering(
-        fake(), "2024.11.18", "echo $$ > " + test::shell_quoted(pid.string()) + "; /bin/sleep 30");
+        fake(), "2024.11.18", test::StandIn().record_process_id(pid).sleep_seconds(30));
     const VersionAnswer answer = ask_ytdlp_release(fake(), 300ms, {});
     EXPECT_FALSE(answer.stopped);
     EXPECT_EQ(answer.released, std::nullopt);
@@ -61,7 +61,7 @@ TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
 }
 
 TEST_F(AskYtdlp, StopsWaitingWhenTheJobIsCancelled) {
-    test::write_ytdlp_answering(fake(), "2024.11.18", "/bin/sleep 30");
+    test::write_ytdlp_answering(fake(), "2024.11.18", test::StandIn().sleep_seconds(30));
     const VersionAnswer answer =
         ask_ytdlp_release(fake(), 120s, [&] { return test::times_asked(fake()) > 0; });
     EXPECT_TRUE(answer.stopped);
@@ -90,7 +90,7 @@ TEST_F(AskYtdlp, JudgesEachPathOnceAndDecidesByTodaysDate) {
 }
 
 TEST_F(AskYtdlp, KeepsNoAnswerFromACancelledWait) {
-    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1), "/bin/sleep 30");
+    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1), test::StandIn().sleep_seconds(30));
     EXPECT_EQ(judge_path_ytdlp(fake(), [&] { return test::times_asked(fake()) > 0; }),
               PathCopy::Cancelled);
     test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1));
