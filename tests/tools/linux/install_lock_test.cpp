@@ -14,7 +14,7 @@
 #include "download/tools/ytdlp_update.h"
 #include "support/folder_names.h"
 #include "support/fake_tool.h"
-#include "support/linux/held_lock.h"
+#include "support/held_lock.h"
 #include "support/poll.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"

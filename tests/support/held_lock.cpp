@@ -1,4 +1,4 @@
-#include "support/linux/held_lock.h"
+#include "support/held_lock.h"
 
 #include <gtest/gtest.h>
 
