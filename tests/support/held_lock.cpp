@@ -3,22 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "support/child_output.h"
+#include "support/running_program.h"
+#include "support/stand_in.h"
+#include "support/temp_dir.h"
 
 namespace zv::test {
 
 HeldLock::HeldLock(const std::filesystem::path& file) {
-    auto started = platform::ChildProcess::start(
-        // With --close only flock itself holds the lock, so it is free once flock is reaped.
-        {"/usr/bin/flock",
-         {"--close", file.string(), "/bin/sh", "-c", "echo locked; exec /bin/sleep 120"},
-         {}});
+    // Named as the test program is, so that Windows takes it for a program.
+    const std::filesystem::path program =
+        folder_ / ("holder" + running_program().extension().string());
+    write_stand_in(program, StandIn().hold_lock(file).print("locked\n").sleep_seconds(120));
+    auto started = platform::ChildProcess::start({program, {}, {}});
     if (!started) {
-        ADD_FAILURE() << "flock: " << started.error();
+        ADD_FAILURE() << "the lock's holder: " << started.error();
         return;
     }
     holder_.emplace(std::move(started).value());
     const platform::FileDescriptor out = holder_->take_stdout();
-    EXPECT_EQ(read_line(out), "locked") << "flock never took " << file;
+    EXPECT_EQ(read_line(out), "locked") << "the holder never took " << file;
 }
 
 HeldLock::~HeldLock() {

@@ -55,6 +55,9 @@ StandIn& StandIn::record_variable(std::string_view name, const fs::path& file) {
 StandIn& StandIn::record_process_id(const fs::path& file) {
     return step({"pid", platform::path_text(file)});
 }
+StandIn& StandIn::hold_lock(const fs::path& file) {
+    return step({"lock", platform::path_text(file)});
+}
 StandIn& StandIn::wait_for(const fs::path& gate, const fs::path& verdict) {
     if (verdict.empty())
         return step({"wait", platform::path_text(gate)});

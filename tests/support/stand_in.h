@@ -36,6 +36,8 @@ class StandIn {
     // Writes the value of the environment variable `name` (empty when unset) to `file`.
     StandIn& record_variable(std::string_view name, const std::filesystem::path& file);
     StandIn& record_process_id(const std::filesystem::path& file);
+    // Takes the program's own lock on `file` (see platform/file_lock.h) and holds it to the end.
+    StandIn& hold_lock(const std::filesystem::path& file);
     // Waits until `gate` exists: the gate a test opens. Bounded by a minute, so that nothing a
     // failed test leaves behind runs for long; with a `verdict` file, writes there "released"
     // when the gate opened and "waited" when the minute ran out, each with a line feed.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/path_text.h"
 #include "support/environment_variable.h"
 #include "support/running_program.h"
@@ -125,8 +126,10 @@ bool wait_for_file(const std::string& path) {
     return true;
 }
 
-// Takes one step; a code to exit with when the step ends the program.
-std::optional<int> take(const Step& step, const CommandLine& line) {
+// Takes one step, keeping a lock it takes in `held` to the program's end; a code to exit with
+// when the step ends the program.
+std::optional<int> take(const Step& step, const CommandLine& line,
+                        std::vector<zv::platform::FileLock>& held) {
     using zv::test::StandardStream;
     const std::string& command = step[1];
     std::vector<std::string> values;
@@ -156,6 +159,11 @@ std::optional<int> take(const Step& step, const CommandLine& line) {
     } else if (command == "pid" && needs(1)) {
         if (!write_atomically(values[0], std::to_string(zv::test::running_process_id())))
             return 3;
+    } else if (command == "lock" && needs(1)) {
+        auto lock = zv::platform::FileLock::acquire(zv::platform::path_from_text(values[0]));
+        if (!lock)
+            return 3;
+        held.push_back(std::move(lock).value());
     } else if (command == "wait" && needs(1)) {
         wait_for_file(values[0]);
     } else if (command == "wait" && needs(2)) {
@@ -177,13 +185,14 @@ std::optional<int> take(const Step& step, const CommandLine& line) {
 
 int main(int argc, char** argv) {
     const CommandLine line = read_command_line(zv::test::running_arguments(argc, argv));
+    std::vector<zv::platform::FileLock> held;
     for (const Step& step : own_steps()) {
         if (step.size() < 2)
             return 2;
         const char guard = step[0].empty() ? 'a' : step[0][0];
         if (guard == 'v' ? !line.asks_version : guard == 'r' ? line.asks_version : false)
             continue;
-        if (const auto code = take(step, line))
+        if (const auto code = take(step, line, held))
             return *code;
     }
     return 0;
