@@ -33,8 +33,7 @@ std::optional<std::vector<std::string>> recorded_arguments(const fs::path& recor
 
 namespace zv::test {
 
-void write_ytdlp_answering(const fs::path& program, std::string_view answer,
-                           const StandIn& then) {
+void write_ytdlp_answering(const fs::path& program, std::string_view answer, const StandIn& then) {
     fs::path asked = program;
     asked += ".asked";
     write_stand_in(program, StandIn()

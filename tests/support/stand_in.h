@@ -41,8 +41,7 @@ class StandIn {
     // Waits until `gate` exists: the gate a test opens. Bounded by a minute, so that nothing a
     // failed test leaves behind runs for long; with a `verdict` file, writes there "released"
     // when the gate opened and "waited" when the minute ran out, each with a line feed.
-    StandIn& wait_for(const std::filesystem::path& gate,
-                      const std::filesystem::path& verdict = {});
+    StandIn& wait_for(const std::filesystem::path& gate, const std::filesystem::path& verdict = {});
     StandIn& sleep_seconds(int seconds);
     StandIn& exit(int code);
     // Takes the steps of `more` next; those of its steps that run always run under this one's

@@ -7,8 +7,8 @@
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_paths.h"
 #include "download/tools/ytdlp_update.h"
-#include "support/https_server.h"
 #include "support/fake_tool.h"
+#include "support/https_server.h"
 #include "support/poll.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
@@ -126,7 +126,8 @@ TEST_F(YtdlpOnPath, NeverAsksTheInstalledCopy) {
 }
 
 TEST_F(YtdlpOnPath, ACancelWhileACopyAnswersEndsTheSetup) {
-    write_ytdlp_answering(root_ / "a" / ytdlp, test::ytdlp_version_days_ago(1), test::StandIn().sleep_seconds(60));
+    write_ytdlp_answering(root_ / "a" / ytdlp, test::ytdlp_version_days_ago(1),
+                          test::StandIn().sleep_seconds(60));
     job::SharedJob job;
     auto result = test::ensure_tools_cancelled_when(job, site_.source(), [&](const job::JobState&) {
         return test::times_asked(root_ / "a" / ytdlp) > 0;

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
+#include "support/fake_tool.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"
-#include "support/fake_tool.h"
 #include "support/poll.h"
 #include "support/program_permissions.h"
 #include "support/release_site.h"

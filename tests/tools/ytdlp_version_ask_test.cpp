@@ -52,8 +52,8 @@ TEST_F(AskYtdlp, CountsFailuresAsUnableToTell) {
 // A copy that hangs is given its time limit, then ended with everything it started.
 TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
     const fs::path pid = dir_ / "pid";
-    test::write_ytdlp_answering(
-        fake(), "2024.11.18", test::StandIn().record_process_id(pid).sleep_seconds(30));
+    test::write_ytdlp_answering(fake(), "2024.11.18",
+                                test::StandIn().record_process_id(pid).sleep_seconds(30));
     const VersionAnswer answer = ask_ytdlp_release(fake(), 300ms, {});
     EXPECT_FALSE(answer.stopped);
     EXPECT_EQ(answer.released, std::nullopt);
@@ -91,7 +91,8 @@ TEST_F(AskYtdlp, JudgesEachPathOnceAndDecidesByTodaysDate) {
 }
 
 TEST_F(AskYtdlp, KeepsNoAnswerFromACancelledWait) {
-    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1), test::StandIn().sleep_seconds(30));
+    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1),
+                                test::StandIn().sleep_seconds(30));
     EXPECT_EQ(judge_path_ytdlp(fake(), [&] { return test::times_asked(fake()) > 0; }),
               PathCopy::Cancelled);
     test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1));

@@ -13,10 +13,10 @@
 #include "download/job/output_folder_check.h"
 #include "platform/process.h"
 #include "support/fake_tool.h"
-#include "support/linux/shell_script.h"
 #include "support/held_lock.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/shell_script.h"
 #include "support/media_server.h"
 #include "support/poll.h"
 
