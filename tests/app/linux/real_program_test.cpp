@@ -19,7 +19,7 @@
 #include "support/fake_tool.h"
 #include "support/gui/linux/program_window.h"
 #include "support/linux/browser_profile.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"
 #include "support/media_server.h"

@@ -8,7 +8,7 @@
 #include "download/job_runner.h"
 #include "platform/process.h"
 #include "support/fake_tool.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/shell_script.h"
 #include "support/media_server.h"

@@ -10,7 +10,7 @@
 #include "support/folder_names.h"
 #include "support/folder_owner.h"
 #include "support/https_server.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/shell_script.h"
 
 namespace zv::job {

@@ -10,7 +10,7 @@
 
 #include "download/job_runner.h"
 #include "support/fake_tool.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/shell_script.h"
 #include "support/poll.h"
 #include "support/process_table.h"

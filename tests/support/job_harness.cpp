@@ -1,4 +1,4 @@
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 
 #include <algorithm>
 #include <cstdlib>
