@@ -23,7 +23,7 @@ cli="$build/bench/run_job_cli"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zv-bench-XXXXXX")
 server=
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
