@@ -29,14 +29,13 @@ char lower(char c) {
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool all_digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isdigit(c) != 0;
-    });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 // Removes "<prefix>" from the front of `text` when it is there, in any case.
@@ -110,9 +109,8 @@ std::optional<std::string> proxy_from_list(std::string_view list, std::string_vi
         address.remove_suffix(1);
     const HostAndPort split = split_port(address);
     if (!split.valid || split.host.empty() ||
-        std::any_of(split.host.begin(), split.host.end(), [](unsigned char c) {
-            return std::iscntrl(c) != 0 || c == '/' || c == '@';
-        }))
+        std::any_of(split.host.begin(), split.host.end(),
+                    [](unsigned char c) { return std::iscntrl(c) != 0 || c == '/' || c == '@'; }))
         return std::nullopt;
     return "http://" + std::string(split.host) + ":" +
            (split.port.empty() ? std::string("80") : std::string(split.port));

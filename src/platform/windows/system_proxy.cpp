@@ -54,7 +54,8 @@ Link crack_link(const std::wstring& url) {
     Link link;
     if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts))
         return link;
-    link.scheme = windows::utf8_from_wide(std::wstring_view(parts.lpszScheme, parts.dwSchemeLength));
+    link.scheme =
+        windows::utf8_from_wide(std::wstring_view(parts.lpszScheme, parts.dwSchemeLength));
     link.host =
         windows::utf8_from_wide(std::wstring_view(parts.lpszHostName, parts.dwHostNameLength));
     link.port = parts.nPort;
@@ -69,8 +70,7 @@ struct SessionCloser {
 // `options`; std::nullopt when it gives none (nothing detected, no script to be had, a script
 // that fails), so that the next way applies.
 std::optional<std::string> ask_script(HINTERNET session, const std::wstring& url,
-                                      WINHTTP_AUTOPROXY_OPTIONS options,
-                                      std::string_view scheme) {
+                                      WINHTTP_AUTOPROXY_OPTIONS options, std::string_view scheme) {
     // A script server that asks who the user is gets the user's own logon, as in Windows'
     // own clients.
     options.fAutoLogonIfChallenged = TRUE;
@@ -102,7 +102,8 @@ std::optional<std::string> system_proxy_for(std::string_view url_text) {
         if (session && settings->detect) {
             WINHTTP_AUTOPROXY_OPTIONS detect{};
             detect.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
-            detect.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+            detect.dwAutoDetectFlags =
+                WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
             if (auto proxy = ask_script(session.get(), url, detect, link.scheme))
                 return proxy;
         }

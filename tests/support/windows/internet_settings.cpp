@@ -56,8 +56,8 @@ ScopedInternetSettings::ScopedInternetSettings(const InternetSettings& settings)
     : own_key_(L"Software\\ZovezaVorarovero tests\\Internet settings " +
                std::to_wstring(GetCurrentProcessId())) {
     HKEY own = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, own_key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &own, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, own_key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &own, nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("no key of the test's own can be made");
     HKEY connections = nullptr;
     LSTATUS status = RegCreateKeyExW(own, kConnections, 0, nullptr, 0, KEY_SET_VALUE, nullptr,

@@ -7,10 +7,10 @@
 namespace zv::test {
 
 struct InternetSettings {
-    bool detect = false;      // "Automatically detect settings"
-    std::string script_url;   // "Use setup script"; empty: none
-    std::string proxy;        // "Use a proxy server"; empty: none
-    std::string bypass;       // its exceptions, as the setting's text holds them
+    bool detect = false;     // "Automatically detect settings"
+    std::string script_url;  // "Use setup script"; empty: none
+    std::string proxy;       // "Use a proxy server"; empty: none
+    std::string bypass;      // its exceptions, as the setting's text holds them
 };
 
 // A manual proxy with its exceptions, and a setup script with the manual proxy it falls back to.
