@@ -97,8 +97,8 @@ std::optional<std::string> system_proxy_for(std::string_view url_text) {
         const std::unique_ptr<void, SessionCloser> session(
             WinHttpOpen(L"ZovezaVorarovero", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                         WINHTTP_NO_PROXY_BYPASS, 0));
-        // Detection first, then the named script, as Windows' own clients go. Asked apart: given
-        // both at once, a WinHTTP whose detection fails may never try the named script.
+        // Detection first, then the named script, as Windows' own clients go. Asked apart, since
+        // Wine's WinHTTP refuses the two in one call (ERROR_INVALID_PARAMETER).
         if (session && settings->detect) {
             WINHTTP_AUTOPROXY_OPTIONS detect{};
             detect.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
