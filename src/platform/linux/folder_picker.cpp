@@ -2,8 +2,8 @@
 // Before X's headers, whose macro Status would replace the type of that name.
 #include "platform/linux/folder_portal.h"
 #include "platform/linux/library_binding.h"
+#include "platform/linux/program_x_window.h"
 
-#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 // GTK is loaded when the dialog first opens: it and what it brings (GDK, Pango, Cairo, ATK...)
 // would take some 7 MiB and 30 ms before the first frame of a window that may never show it.
-// Every function this file calls, its toolkit's macros' included, is bound from it then; the X
-// functions come with it, through GDK.
+// Every function this file calls, its toolkit's macros' included, is bound from it then.
 #define ZV_GTK_FUNCTIONS(X)                   \
     X(gtk_disable_setlocale)                  \
     X(gtk_init_check)                         \
@@ -52,12 +51,7 @@ namespace fs = std::filesystem;
     X(g_object_unref)                         \
     X(g_list_free)                            \
     X(g_free)                                 \
-    X(g_utf8_validate)                        \
-    X(XInternAtom)                            \
-    X(XQueryTree)                             \
-    X(XGetWindowAttributes)                   \
-    X(XGetWindowProperty)                     \
-    X(XFree)
+    X(g_utf8_validate)
 ZV_GTK_FUNCTIONS(ZV_BOUND_FUNCTION)
 
 // GTK is loaded and set up once per process; a failure (no GTK, no display to open) is final
@@ -93,63 +87,13 @@ void settle() {
         gtk_main_iteration_do(FALSE);
 }
 
-// Whether X window `window` is viewable and names this process in _NET_WM_PID, as GLFW's window
-// does.
-bool is_own_window(Display* x, Window window, Atom pid_atom) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &left, &data) != Success) {
-        return false;
-    }
-    const bool own =
-        data != nullptr && format == 32 && count == 1 &&
-        *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(getpid());
-    if (data != nullptr)
-        XFree(data);
-    return own;
-}
-
-// The program's own window, which is no GTK window and so cannot be handed to GTK as a parent:
-// the viewable top-level X window of this process, a child of the root or, under a window
-// manager that frames windows, a child of its frame. None when there is none (or no X).
+// The program's own window, which is no GTK window and so cannot be handed to GTK as a parent;
+// None when there is none (or no X).
 Window program_window() {
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display))
         return None;
-    Display* x = GDK_DISPLAY_XDISPLAY(display);
-    const Atom pid_atom = XInternAtom(x, "_NET_WM_PID", True);
-    if (pid_atom == None)
-        return None;
-    Window root = 0, parent = 0, found = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
-        return None;
-    for (unsigned int i = 0; i < count && found == None; ++i) {
-        if (is_own_window(x, children[i], pid_atom)) {
-            found = children[i];
-            continue;
-        }
-        Window* inner = nullptr;
-        unsigned int inner_count = 0;
-        if (!XQueryTree(x, children[i], &root, &parent, &inner, &inner_count))
-            continue;
-        for (unsigned int j = 0; j < inner_count && found == None; ++j) {
-            if (is_own_window(x, inner[j], pid_atom))
-                found = inner[j];
-        }
-        if (inner != nullptr)
-            XFree(inner);
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
+    return program_x_window(GDK_DISPLAY_XDISPLAY(display));
 }
 
 // Makes the dialog's window, the one GTK has just shown, transient for `owner`: the window

@@ -1,10 +1,12 @@
 #include "platform/linux/folder_portal.h"
 // Before GLib's headers, as in the other files that bind their functions.
 #include "platform/linux/library_binding.h"
+#include "platform/linux/program_x_window.h"
 
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -170,6 +172,17 @@ GVariant* open_options(const fs::path& start) {
     return g_variant_builder_end(&options);
 }
 
+// The program's window as the portal names a parent ("x11:" and its id in hex), so that the
+// dialog belongs to it; empty without one.
+std::string parent_window() {
+    const Window window = program_x_window_on_default_display();
+    if (window == None)
+        return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "x11:%lx", static_cast<unsigned long>(window));
+    return name;
+}
+
 // Shows the dialog through the portal on `bus` and waits for its answer.
 PortalChoice ask(GDBusConnection* bus, GMainContext* context, const fs::path& start) {
     if (!chooses_folders(bus))
@@ -184,11 +197,10 @@ PortalChoice ask(GDBusConnection* bus, GMainContext* context, const fs::path& st
         "/org/freedesktop/DBus", kPortal, G_DBUS_SIGNAL_FLAGS_NONE, portal_gone, &response,
         nullptr);
     const std::string title(FOLDER_PICKER_TITLE);
-    // The program's window is no toolkit window this process could name to the portal, so the
-    // dialog has no parent.
-    GVariant* handle =
-        call_portal(bus, kFileChooser, "OpenFile",
-                    g_variant_new("(ss@a{sv})", "", title.c_str(), open_options(start)), "(o)");
+    GVariant* handle = call_portal(
+        bus, kFileChooser, "OpenFile",
+        g_variant_new("(ss@a{sv})", parent_window().c_str(), title.c_str(), open_options(start)),
+        "(o)");
     PortalChoice choice;
     if (handle != nullptr) {
         choice.shown = true;

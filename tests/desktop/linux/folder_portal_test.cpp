@@ -17,6 +17,12 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
+// Last: X's macros (Status, None, Bool) would change the names of the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace zv::platform {
 namespace {
@@ -25,6 +31,7 @@ namespace fs = std::filesystem;
 
 // What OpenFile was asked.
 struct OpenFileCall {
+    std::string parent;
     std::string title;
     bool directory = false;
     bool modal = false;
@@ -73,6 +80,7 @@ class FakePortal {
         GVariant* options = nullptr;
         g_variant_get(parameters, "(&s&s@a{sv})", &parent, &title, &options);
         OpenFileCall call;
+        call.parent = parent;
         call.title = title;
         gboolean flag = FALSE;
         call.directory = g_variant_lookup(options, "directory", "b", &flag) && flag;
@@ -149,10 +157,35 @@ TEST_F(PortalPick, GivesBackTheFolderThePortalChose) {
     EXPECT_EQ(pick_folder(start_), chosen);
     const auto calls = portal.calls();
     ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].parent, "");  // this process shows no window
     EXPECT_EQ(calls[0].title, FOLDER_PICKER_TITLE);
     EXPECT_TRUE(calls[0].directory);
     EXPECT_TRUE(calls[0].modal);
     EXPECT_EQ(calls[0].current_folder, start_.string());
+}
+
+// The dialog belongs to the program's window: the portal is told the viewable X window of this
+// process, as GLFW's window names it.
+TEST_F(PortalPick, TheDialogBelongsToTheProgramsWindow) {
+    Display* x = XOpenDisplay(display_.name().c_str());
+    ASSERT_NE(x, nullptr);
+    const Window window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 200, 100, 0, 0, 0);
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(x, window, XInternAtom(x, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XMapWindow(x, window);
+    XSync(x, False);
+    {
+        FakePortal portal(bus_.address(), {3, 0, uri_of(start_)});
+        EXPECT_EQ(pick_folder(start_), start_);
+        const auto calls = portal.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "x11:%lx", static_cast<unsigned long>(window));
+        EXPECT_EQ(calls[0].parent, expected);
+    }
+    XDestroyWindow(x, window);
+    XCloseDisplay(x);
 }
 
 TEST_F(PortalPick, ACancelOrAnAnswerWithoutALocalPathChoosesNothing) {
