@@ -31,11 +31,27 @@ DownloaderApp::DownloaderApp(std::filesystem::path folder, job::OutputFormat for
 
 void DownloaderApp::start_job(double t) {
     format_menu_open = false;
-    if (job::start_job(url, folder, format, job, status, t, error_flash_at, job_options) ==
-        job::StartResult::Started) {
-        shown_progress = 0.0f;
-        celebrated = false;
-        particles.clear();
+    if (job::start_job(url, folder, format, job, status, job_options) ==
+        job::StartResult::EmptyLink) {
+        error_flash_at = t;
+        return;
+    }
+    shown_progress = 0.0f;
+    celebrated = false;
+    particles.clear();
+}
+
+// Before anything is drawn: an outcome the worker published becomes the status from this frame on
+// (a failure shakes the row), and the cancellation notice gives way to the empty panel once it is
+// over.
+void DownloaderApp::update_status(double t) {
+    if (job::take_outcome(*job, status)) {
+        status_since = t;
+        if (std::holds_alternative<job::Failed>(status))
+            error_flash_at = t;
+    } else if (std::holds_alternative<job::Cancelled>(status) &&
+               ui::cancel_notice_over(t, status_since)) {
+        status = job::Idle{};
     }
 }
 
@@ -128,7 +144,7 @@ bool DownloaderApp::frame() {
     const double t = ImGui::GetTime();
     const float dt = std::min(io.DeltaTime, 0.05f);
 
-    job::take_outcome(*job, status, t, error_flash_at);
+    update_status(t);
     // Whether a job runs is decided here for the whole frame: a job started by a click in this
     // frame counts from the next frame on.
     const bool running = job::is_running(status);
@@ -184,7 +200,7 @@ bool DownloaderApp::frame() {
     // The panel reads the job record only through this copy, made after any start above.
     const job::JobState snapshot = job->snapshot();
     const ui::PanelResult panel =
-        ui::draw_job_panel(area.main(), layout, t, dt, status, snapshot,
+        ui::draw_job_panel(area.main(), layout, t, dt, status, status_since, snapshot,
                            {shown_progress, celebrated, particles, random},
                            focus == ui::Focus::Open, focus == ui::Focus::Retry);
     moving |= panel.animating;

@@ -46,6 +46,7 @@ class DownloaderApp {
     job::OutputFormat format;             // format of the next job
     std::vector<ui::Particle> particles;  // confetti still on screen
     job::JobStatus status = job::Idle{};
+    double status_since = 0.0;  // frame time at which the outcome in `status` was taken
     job::SharedJobHandle job = job::make_shared_job();  // the record the panel reads
     bool format_menu_open = false;
     double format_menu_toggled_at = 0.0;          // frame time of the last toggle
@@ -65,6 +66,7 @@ class DownloaderApp {
   private:
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
     void start_job(double t);
+    void update_status(double t);
     void retry_with_cookies(std::string_view browser, double t);
     void pick_folder();
     void toggle_menu(double t, bool by_keyboard);

@@ -62,6 +62,7 @@ struct PanelFrame {
     PanelGeometry geometry;
     double t;
     float dt;
+    double since;  // when the status began
 };
 
 void draw_running(const PanelFrame& f, const job::JobState& snapshot, const PanelMemory& memory) {
@@ -102,7 +103,7 @@ bool draw_centred_action(const PanelFrame& f, const char* id, std::string_view t
 
 PanelResult draw_failed(const PanelFrame& f, const job::Failed& failed, bool retry_focused) {
     PanelResult result;
-    const float opacity = stepped_fade(f.t, failed.since, NOTICE_FADE);
+    const float opacity = stepped_fade(f.t, f.since, NOTICE_FADE);
     // The record keeps the whole message; the screen shows what fits between its margins.
     const auto width = [&](std::string_view text) {
         return measure_text(f.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
@@ -121,7 +122,7 @@ PanelResult draw_failed(const PanelFrame& f, const job::Failed& failed, bool ret
 PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::JobState& snapshot,
                       const PanelMemory& memory, bool open_focused) {
     PanelResult result;
-    const double d = f.t - done.since;
+    const double d = f.t - f.since;
     if (!reached(d, FLASH_DURATION)) {
         draw_cells(f.painter, f.geometry, [&](int) { return flash_colour(d); });
         result.animating = true;
@@ -131,7 +132,7 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
         memory.celebrated = true;
         burst_into_confetti(f.geometry, memory.random, memory.particles);
     }
-    const float opacity = stepped_fade(f.t, done.since + FLASH_DURATION, NOTICE_FADE);
+    const float opacity = stepped_fade(f.t, f.since + FLASH_DURATION, NOTICE_FADE);
     result.animating = opacity < 1.0f;
     if (opacity <= 0.0f)
         return result;
@@ -144,9 +145,10 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
 }  // namespace
 
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
-                           job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory, bool open_focused, bool retry_focused) {
-    const PanelFrame f{painter, layout, panel_geometry(layout), t, dt};
+                           const job::JobStatus& status, double since,
+                           const job::JobState& snapshot, const PanelMemory& memory,
+                           bool open_focused, bool retry_focused) {
+    const PanelFrame f{painter, layout, panel_geometry(layout), t, dt, since};
     PanelResult result;
     if (job::is_running(status)) {
         draw_running(f, snapshot, memory);
@@ -154,16 +156,16 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
         result = draw_done(f, *done, snapshot, memory, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         result = draw_failed(f, *failed, retry_focused);
-    } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
-        if (reached(t - cancelled->since, CANCEL_NOTICE)) {
-            status = job::Idle{};
-        } else {
-            const double fade_start = cancelled->since + CANCEL_NOTICE - 0.4;
-            draw_notice(f, CANCEL_TEXT, 1.0f - stepped_fade(t, fade_start, 0.4));
-            result.animating = true;
-        }
+    } else if (std::holds_alternative<job::Cancelled>(status) && !cancel_notice_over(t, since)) {
+        const double fade_start = since + CANCEL_NOTICE - 0.4;
+        draw_notice(f, CANCEL_TEXT, 1.0f - stepped_fade(t, fade_start, 0.4));
+        result.animating = true;
     }
     return result;
+}
+
+bool cancel_notice_over(double t, double since) {
+    return reached(t - since, CANCEL_NOTICE);
 }
 
 }  // namespace zv::ui

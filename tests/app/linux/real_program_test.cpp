@@ -48,12 +48,12 @@ fs::path screenshot_dir() {
 
 // The line of the panel in letters of `size` that the headless toolkit draws in `status`, as a
 // mask to find on the real window. `title` fills the job record first.
-test::InkMask panel_line(const job::JobStatus& status, const std::string& title = "",
-                         int size = 14) {
+test::InkMask panel_line(const job::JobStatus& status, double since = 1.0,
+                         const std::string& title = "", int size = 14) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
-    driver.app.status = status;
+    driver.show(status, since);
     driver.frame_at(3.0);
     driver.app.particles.clear();
     const std::vector<test::Quad> quads = driver.frame_at(3.05);
@@ -280,7 +280,7 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
         << test::read_file(config);
 
     press_download();
-    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     ASSERT_GT(done.inked(), 50);
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     save("done");
@@ -299,7 +299,7 @@ TEST_F(RealProgram, KeepsWhatTheFolderHeldAndNamesItsOwnFile) {
     ASSERT_TRUE(window_);
     type_link(server_.url("sample.mp4"));
     press_download();
-    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_),
               (std::vector<std::string>{"sample (2).mp3", "sample.mp3", "sample.mp4"}));
@@ -319,7 +319,7 @@ TEST_F(RealProgram, SaysWhichDiskIsFullAndKeepsNoCutFile) {
     type_link(server_.url("sample.mp4"));
     press_download();
     const test::InkMask error =
-        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION", 1.0});
+        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION"});
     EXPECT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
     EXPECT_TRUE(test::entries_of(out_).empty()) << ::testing::PrintToString(test::entries_of(out_));
 }
@@ -374,7 +374,7 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
                230;
     })) << "no focus on the button";
     key("Return");
-    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
 }
@@ -458,7 +458,7 @@ TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
     ASSERT_FALSE(test::entries_of(data_.tmp()).empty()) << "yt-dlp is not downloading";
 
     press_download();  // now the cancel button
-    const test::InkMask cancelled = panel_line(job::Cancelled{2.9});
+    const test::InkMask cancelled = panel_line(job::Cancelled{}, 2.9);
     ASSERT_GT(cancelled.inked(), 10);
     EXPECT_TRUE(shows(matching(cancelled), 60s)) << test::mismatches(last_, cancelled) << " differ";
     EXPECT_TRUE(test::entries_of(out_).empty());
@@ -482,7 +482,7 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
     ASSERT_TRUE(window_);
     type_link(link);
     press_download();
-    const test::InkMask error = panel_line(job::Failed{failed.message, 1.0});
+    const test::InkMask error = panel_line(job::Failed{failed.message});
     ASSERT_GT(error.inked(), 50);
     // Once the row has stopped shaking.
     EXPECT_TRUE(settles(matching(error)))
@@ -498,9 +498,9 @@ TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
                                "echo 'ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re "
                                "not a bot. Use --cookies-from-browser or --cookies' >&2");
     test::write_firefox_cookies(home_ / "home/.mozilla/firefox/abc.default-release", "a", "b");
-    const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", 1.0, "firefox"};
+    const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", "firefox"};
     const test::InkMask error = panel_line(failed);
-    const test::InkMask retry = panel_line(failed, "", ui::OPEN_ACTION_SIZE);
+    const test::InkMask retry = panel_line(failed, 1.0, "", ui::OPEN_ACTION_SIZE);
     ASSERT_GT(retry.inked(), 50);
 
     start();
