@@ -21,7 +21,11 @@ int run_program() {
         install_fonts(io);
         apply_style(ImGui::GetStyle());
         settings::Settings remembered = settings::load_settings();
-        return std::make_unique<DownloaderApp>(std::move(remembered.folder), remembered.format);
+        // Shared by the three callbacks, and gone with them when the shell returns.
+        auto app = std::make_shared<DownloaderApp>(std::move(remembered.folder), remembered.format);
+        return ShellCallbacks{[app] { return app->frame(); },
+                              [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
+                              [app] { app->on_exit(); }};
     });
     if (!result) {
         std::fprintf(stderr, "Error: %s\n", result.error().c_str());

@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <cfloat>
+#include <memory>
 #include <string>
 
 #include "app/font_texture.h"
@@ -259,7 +260,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     io.LogFilename = nullptr;
     // A steady text cursor: a blinking one would keep an idle window drawing.
     io.ConfigInputTextCursorBlink = false;
-    const std::unique_ptr<DownloaderApp> app = create(io);
+    const ShellCallbacks app = create(io);
 
     if (!ImGui_ImplGlfw_InitForOpenGL(window.get(), true)) {
         return Error{"the toolkit's GLFW backend could not start"};
@@ -293,7 +294,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             continue;
 
         const double frame_start = glfwGetTime();  // frames are paced start to start
-        if (app->refresh_fonts(io)) {
+        if (app.refresh_fonts(io)) {
             font_texture.reload(io);
             shown.forget();
         }
@@ -305,7 +306,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
         ImGui::NewFrame();
-        const bool again = app->frame();
+        const bool again = app.frame();
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
         // before; only a picture the screen does not show yet is rendered and swapped.
@@ -315,7 +316,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         }
         pacer.frame_drawn(frame_start, again);
     }
-    app->on_exit();
+    app.on_exit();
     log.flush();
     return Ok{};
 }
