@@ -138,6 +138,125 @@ bool DownloaderApp::refresh_fonts(ImGuiIO& io) {
     return true;
 }
 
+// What the areas of one frame share: its moment and layout, the keyboard as read at its start,
+// and what each area tells the ones after it.
+struct DownloaderApp::Frame {
+    double t;
+    float dt;
+    const ui::ScreenLayout& layout;
+    const ui::ScreenArea& area;
+    // Whether a job runs is decided once for the whole frame: a job started by a click in this
+    // frame counts from the next frame on.
+    bool running;
+    ui::ButtonMode mode;
+    ui::FocusKeys keys{};
+    ui::FocusTargets targets{};
+    ui::FieldFocus field_focus = ui::FieldFocus::Keep;
+    bool menu_had_keys = false;  // the menu was open when the keys were read: they are its
+    bool menu_toggled = false;   // the format button opened or closed the menu in this frame
+    bool moving = false;         // something on screen moves: the next frame is wanted at once
+};
+
+// The keyboard: Tab moves the focus through what can be used now, in screen order; Space or
+// Enter on the focused control counts as its click. While the menu is open the keys belong to it.
+void DownloaderApp::read_keys(Frame& f) {
+    f.keys = ui::read_focus_keys();
+    f.targets = ui::FocusTargets{f.layout.revealed, f.layout.revealed && !f.running,
+                                 f.layout.revealed && f.mode != ui::ButtonMode::Cancelling,
+                                 open_shown, !f.running};
+    f.targets.retry = retry_shown;
+    f.field_focus = move_focus(f.keys, f.targets);
+    f.menu_had_keys = format_menu_open;
+}
+
+bool DownloaderApp::activated(const Frame& f, ui::Focus control) const {
+    return f.keys.activate && !f.menu_had_keys && focus == control && f.targets.has(control);
+}
+
+// The link field, the format button and the download button, inside the row's reveal.
+void DownloaderApp::draw_input_row(Frame& f) {
+    const ui::Painter row = f.area.main().clipped(ui::reveal_clip(f.layout));
+    const ui::LinkFieldResult field =
+        ui::draw_link_field(row, f.layout, url, f.running, f.field_focus);
+    follow_the_field(field.focused);
+    if (field.enter && !f.running)
+        start_job(f.t);
+    const bool format_activated = activated(f, ui::Focus::Format);
+    f.menu_toggled =
+        ui::draw_format_button(row, f.layout, job::format_label(format), format_menu_open,
+                               f.running, focus == ui::Focus::Format) ||
+        format_activated;
+    if (f.menu_toggled)
+        toggle_menu(f.t, format_activated);
+    const bool pressed =
+        ui::draw_download_button(row, f.layout, f.mode, focus == ui::Focus::Button, lift, f.t) ||
+        activated(f, ui::Focus::Button);
+    if (pressed) {
+        if (f.running)
+            job::request_cancel(*job, job_options);
+        else
+            start_job(f.t);
+    }
+    f.moving |= lift.moving() || f.layout.reveal < 1.0f || ui::shake_running(f.t, error_flash_at);
+}
+
+// The job panel and its two actions. Returns the copy of the job record it drew from.
+job::JobState DownloaderApp::draw_panel(Frame& f) {
+    // The panel reads the job record only through this copy, made after any start above.
+    job::JobState snapshot = job->snapshot();
+    const ui::PanelResult panel =
+        ui::draw_job_panel(f.area.main(), f.layout, f.t, f.dt, status, status_since, snapshot,
+                           {shown_progress, celebrated, particles, random},
+                           focus == ui::Focus::Open, focus == ui::Focus::Retry);
+    f.moving |= panel.animating;
+    const bool open = panel.open_clicked || (panel.open_shown && activated(f, ui::Focus::Open));
+    open_shown = panel.open_shown;
+    if (const auto* done = std::get_if<job::Done>(&status); done && open)
+        platform::show_result(done->final_path, folder);
+    const bool retry = panel.retry_clicked || (panel.retry_shown && activated(f, ui::Focus::Retry));
+    retry_shown = panel.retry_shown;
+    if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
+        retry_with_cookies(failed->cookies_browser, f.t);
+    return snapshot;
+}
+
+// The format menu, on its own layer, while it is open.
+void DownloaderApp::draw_menu(Frame& f) {
+    if (!format_menu_open)
+        return;
+    move_in_menu();
+    const ui::MenuResult menu = ui::draw_format_menu(
+        f.area.menu(), f.layout, format, format_menu_toggled_at, f.t, f.menu_toggled, menu_item);
+    f.moving |= menu.unfolding;
+    if (menu.chosen) {
+        format = *menu.chosen;
+        format_menu_open = false;
+        settings::save_settings(folder, format);
+    } else if (menu.close) {
+        format_menu_open = false;
+    }
+}
+
+// The bottom line: the folder with its "[CHANGER]" action, and the footer.
+void DownloaderApp::draw_folder_line(const Frame& f) {
+    const ui::Rect label = ui::draw_folder_label(f.area.main(), f.layout, folder);
+    if (ui::draw_folder_action(f.area.main(), f.layout, label, f.running,
+                               focus == ui::Focus::Change) ||
+        activated(f, ui::Focus::Change))
+        pick_folder();
+    ui::draw_footer(f.area.main(), f.layout);
+}
+
+// Confetti falls on the "fx" layer; the frame that removes the last square asks for one more,
+// which draws none.
+void DownloaderApp::drop_confetti(Frame& f) {
+    if (particles.empty())
+        return;
+    f.moving = true;
+    ui::advance_confetti(particles, f.dt, f.layout.screen.bottom);
+    ui::draw_confetti(f.area.fx(), particles);
+}
+
 bool DownloaderApp::frame() {
     const ImGuiIO& io = ImGui::GetIO();
     const ui::FontBook fonts(*io.Fonts);
@@ -145,106 +264,27 @@ bool DownloaderApp::frame() {
     const float dt = std::min(io.DeltaTime, 0.05f);
 
     update_status(t);
-    // Whether a job runs is decided here for the whole frame: a job started by a click in this
-    // frame counts from the next frame on.
     const bool running = job::is_running(status);
-
     const ui::TitleMeasure measure(fonts);
     const ui::ScreenLayout layout =
         ui::compute_layout(ui::display_rect(), t, error_flash_at, measure);
     // The content area: white, covering the window, with the "menu" and "fx" layers above.
     const ui::ScreenArea area(
         fonts, format_menu_open ? std::optional(ui::menu_rect(layout)) : std::nullopt);
-    bool moving = ui::draw_header(area.main(), layout, t);
-
     const ui::ButtonMode mode = !running                          ? ui::ButtonMode::Download
                                 : job::cancel_was_requested(*job) ? ui::ButtonMode::Cancelling
                                                                   : ui::ButtonMode::Cancel;
-    // The keyboard: Tab moves the focus through what can be used now, in screen order; Space
-    // or Enter on the focused control counts as its click. While the menu is open the keys
-    // belong to it.
-    const ui::FocusKeys keys = ui::read_focus_keys();
-    ui::FocusTargets targets{layout.revealed, layout.revealed && !running,
-                             layout.revealed && mode != ui::ButtonMode::Cancelling, open_shown,
-                             !running};
-    targets.retry = retry_shown;
-    const ui::FieldFocus field_focus = move_focus(keys, targets);
-    const bool menu_had_keys = format_menu_open;
-    const auto activated = [&](ui::Focus control) {
-        return keys.activate && !menu_had_keys && focus == control && targets.has(control);
-    };
-
-    const ui::Painter row = area.main().clipped(ui::reveal_clip(layout));
-    const ui::LinkFieldResult field = ui::draw_link_field(row, layout, url, running, field_focus);
-    follow_the_field(field.focused);
-    if (field.enter && !running)
-        start_job(t);
-    const bool format_activated = activated(ui::Focus::Format);
-    const bool toggled =
-        ui::draw_format_button(row, layout, job::format_label(format), format_menu_open, running,
-                               focus == ui::Focus::Format) ||
-        format_activated;
-    if (toggled)
-        toggle_menu(t, format_activated);
-    const bool pressed =
-        ui::draw_download_button(row, layout, mode, focus == ui::Focus::Button, lift, t) ||
-        activated(ui::Focus::Button);
-    if (pressed) {
-        if (running)
-            job::request_cancel(*job, job_options);
-        else
-            start_job(t);
-    }
-    moving |= lift.moving() || layout.reveal < 1.0f || ui::shake_running(t, error_flash_at);
-
-    // The panel reads the job record only through this copy, made after any start above.
-    const job::JobState snapshot = job->snapshot();
-    const ui::PanelResult panel =
-        ui::draw_job_panel(area.main(), layout, t, dt, status, status_since, snapshot,
-                           {shown_progress, celebrated, particles, random},
-                           focus == ui::Focus::Open, focus == ui::Focus::Retry);
-    moving |= panel.animating;
-    const bool open = panel.open_clicked || (panel.open_shown && activated(ui::Focus::Open));
-    open_shown = panel.open_shown;
-    if (const auto* done = std::get_if<job::Done>(&status); done && open)
-        platform::show_result(done->final_path, folder);
-    const bool retry = panel.retry_clicked || (panel.retry_shown && activated(ui::Focus::Retry));
-    retry_shown = panel.retry_shown;
-    if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
-        retry_with_cookies(failed->cookies_browser, t);
-
-    if (format_menu_open) {
-        move_in_menu();
-        const ui::MenuResult menu = ui::draw_format_menu(
-            area.menu(), layout, format, format_menu_toggled_at, t, toggled, menu_item);
-        moving |= menu.unfolding;
-        if (menu.chosen) {
-            format = *menu.chosen;
-            format_menu_open = false;
-            settings::save_settings(folder, format);
-        } else if (menu.close) {
-            format_menu_open = false;
-        }
-    }
-
-    const ui::Rect label = ui::draw_folder_label(area.main(), layout, folder);
-    if (ui::draw_folder_action(area.main(), layout, label, running, focus == ui::Focus::Change) ||
-        activated(ui::Focus::Change))
-        pick_folder();
-    ui::draw_footer(area.main(), layout);
-
+    Frame f{t, dt, layout, area, running, mode};
+    f.moving = ui::draw_header(area.main(), layout, t);
+    read_keys(f);
+    draw_input_row(f);
+    const job::JobState snapshot = draw_panel(f);
+    draw_menu(f);
+    draw_folder_line(f);
     note_texts(fonts, snapshot);
-
-    // Confetti falls on the "fx" layer; the frame that removes the last square asks for one
-    // more, which draws none.
-    const bool confetti = !particles.empty();
-    if (confetti) {
-        ui::advance_confetti(particles, dt, layout.screen.bottom);
-        ui::draw_confetti(area.fx(), particles);
-    }
-
+    drop_confetti(f);
     // New characters are drawn once the atlas has them: in the next frame, asked for here.
-    return running || moving || confetti || glyphs.pending();
+    return running || f.moving || glyphs.pending();
 }
 
 void DownloaderApp::on_exit() {

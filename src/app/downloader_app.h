@@ -64,6 +64,18 @@ class DownloaderApp {
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
 
   private:
+    struct Frame;  // what the areas of one frame share
+
+    // The frame's areas, top to bottom, then the confetti above them all.
+    void read_keys(Frame& f);
+    void draw_input_row(Frame& f);
+    job::JobState draw_panel(Frame& f);
+    void draw_menu(Frame& f);
+    void draw_folder_line(const Frame& f);
+    void drop_confetti(Frame& f);
+    // Space or Enter on `control` counts as its click in this frame.
+    bool activated(const Frame& f, ui::Focus control) const;
+
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
     void start_job(double t);
     void update_status(double t);
