@@ -11,7 +11,7 @@
 #include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
-#include "app/shown_picture.h"
+#include "app/picture_on_screen.h"
 #include "app/window_fit.h"
 #include "ui/screen_area.h"
 

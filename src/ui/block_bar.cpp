@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/animation_steps.h"
 #include "ui/palette.h"
-#include "ui/steps.h"
 
 namespace zv::ui {
 

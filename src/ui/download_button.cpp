@@ -2,7 +2,7 @@
 
 #include "ui/download_button.h"
 #include "ui/palette.h"
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 

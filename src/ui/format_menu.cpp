@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/animation_steps.h"
 #include "ui/palette.h"
-#include "ui/pointer.h"
-#include "ui/steps.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 

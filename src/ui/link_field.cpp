@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ui/palette.h"
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/text_action.h"
 
 #include "ui/palette.h"
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 

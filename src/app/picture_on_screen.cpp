@@ -1,4 +1,4 @@
-#include "app/shown_picture.h"
+#include "app/picture_on_screen.h"
 
 #include <cstring>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 #include <imgui.h>
 

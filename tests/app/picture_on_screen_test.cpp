@@ -1,7 +1,7 @@
 // A scripted run of the screen, frame by frame at the display's rate: with frames whose drawing
 // did not change left unpresented, the screen must show at every frame time exactly the picture
 // that presenting every frame would show.
-#include "app/shown_picture.h"
+#include "app/picture_on_screen.h"
 
 #include <gtest/gtest.h>
 
