@@ -276,7 +276,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
 
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh_interval());
-    ShownPicture shown;
+    PictureOnScreen on_screen;
     while (!glfwWindowShouldClose(window.get())) {
         if (pacer.idle()) {
             log.flush();
@@ -296,11 +296,11 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         const double frame_start = glfwGetTime();  // frames are paced start to start
         if (app.refresh_fonts(io)) {
             font_texture.reload(io);
-            shown.forget();
+            on_screen.forget();
         }
         if (events.exposed) {
             events.exposed = false;
-            shown.forget();
+            on_screen.forget();
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -310,7 +310,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
         // before; only a picture the screen does not show yet is rendered and swapped.
-        if (shown.take_if_changed(*ImGui::GetDrawData())) {
+        if (on_screen.take_if_changed(*ImGui::GetDrawData())) {
             present(window.get(), events);
             log.frame_shown();
         }

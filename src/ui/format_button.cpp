@@ -16,7 +16,7 @@ bool draw_format_button(const Painter& row, const ScreenLayout& layout, std::str
         clicked = ImGui::InvisibleButton("fmt", ImVec2(button.width(), button.height()));
         hovered = ImGui::IsItemHovered();
         if (hovered)
-            request_pointer(Pointer::Hand);
+            request_pointer(PointerShape::Hand);
     }
 
     fill_rect(row, button, menu_open ? Ink : Paper);

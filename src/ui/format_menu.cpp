@@ -53,7 +53,7 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
         const ImU32 colour = hovered ? Paper : Ink;
         fill_rect(menu, item, hovered ? Ink : Paper);
         if (pointed) {
-            request_pointer(Pointer::Hand);
+            request_pointer(PointerShape::Hand);
             if (click_now)
                 result.chosen = format;
         }

@@ -4,9 +4,9 @@
 
 namespace zv::ui {
 
-void request_pointer(Pointer pointer) {
-    ImGui::SetMouseCursor(pointer == Pointer::Hand ? ImGuiMouseCursor_Hand
-                                                   : ImGuiMouseCursor_TextInput);
+void request_pointer(PointerShape shape) {
+    ImGui::SetMouseCursor(shape == PointerShape::Hand ? ImGuiMouseCursor_Hand
+                                                      : ImGuiMouseCursor_TextInput);
 }
 
 }  // namespace zv::ui

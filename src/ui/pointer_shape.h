@@ -1,10 +1,12 @@
 #pragma once
-// Pointer shapes an element may ask for; the request holds for the current frame only.
+// The shapes the mouse pointer may take over an element; the request holds for the current frame
+// only.
 
 namespace zv::ui {
 
-enum class Pointer { Hand, Text };
+enum class PointerShape { Hand, Text };
 
-void request_pointer(Pointer pointer);
+// Interface thread, while the element under the pointer is drawn.
+void request_pointer(PointerShape shape);
 
 }  // namespace zv::ui

@@ -22,7 +22,7 @@ bool draw_text_action(const Painter& painter, const TextAction& action) {
         hovered = ImGui::IsItemHovered();
     }
     if (hovered) {
-        request_pointer(Pointer::Hand);
+        request_pointer(PointerShape::Hand);
         fill_rect(painter, box, Ink);
     }
     if (action.focused)
