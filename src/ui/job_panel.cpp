@@ -13,7 +13,6 @@
 #include "ui/palette.h"
 #include "ui/panel_geometry.h"
 #include "ui/text_action.h"
-#include "ui/text_cut.h"
 #include "ui/text_fit.h"
 
 namespace zv::ui {
