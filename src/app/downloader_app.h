@@ -67,21 +67,21 @@ class DownloaderApp {
     struct Frame;  // what the areas of one frame share
 
     // The frame's areas, top to bottom, then the confetti above them all.
-    void read_keys(Frame& f);
-    void draw_input_row(Frame& f);
-    job::JobState draw_panel(Frame& f);
-    void draw_menu(Frame& f);
-    void draw_folder_line(const Frame& f);
-    void drop_confetti(Frame& f);
+    void read_keys(Frame& current);
+    void draw_input_row(Frame& current);
+    job::JobState draw_panel(Frame& current);
+    void draw_menu(Frame& current);
+    void draw_folder_line(const Frame& current);
+    void drop_confetti(Frame& current);
     // Space or Enter on `control` counts as its click in this frame.
-    bool activated(const Frame& f, ui::Focus control) const;
+    bool activated(const Frame& current, ui::Focus control) const;
 
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
-    void start_job(double t);
-    void update_status(double t);
-    void retry_with_cookies(std::string_view browser, double t);
+    void start_job(double now);
+    void update_status(double now);
+    void retry_with_cookies(std::string_view browser, double now);
     void pick_folder();
-    void toggle_menu(double t, bool by_keyboard);
+    void toggle_menu(double now, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.
     ui::FieldFocus move_focus(const ui::FocusKeys& keys, const ui::FocusTargets& targets);
     void follow_the_field(bool field_focused);

@@ -57,19 +57,19 @@ inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
 
 // Interface thread, inside the screen's content area, with the main painter, after the outcome
-// was taken and the snapshot made. `dt` is the frame step, already capped; `since` is the frame
-// time at which `status` began, which its flash and fades count from. Appends the confetti of a
-// finished job once. `open_focused`:
-// the open-folder action has the keyboard focus; `retry_focused`: the retry under an error line
-// has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC LES COOKIES DE
-// ...]" where the open-folder action of a finished job stands.
-PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
+// was taken and the snapshot made, at frame time `now`. `dt` is the frame step, already capped;
+// `since` is the frame time at which `status` began, which its flash and fades count from.
+// Appends the confetti of a finished job once. `open_focused`: the open-folder action has the
+// keyboard focus; `retry_focused`: the retry under an error line has it. A failure that names a
+// browser shows, under its line, "[RÉESSAYER AVEC LES COOKIES DE ...]" where the open-folder
+// action of a finished job stands.
+PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now, float dt,
                            const job::JobStatus& status, double since,
                            const job::JobState& snapshot, const PanelMemory& memory,
                            bool open_focused, bool retry_focused = false);
 
-// Whether the cancellation notice that began at `since` is over at `t`: then the interface's
+// Whether the cancellation notice that began at `since` is over at `now`: then the interface's
 // update leaves Cancelled for Idle, and the panel is empty again.
-bool cancel_notice_over(double t, double since);
+bool cancel_notice_over(double now, double since);
 
 }  // namespace zv::ui
