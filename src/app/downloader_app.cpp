@@ -207,10 +207,11 @@ void DownloaderApp::draw_input_row(Frame& current) {
 job::JobState DownloaderApp::draw_panel(Frame& current) {
     // The panel reads the job record only through this copy, made after any start above.
     job::JobState snapshot = job->snapshot();
-    const ui::PanelResult panel =
-        ui::draw_job_panel(current.area.main(), current.layout, current.now, current.dt, status,
-                           status_since, snapshot, {shown_progress, celebrated, particles, random},
-                           focus == ui::Focus::Open, focus == ui::Focus::Retry);
+    ui::advance_panel(current.layout, current.now, current.dt, status, status_since, snapshot,
+                      {shown_progress, celebrated, particles, random});
+    const ui::PanelResult panel = ui::draw_job_panel(
+        current.area.main(), current.layout, current.now, status, status_since, snapshot,
+        shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry);
     current.moving |= panel.animating;
     const bool open =
         panel.open_clicked || (panel.open_shown && activated(current, ui::Focus::Open));

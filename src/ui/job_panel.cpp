@@ -60,15 +60,11 @@ struct PanelFrame {
     const ScreenLayout& layout;
     PanelGeometry geometry;
     double now;
-    float dt;
     double since;  // when the status began
 };
 
-void draw_running(const PanelFrame& frame, const job::JobState& snapshot,
-                  const PanelMemory& memory) {
+void draw_running(const PanelFrame& frame, const job::JobState& snapshot, float shown) {
     const PanelGeometry& geometry = frame.geometry;
-    float& shown = memory.shown_progress;
-    shown = smooth_progress(shown, snapshot.progress, frame.dt);
     draw_cells(frame.painter, geometry, [&](int cell) {
         return running_cell_colour(cell, geometry.cells, shown, snapshot.indeterminate, frame.now);
     });
@@ -121,17 +117,13 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, bool
 }
 
 PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job::JobState& snapshot,
-                      const PanelMemory& memory, bool open_focused) {
+                      bool open_focused) {
     PanelResult result;
     const double elapsed = frame.now - frame.since;
     if (!reached(elapsed, FLASH_DURATION)) {
         draw_cells(frame.painter, frame.geometry, [&](int) { return flash_colour(elapsed); });
         result.animating = true;
         return result;
-    }
-    if (!memory.celebrated) {
-        memory.celebrated = true;
-        burst_into_confetti(frame.geometry, memory.random, memory.particles);
     }
     const float opacity = stepped_fade(frame.now, frame.since + FLASH_DURATION, NOTICE_FADE);
     result.animating = opacity < 1.0f;
@@ -145,16 +137,27 @@ PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job:
 
 }  // namespace
 
-PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now, float dt,
+void advance_panel(const ScreenLayout& layout, double now, float dt, const job::JobStatus& status,
+                   double since, const job::JobState& snapshot, const PanelMemory& memory) {
+    if (job::is_running(status)) {
+        memory.shown_progress = smooth_progress(memory.shown_progress, snapshot.progress, dt);
+    } else if (std::holds_alternative<job::Done>(status) && reached(now - since, FLASH_DURATION) &&
+               !memory.celebrated) {
+        memory.celebrated = true;
+        burst_into_confetti(panel_geometry(layout), memory.random, memory.particles);
+    }
+}
+
+PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
                            const job::JobStatus& status, double since,
-                           const job::JobState& snapshot, const PanelMemory& memory,
-                           bool open_focused, bool retry_focused) {
-    const PanelFrame frame{painter, layout, panel_geometry(layout), now, dt, since};
+                           const job::JobState& snapshot, float shown_progress, bool open_focused,
+                           bool retry_focused) {
+    const PanelFrame frame{painter, layout, panel_geometry(layout), now, since};
     PanelResult result;
     if (job::is_running(status)) {
-        draw_running(frame, snapshot, memory);
+        draw_running(frame, snapshot, shown_progress);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
-        result = draw_done(frame, *done, snapshot, memory, open_focused);
+        result = draw_done(frame, *done, snapshot, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         result = draw_failed(frame, *failed, retry_focused);
     } else if (std::holds_alternative<job::Cancelled>(status) && !cancel_notice_over(now, since)) {
