@@ -67,9 +67,9 @@ std::vector<std::uint8_t> icon_image(int size) {
                 for (const auto& [sx, wx] : filter[x])
                     sum += wy * wx * lit[sy * FULL + sx];
             }
-            const auto v =
+            const auto level =
                 static_cast<std::uint8_t>(std::lround(std::clamp(sum, 0.0f, 1.0f) * 255));
-            pixels.insert(pixels.end(), {v, v, v, 255});
+            pixels.insert(pixels.end(), {level, level, level, 255});
         }
     }
     return pixels;
