@@ -14,6 +14,7 @@
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
 #include "app/shown_picture.h"
+#include "app/typed_letters.h"
 #include "app/window_fit.h"
 #include "ui/screen_area.h"
 
@@ -333,6 +334,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         return Error{"the toolkit's GLFW backend could not start"};
     }
     const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
+    follow_typed_letters(window.get());
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         return Error{"the toolkit's OpenGL 3 backend could not start"};
     }

@@ -379,6 +379,39 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
 }
 
+// On a French keyboard the field's shortcuts follow the letters the keys type: Ctrl+A and Ctrl+Z
+// lie where a US keyboard has Q and W, and C, V and X where it has them.
+TEST_F(RealProgram, TheFieldsShortcutsFollowAFrenchKeyboard) {
+    ASSERT_EQ(display_.run({"setxkbmap", "fr"}).status, 0);
+    start();
+    ASSERT_TRUE(window_);
+    type_link("youtu.be/abcdef");
+    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+    const auto shortcut = [&](const std::string& keys) {
+        xdotool({"keydown", keys, "sleep", "0.15", "keyup", keys});
+    };
+    const auto field_shows = [&](const std::string& text) {
+        return shows(matching(link_in_field(text)), 20s);
+    };
+    shortcut("ctrl+a");
+    xdotool({"type", "--delay", "5", "x"});
+    ASSERT_TRUE(field_shows("x")) << "Ctrl+A selected nothing";
+    // The typing first, then the text it replaced.
+    shortcut("ctrl+z");
+    shortcut("ctrl+z");
+    ASSERT_TRUE(field_shows("youtu.be/abcdef")) << "Ctrl+Z took nothing back";
+    shortcut("ctrl+a");
+    shortcut("ctrl+x");
+    shortcut("ctrl+v");
+    shortcut("ctrl+v");
+    EXPECT_TRUE(field_shows("youtu.be/abcdefyoutu.be/abcdef")) << "Ctrl+X and Ctrl+V";
+    shortcut("ctrl+a");
+    shortcut("ctrl+c");
+    shortcut("ctrl+v");
+    xdotool({"type", "--delay", "5", "d"});
+    EXPECT_TRUE(field_shows("youtu.be/abcdefyoutu.be/abcdefd")) << "Ctrl+C";
+}
+
 // A title in a script the embedded fonts lack shows in the fallback pixel font while it runs.
 TEST_F(RealProgram, DrawsAJapaneseTitleWhileItDownloads) {
     // One character, so that the whole link fits the field.
