@@ -129,7 +129,9 @@ bool DownloaderApp::frame() {
     const double t = ImGui::GetTime();
     const float dt = std::min(io.DeltaTime, 0.05f);
 
+    const bool was_running = job::is_running(status);
     job::take_outcome(*job, status, t, error_flash_at);
+    job_ended = was_running && !job::is_running(status);
     // Whether a job runs is decided here for the whole frame: a job started by a click in this
     // frame counts from the next frame on.
     const bool running = job::is_running(status);
@@ -219,6 +221,7 @@ bool DownloaderApp::frame() {
     ui::draw_footer(area.main(), layout);
 
     note_texts(fonts, snapshot);
+    signals = job_signals(status, shown_progress, snapshot.indeterminate);
 
     // Confetti falls on the "fx" layer; the frame that removes the last square asks for one
     // more, which draws none.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fallback_glyphs.h"
+#include "app/job_signals.h"
 #include "download/job/job_runner.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
@@ -61,6 +62,10 @@ class DownloaderApp {
     bool retry_shown = false;           // the last frame showed the retry with cookies
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
+    // What the window shows of the job outside the screen, as of the last frame, and whether a
+    // job ended in that frame.
+    JobSignals signals = job_signals(job::Idle{}, 0.0f, false);
+    bool job_ended = false;
 
   private:
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);

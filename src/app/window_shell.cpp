@@ -10,10 +10,12 @@
 #include <cfloat>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
 #include "app/shown_picture.h"
+#include "app/shown_signals.h"
 #include "app/typed_letters.h"
 #include "app/window_fit.h"
 #include "ui/screen_area.h"
@@ -317,9 +319,10 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     apply_size_limits(window.get(), options);
     fit_to_screen(window.get(), options);
     read_geometry(window.get(), events);
-    GLFWimage icon{options.icon.width, options.icon.height,
-                   const_cast<unsigned char*>(options.icon.pixels.data())};
-    glfwSetWindowIcon(window.get(), 1, &icon);
+    std::vector<GLFWimage> icons;
+    for (const IconPicture& icon : options.icons)
+        icons.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.pixels.data())});
+    glfwSetWindowIcon(window.get(), static_cast<int>(icons.size()), icons.data());
     install_event_callbacks(window.get());
 
     const std::unique_ptr<ImGuiContext, ContextCloser> context(ImGui::CreateContext());
@@ -342,6 +345,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     FontTexture font_texture(window.get(), io);
 
     glfwShowWindow(window.get());
+    ShownSignals signals(window.get());
 
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh_interval());
@@ -376,6 +380,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         apply_logical_scale(events, io);
         ImGui::NewFrame();
         const bool again = app->frame();
+        signals.apply(app->signals, app->job_ended);
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
         // before; only a picture the screen does not show yet is rendered and swapped.
