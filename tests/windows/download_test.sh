@@ -10,6 +10,8 @@
 #     and no file is left;
 #   - "[CHANGER]": the folder picker opens, titled in French and owned by the window, Escape
 #     closes it, and the folder stays.
+# The keyboard is a French one throughout, where Ctrl+A lies where a US keyboard has Q: the first
+# link is typed over other text it selected.
 # What the window showed is kept in build/windows/download-test, with a picture of the whole
 # screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows).
 set -euo pipefail
@@ -28,6 +30,8 @@ source "$root/tests/support/windows/own_folders.sh"
 [ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
 [ -f "$stand_in" ] || fail "no $stand_in: run scripts/build-windows first"
 wine_display_start
+# Before Wine starts: it takes the layout of the X server as the Windows one.
+setxkbmap fr || fail "no French keyboard layout"
 rm -rf "$out"
 mkdir -p "$out"
 started_s=$(date +%s)
@@ -134,6 +138,18 @@ type_into_field() {
 }
 
 # --- A download: the link, Enter, the done line, the file.
+# Other text in the field first, which Ctrl+A must select for the link to replace it.
+xdotool windowfocus --sync "$window"
+click "$field_x" "$field_y"
+xdotool type --delay 5 "youtu.be/abcdef"
+until_ms=$(deadline 10)
+while :; do
+  shot field
+  read -r width height x y < <(ink_box "$work/field.png" "$field_text")
+  [ "$width" -gt 100 ] && break
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the field never showed the text typed first"
+  sleep 0.2
+done
 typed=
 for attempt in 1 2 3 4; do
   type_into_field "$link"

@@ -84,7 +84,7 @@ std::wstring version_text(const std::vector<unsigned char>& record, const wchar_
 TEST(ProgramResources, IconGroupHoldsASquarePngImageForEachSizeWindowsDraws) {
     ProgramImage image;
     ASSERT_NE(image.get(), nullptr) << PROGRAM;
-    const auto group = image.resource(GROUP_ICON, MAKEINTRESOURCEW(1));
+    const auto group = image.resource(GROUP_ICON, L"GLFW_ICON");
     ASSERT_GE(group.size(), 6u);
     const std::uint32_t count = little16(&group[4]);
     const std::vector<std::uint32_t> expected = {16, 20, 24, 32, 40, 48, 64, 128, 256};
