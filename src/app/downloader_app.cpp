@@ -53,6 +53,7 @@ void DownloaderApp::pick_folder() {
     // The dialog blocks this thread; no frame is drawn until it closes.
     if (std::optional<std::filesystem::path> chosen = platform::pick_folder(folder)) {
         folder = std::move(*chosen);
+        folder_note.clear();
         save_settings(folder, format);
     }
 }
@@ -214,7 +215,7 @@ bool DownloaderApp::frame() {
         }
     }
 
-    const ui::Rect label = ui::draw_folder_label(area.main(), layout, folder);
+    const ui::Rect label = ui::draw_folder_label(area.main(), layout, folder, folder_note);
     if (ui::draw_folder_action(area.main(), layout, label, running, focus == ui::Focus::Change) ||
         activated(ui::Focus::Change))
         pick_folder();

@@ -44,6 +44,7 @@ class DownloaderApp {
 
     std::string url;                      // the link as typed or pasted
     std::filesystem::path folder;         // output folder of the next job
+    std::string folder_note;  // why the saved folder is not `folder`, until one is picked
     job::OutputFormat format;             // format of the next job
     std::vector<ui::Particle> particles;  // confetti still on screen
     job::JobStatus status = job::Idle{};
