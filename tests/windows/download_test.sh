@@ -5,7 +5,8 @@
 # nothing is installed and nothing leaves the machine:
 #   - a link typed into the field and Enter: the done line of docs/done.png appears and the file
 #     is in the folder of config.txt;
-#   - a slow link and a press of the button while it runs: the cancel notice shows and the panel
+#   - a slow link and a press of the button while it runs: the title carries the percentage
+#     while it runs; the cancel notice shows, the title is the plain one again and the panel
 #     empties, yt-dlp.exe and the copy it started are gone, the job's scratch folder is removed
 #     and no file is left;
 #   - "[CHANGER]": the folder picker opens, titled in French and owned by the window, Escape
@@ -214,6 +215,13 @@ done
 [ -n "$running" ] || fail_seen "the slow download never ran (yt-dlp.exe and its copy: $(live_stand_ins | wc -l))"
 shot running
 cp "$work/running.png" "$out/running.png"
+# While it runs the window's title carries the bar's percentage.
+until_ms=$(deadline 10)
+until [[ "$(xdotool getwindowname "$window")" =~ ^[0-9]+\ %\ ·\ ZovezaVorarovero$ ]]; do
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the title is \"$(xdotool getwindowname "$window")\" while the job runs"
+  sleep 0.1
+done
+echo "title while the job runs: $(xdotool getwindowname "$window")"
 
 click "$button_x" "$button_y"
 clicked_ms=$(now_ms)
@@ -244,6 +252,8 @@ while :; do
 done
 echo "cancel: yt-dlp.exe and the copy it started gone $((gone_ms - clicked_ms)) ms after the press"
 [ -z "$(ls -A "$scratch" 2>/dev/null)" ] || fail "the scratch folder is left: $(find "$scratch")"
+[ "$(xdotool getwindowname "$window")" = ZovezaVorarovero ] \
+  || fail "after the cancel the title is \"$(xdotool getwindowname "$window")\""
 [ "$(ls -A "$folder")" = "sample.mp3" ] || fail "after the cancel the folder holds \"$(ls -A "$folder")\""
 
 # --- The folder picker: opened from "[CHANGER]", closed with Escape, the folder unchanged.
