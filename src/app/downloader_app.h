@@ -42,10 +42,10 @@ class DownloaderApp {
     // returns, so no yt-dlp or ffmpeg goes on unseen after the program.
     void on_exit();
 
-    std::string url;                      // the link as typed or pasted
-    std::filesystem::path folder;         // output folder of the next job
-    std::string folder_note;  // why the saved folder is not `folder`, until one is picked
-    job::OutputFormat format;             // format of the next job
+    std::string url;               // the link as typed or pasted
+    std::filesystem::path folder;  // output folder of the next job
+    std::string folder_note;       // why the saved folder is not `folder`, until one is picked
+    job::OutputFormat format;      // format of the next job
     std::vector<ui::Particle> particles;  // confetti still on screen
     job::JobStatus status = job::Idle{};
     job::SharedJobHandle job = job::make_shared_job();  // the record the panel reads

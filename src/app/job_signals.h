@@ -9,7 +9,7 @@
 namespace zv::app {
 
 struct JobSignals {
-    std::string title;                 // the window's title
+    std::string title;                // the window's title
     platform::ButtonProgress button;  // the taskbar button's progress
     bool operator==(const JobSignals&) const = default;
 };

@@ -8,10 +8,10 @@
 
 #include "app/downloader_app.h"
 #include "app/fonts.h"
-#include "app/settings.h"
 #include "app/style.h"
 #include "app/window_options.h"
 #include "app/window_shell.h"
+#include "settings/settings.h"
 
 namespace zv::app {
 
@@ -20,9 +20,9 @@ int run_program() {
     const Status result = run_window_shell(options, [](ImGuiIO& io) {
         install_fonts(io);
         apply_style(ImGui::GetStyle());
-        Settings settings = load_settings();
-        auto app = std::make_unique<DownloaderApp>(std::move(settings.folder), settings.format);
-        app->folder_note = std::move(settings.folder_note);
+        settings::Settings remembered = settings::load_settings();
+        auto app = std::make_unique<DownloaderApp>(std::move(remembered.folder), remembered.format);
+        app->folder_note = std::move(remembered.folder_note);
         return app;
     });
     if (!result) {

@@ -23,12 +23,12 @@ TEST(TypedLetters, LettersFollowTheLayoutAndOtherKeysKeepTheirPlace) {
         {GLFW_KEY_Y, "Z", GLFW_KEY_Z},          // a capital name counts as its letter
         {GLFW_KEY_M, ",", GLFW_KEY_M},          // a key that types no letter stays
         {GLFW_KEY_2, "\xC3\xA9", GLFW_KEY_2},   // é
-        {GLFW_KEY_C, "", GLFW_KEY_C},
-        {GLFW_KEY_ENTER, nullptr, GLFW_KEY_ENTER},
+        {GLFW_KEY_C, "", GLFW_KEY_C},          {GLFW_KEY_ENTER, nullptr, GLFW_KEY_ENTER},
         {GLFW_KEY_V, "vv", GLFW_KEY_V},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(typed_letter_key(c.key, c.name), c.heard) << c.key << " " << (c.name ? c.name : "null");
+        EXPECT_EQ(typed_letter_key(c.key, c.name), c.heard)
+            << c.key << " " << (c.name ? c.name : "null");
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(IconImages, EverySizeIsTheRowsAtWholePixelsPerCell) {
         EXPECT_LE(std::abs(box.top - (size - box.bottom)), 1);
         for (int y = box.top; y < box.bottom; ++y) {
             for (int x = box.left; x < box.right; ++x) {
-                const bool lit = ICON_ROWS[2 + (y - box.top) / cell][3 + (x - box.left) / cell] == '#';
+                const bool lit =
+                    ICON_ROWS[2 + (y - box.top) / cell][3 + (x - box.left) / cell] == '#';
                 ASSERT_EQ(pixels[(static_cast<std::size_t>(y) * size + x) * 4], lit ? 255 : 0)
                     << x << "," << y;
             }

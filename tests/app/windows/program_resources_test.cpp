@@ -127,7 +127,8 @@ TEST(ProgramResources, VersionRecordNamesTheProductAndVersion) {
     const WORD* translation = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(copy.data(), L"\\VarFileInfo\\Translation",
-                               reinterpret_cast<void**>(const_cast<WORD**>(&translation)), &length));
+                               reinterpret_cast<void**>(const_cast<WORD**>(&translation)),
+                               &length));
     ASSERT_EQ(length, 4u) << "one translation entry";
     EXPECT_EQ(translation[0], 0x040Cu);
     EXPECT_EQ(translation[1], 1200u);

@@ -37,8 +37,7 @@ TEST(FallbackFont, AUnifontOfTheUsersOwnComesFirstThenTheSystemsFonts) {
 
     // Without a data folder of the user's the system's fonts still serve.
     env.unset("LOCALAPPDATA");
-    EXPECT_EQ(fallback_font_paths(),
-              std::vector<fs::path>(expected.begin() + 2, expected.end()));
+    EXPECT_EQ(fallback_font_paths(), std::vector<fs::path>(expected.begin() + 2, expected.end()));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "settings/settings_fixture.h"
 
-namespace zv::app {
+namespace zv::settings {
 namespace {
 
 TEST_F(SettingsTest, FolderThatIsNotUtf16IsWrittenWithReplacementCharacters) {
@@ -75,4 +75,4 @@ TEST_F(SettingsTest, FolderWindowsCannotUseGivesANote) {
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::settings

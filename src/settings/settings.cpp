@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 #include "platform/saved_folder.h"
 #include "platform/utf8_text.h"
 
-namespace zv::app {
+namespace zv::settings {
 namespace {
 
 constexpr std::string_view kDirKey = "dir=";
@@ -95,4 +95,4 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
     (void)platform::write_whole_file(platform::config_path(), content);
 }
 
-}  // namespace zv::app
+}  // namespace zv::settings
