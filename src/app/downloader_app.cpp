@@ -45,7 +45,8 @@ void DownloaderApp::start_job(double now) {
 // (a failure shakes the row), and the cancellation notice gives way to the empty panel once it is
 // over.
 void DownloaderApp::update_status(double now) {
-    if (job::take_outcome(*job, status)) {
+    job_ended = job::take_outcome(*job, status);
+    if (job_ended) {
         status_since = now;
         if (std::holds_alternative<job::Failed>(status))
             error_flash_at = now;
@@ -68,6 +69,7 @@ void DownloaderApp::pick_folder() {
     // The dialog blocks this thread; no frame is drawn until it closes.
     if (std::optional<std::filesystem::path> chosen = platform::pick_folder(folder)) {
         folder = std::move(*chosen);
+        folder_note.clear();
         settings::save_settings(folder, format);
     }
 }
@@ -246,7 +248,8 @@ void DownloaderApp::draw_menu(Frame& current) {
 
 // The bottom line: the folder with its "[CHANGER]" action, and the footer.
 void DownloaderApp::draw_folder_line(const Frame& current) {
-    const ui::Rect label = ui::draw_folder_label(current.area.main(), current.layout, folder);
+    const ui::Rect label =
+        ui::draw_folder_label(current.area.main(), current.layout, folder, folder_note);
     if (ui::draw_folder_action(current.area.main(), current.layout, label, current.running,
                                focus == ui::Focus::Change) ||
         activated(current, ui::Focus::Change))
@@ -289,6 +292,7 @@ bool DownloaderApp::frame() {
     draw_menu(current);
     draw_folder_line(current);
     note_texts(fonts, snapshot);
+    signals = job_signals(status, shown_progress, snapshot.indeterminate);
     drop_confetti(current);
     // New characters are drawn once the atlas has them: in the next frame, asked for here.
     return running || current.moving || glyphs.pending();

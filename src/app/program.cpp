@@ -23,7 +23,11 @@ int run_program() {
         settings::Settings remembered = settings::load_settings();
         // Shared by the three callbacks, and gone with them when the shell returns.
         auto app = std::make_shared<DownloaderApp>(std::move(remembered.folder), remembered.format);
-        return ShellCallbacks{[app] { return app->frame(); },
+        app->folder_note = std::move(remembered.folder_note);
+        return ShellCallbacks{[app] {
+                                  const bool again = app->frame();
+                                  return FrameOutcome{again, app->signals, app->job_ended};
+                              },
                               [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
                               [app] { app->on_exit(); }};
     });

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "app/job_signals.h"
 #include "app/window_options.h"
 #include "platform/result.h"
 
@@ -15,10 +16,18 @@ namespace zv::app {
 
 // What the shell calls, always on the interface thread with the toolkit's current context. They
 // live until the shell returns, and go before the toolkit's context does.
+// What a frame tells the shell.
+struct FrameOutcome {
+    bool again = false;  // the next frame is wanted at once; otherwise the shell waits for input
+    JobSignals signals;  // what the window shows of the job outside the screen
+    bool job_ended = false;  // a job ended in this frame (a window in the background asks for
+                             // the user's attention)
+};
+
 struct ShellCallbacks {
     // One frame, between the toolkit's new frame and its render: builds the whole screen and
-    // handles its input. True: the next frame is wanted at once; false: the shell waits for input.
-    std::function<bool()> frame;
+    // handles its input.
+    std::function<FrameOutcome()> frame;
     // Between frames: true when the font atlas was built again, and the shell makes its texture
     // anew; false when nothing changed.
     std::function<bool(ImGuiIO& io)> refresh_fonts;
