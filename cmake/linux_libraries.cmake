@@ -28,10 +28,12 @@ zv_loaded_when_needed(zv_core_loaded_libraries CURL::libcurl LibArchive::LibArch
 set(ZV_CORE_LIBRARIES zv_core_loaded_libraries)
 
 if(ZV_BUILD_GUI)
-  # X11 to make the dialog belong to the program's window, which is no GTK window.
-  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0 x11)
+  # X11 to make the dialogs belong to the program's window, which is no GTK window, and for the
+  # window's urgency: linked, as GLFW maps it at the start anyway.
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
   zv_loaded_when_needed(zv_picker_loaded_libraries PkgConfig::GTK3)
-  set(ZV_PICKER_LIBRARIES zv_picker_loaded_libraries)
+  set(ZV_PICKER_LIBRARIES zv_picker_loaded_libraries PkgConfig::X11)
   pkg_check_modules(ZV_GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gl)
   set(ZV_GUI_LIBRARIES PkgConfig::ZV_GUI_DEPS)
 endif()
@@ -40,6 +42,5 @@ endif()
 set(ZV_TEST_SUPPORT_LIBRARIES OpenSSL::Crypto)
 # The window tests' helpers read the program's X windows.
 if(ZV_BUILD_GUI)
-  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
   set(ZV_GUI_TEST_SUPPORT_LIBRARIES PkgConfig::X11)
 endif()

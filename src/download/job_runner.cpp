@@ -257,13 +257,11 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 }  // namespace
 
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
-                      OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
-                      double& error_flash_at, const JobOptions& options) {
+                      OutputFormat format, SharedJobHandle& job, JobStatus& status,
+                      const JobOptions& options) {
     std::string_view link = platform::trim_space(link_text);
-    if (link.empty()) {
-        error_flash_at = now;
+    if (link.empty())
         return StartResult::EmptyLink;
-    }
     job = make_shared_job();
     status = Running{};
     JobRequest request{std::string(link), output_folder, format, job};

@@ -2,7 +2,6 @@
 // Before X's headers, whose macro Status would replace the type of that name.
 #include "platform/linux/folder_portal.h"
 #include "platform/linux/library_binding.h"
-#include "platform/linux/program_x_window.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -11,6 +10,8 @@
 #include <clocale>
 #include <string>
 #include <system_error>
+
+#include "platform/linux/x11_own_window.h"
 
 namespace zv::platform {
 namespace {
@@ -87,13 +88,13 @@ void settle() {
         gtk_main_iteration_do(FALSE);
 }
 
-// The program's own window, which is no GTK window and so cannot be handed to GTK as a parent;
+// The program's own window, which is no GTK window and so cannot be handed to GTK as a parent.
 // None when there is none (or no X).
 Window program_window() {
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display))
         return None;
-    return program_x_window(GDK_DISPLAY_XDISPLAY(display));
+    return x11::own_window(GDK_DISPLAY_XDISPLAY(display));
 }
 
 // Makes the dialog's window, the one GTK has just shown, transient for `owner`: the window

@@ -1,7 +1,7 @@
 #include "platform/linux/folder_portal.h"
 // Before GLib's headers, as in the other files that bind their functions.
 #include "platform/linux/library_binding.h"
-#include "platform/linux/program_x_window.h"
+#include "platform/linux/x11_own_window.h"
 
 #include <gio/gio.h>
 #include <unistd.h>
@@ -175,7 +175,12 @@ GVariant* open_options(const fs::path& start) {
 // The program's window as the portal names a parent ("x11:" and its id in hex), so that the
 // dialog belongs to it; empty without one.
 std::string parent_window() {
-    const Window window = program_x_window_on_default_display();
+    // A connection of its own, closed again: GLFW's is GLFW's.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return {};
+    const Window window = x11::own_window(display);
+    XCloseDisplay(display);
     if (window == None)
         return {};
     char name[32];

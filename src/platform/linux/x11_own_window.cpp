@@ -1,29 +1,10 @@
-#include "platform/linux/library_binding.h"
-// After the binding's header, whose type Status X's macro of that name would replace.
-#include "platform/linux/program_x_window.h"
+#include "platform/linux/x11_own_window.h"
 
 #include <X11/Xatom.h>
 #include <unistd.h>
 
-namespace zv::platform {
+namespace zv::platform::x11 {
 namespace {
-
-// libX11 is mapped already, by GLFW; it is bound, not linked, as the dialogs that need it are.
-#define ZV_X11_FUNCTIONS(X) \
-    X(XOpenDisplay)         \
-    X(XCloseDisplay)        \
-    X(XInternAtom)          \
-    X(XQueryTree)           \
-    X(XGetWindowAttributes) \
-    X(XGetWindowProperty)   \
-    X(XFree)
-ZV_X11_FUNCTIONS(ZV_BOUND_FUNCTION)
-
-bool libx11_loaded() {
-    static const bool bound =
-        bind_library("libX11.so.6", {ZV_X11_FUNCTIONS(ZV_LIBRARY_SYMBOL)}).ok();
-    return bound;
-}
 
 // Whether X window `window` is viewable and names this process in _NET_WM_PID, as GLFW's window
 // does.
@@ -49,9 +30,7 @@ bool is_own_window(Display* x, Window window, Atom pid_atom) {
 
 }  // namespace
 
-Window program_x_window(Display* x) {
-    if (!libx11_loaded())
-        return None;
+Window own_window(Display* x) {
     const Atom pid_atom = XInternAtom(x, "_NET_WM_PID", True);
     if (pid_atom == None)
         return None;
@@ -81,15 +60,4 @@ Window program_x_window(Display* x) {
     return found;
 }
 
-Window program_x_window_on_default_display() {
-    if (!libx11_loaded())
-        return None;
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return None;
-    const Window found = program_x_window(display);
-    XCloseDisplay(display);
-    return found;
-}
-
-}  // namespace zv::platform
+}  // namespace zv::platform::x11
