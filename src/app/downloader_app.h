@@ -64,8 +64,8 @@ class DownloaderApp {
 
   private:
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
-    void start_job(double t);
-    void retry_with_cookies(std::string_view browser, double t);
+    void start_job(double t, unsigned first_video = 1);
+    void retry_with_cookies(std::string_view browser, unsigned first_video, double t);
     void pick_folder();
     void toggle_menu(double t, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.

@@ -7,12 +7,13 @@ void take_outcome(SharedJob& job, JobStatus& status, double now, double& error_f
     std::optional<JobOutcome> outcome = job.take_published_outcome();
     if (!outcome) return;
     if (auto* success = std::get_if<Success>(&*outcome)) {
-        status = Done{std::move(success->final_path), now};
+        status = Done{std::move(success->final_path), now, std::move(success->list)};
     } else if (is_cancel(*outcome)) {
         status = Cancelled{now};
     } else {
         Failure& failure = std::get<Failure>(*outcome);
-        status = Failed{std::move(failure.message), now, std::move(failure.cookies_browser)};
+        status = Failed{std::move(failure.message), now, std::move(failure.cookies_browser),
+                        failure.resume_from};
         error_flash_at = now;
     }
 }

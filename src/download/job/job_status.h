@@ -14,11 +14,13 @@ struct Running {};
 struct Done {
     std::optional<std::filesystem::path> final_path;
     double since = 0.0;  // frame time at which the outcome was taken
+    std::optional<ListSummary> list = {};  // present when a list job ended
 };
 struct Failed {
     std::string message;
     double since = 0.0;
     std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
+    unsigned resume_from = 1;  // the first video of a list that the retry fetches
 };
 struct Cancelled {
     double since = 0.0;
