@@ -6,8 +6,8 @@
 
 #include "download/job/cookie_browser.h"
 #include "download/job/list_tally.h"
-#include "download/job/utf8_text.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 #include "ui/block_bar.h"
 #include "ui/fade.h"
 #include "ui/palette.h"
@@ -65,7 +65,7 @@ std::string done_line_text(const job::Done& done, const job::JobState& snapshot)
         return "TERMIN\u00C9  " + job::list_tally_text(*done.list);
     std::string name;
     if (done.final_path && done.final_path->has_filename())
-        name = job::decode_utf8_lossy(platform::path_text(done.final_path->filename()));
+        name = platform::decode_utf8_lossy(platform::path_text(done.final_path->filename()));
     else
         name = snapshot.video_title;
     return "TERMIN\u00C9  " + cut_keeping_extension(name, DONE_NAME_CHARACTERS);

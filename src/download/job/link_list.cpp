@@ -1,6 +1,6 @@
 #include "download/job/link_list.h"
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
@@ -12,10 +12,10 @@ bool is_line_end(char c) {
 // The pieces of `line` between runs of white space.
 std::vector<std::string_view> pieces_of(std::string_view line) {
     std::vector<std::string_view> pieces;
-    while (!(line = trim_leading_space(line)).empty()) {
+    while (!(line = platform::trim_leading_space(line)).empty()) {
         // A piece ends where white space begins, which trimming it off finds.
         std::size_t end = 0;
-        while (end < line.size() && trim_leading_space(line.substr(end)).size() == line.size() - end)
+        while (end < line.size() && platform::trim_leading_space(line.substr(end)).size() == line.size() - end)
             ++end;
         pieces.push_back(line.substr(0, end));
         line.remove_prefix(end);
@@ -41,7 +41,7 @@ std::vector<std::string> split_links(std::string_view text) {
         std::size_t end = 0;
         while (end < text.size() && !is_line_end(text[end]))
             ++end;
-        const std::string_view line = trim_space(text.substr(0, end));
+        const std::string_view line = platform::trim_space(text.substr(0, end));
         text.remove_prefix(end < text.size() ? end + 1 : end);
         if (line.empty())
             continue;

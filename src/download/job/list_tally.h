@@ -2,7 +2,7 @@
 // How a finished list is counted on screen. Pure, callable from any thread.
 #include <string>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 
 namespace zv::job {
 

@@ -6,9 +6,9 @@
 #include "download/job/json_string.h"
 #include "download/job/progress_parser.h"
 #include "download/job/shown_text.h"
-#include "download/job/text_format.h"
-#include "download/job/utf8_text.h"
+#include "download/shared/text_format.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
@@ -101,7 +101,7 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
 }
 
 std::optional<unsigned> list_number(std::string_view text) {
-    text = trim_space(text);
+    text = platform::trim_space(text);
     unsigned value = 0;
     if (text.empty() || text.size() > 9)
         return std::nullopt;
@@ -175,7 +175,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
             state.last_error_line = text;
             ++state.error_lines;
         }
-        if (!is_blank(text))
+        if (!platform::is_blank(text))
             state.last_stderr_line = text;
     }
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <system_error>
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "platform/path_text.h"
 
 namespace zv::job {
@@ -19,7 +19,7 @@ constexpr std::string_view kRefused = "<>:\"/\\|?*";
 bool is_device_name(std::string_view name) {
     const std::string_view stem = name.substr(0, name.find('.'));
     std::string upper;
-    for (char c : trim_space(stem))
+    for (char c : platform::trim_space(stem))
         upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     static constexpr std::array<std::string_view, 4> kPlain{"CON", "PRN", "AUX", "NUL"};
     for (std::string_view device : kPlain)
@@ -40,7 +40,7 @@ std::string_view trim_dots_and_spaces(std::string_view text) {
 }  // namespace
 
 std::string playlist_folder_name(std::string_view title) {
-    const std::string text = decode_utf8_lossy(title);
+    const std::string text = platform::decode_utf8_lossy(title);
     std::string name;
     name.reserve(text.size());
     for (char c : text) {
@@ -51,7 +51,7 @@ std::string playlist_folder_name(std::string_view title) {
             continue;
         name += kept;
     }
-    std::string cut(trim_dots_and_spaces(first_characters(trim_dots_and_spaces(name),
+    std::string cut(trim_dots_and_spaces(platform::first_characters(trim_dots_and_spaces(name),
                                                           kNameCharacters)));
     if (cut.empty())
         return std::string(kUnnamed);

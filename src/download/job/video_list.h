@@ -9,7 +9,7 @@
 
 #include "download/job/error_classifier.h"
 #include "download/job/output_line.h"
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "platform/result.h"
 
 namespace zv::job {

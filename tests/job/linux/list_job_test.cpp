@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "download/job/list_tally.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"

@@ -1,8 +1,8 @@
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -19,13 +19,13 @@
 #include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
-#include "download/job/utf8_text.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
 #include "download/tools/tool_handover.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
