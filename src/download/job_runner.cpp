@@ -84,8 +84,8 @@ std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolder
 }
 
 LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
-                        ChildExitWatch& exit_watch, std::uint32_t pid,
-                        const ThreadLauncher& launch, const JobFolders& folders, VideoList& list,
+                        ChildExitWatch& exit_watch, std::uint32_t pid, const ThreadLauncher& launch,
+                        const JobFolders& folders, VideoList& list,
                         std::optional<ClassifiedError>& list_end) {
     LineState state;
     unsigned long progress_lines = 0;
@@ -310,8 +310,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
                       OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
-                      double& error_flash_at, const JobOptions& options,
-                      unsigned first_video) {
+                      double& error_flash_at, const JobOptions& options, unsigned first_video) {
     std::vector<std::string> links = split_links(link_text);
     if (links.empty()) {
         error_flash_at = now;

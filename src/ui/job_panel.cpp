@@ -50,8 +50,8 @@ std::string second_line_text(const job::JobState& snapshot) {
         return std::string(CANCELLING_TEXT);
     std::string line = snapshot.stage;
     // In a list the title of the video being fetched comes here, the list's own above the bar.
-    for (const std::string* part : {snapshot.list_index > 0 ? &snapshot.video_title : nullptr,
-                                    &snapshot.detail}) {
+    for (const std::string* part :
+         {snapshot.list_index > 0 ? &snapshot.video_title : nullptr, &snapshot.detail}) {
         if (part == nullptr || part->empty())
             continue;
         line += " \u00B7 ";

@@ -233,7 +233,8 @@ TEST_F(Controls, SeveralPastedLinksShowAsTheirCount) {
 
     paste("https://a.fr/1\r\n\n  https://a.fr/2\nhttps://a.fr/3\n");
     EXPECT_EQ(driver_.app.url, "https://a.fr/1 https://a.fr/2 https://a.fr/3");
-    EXPECT_EQ(ImGui::GetClipboardText(), std::string("https://a.fr/1\r\n\n  https://a.fr/2\nhttps://a.fr/3\n"));
+    EXPECT_EQ(ImGui::GetClipboardText(),
+              std::string("https://a.fr/1\r\n\n  https://a.fr/2\nhttps://a.fr/3\n"));
     // Being edited, the field shows the links themselves.
     std::vector<Quad> quads = driver_.frame();
     EXPECT_EQ(driver_.text_starting(quads, 16, "https").colour, ui::Ink);

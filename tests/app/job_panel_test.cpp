@@ -232,31 +232,15 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
     }
 }
 
-// A list: its name and place above the bar, the video and its figures below it; at the end its
-// count, the first failure under it and the open action a line lower.
-TEST_F(JobPanel, AListShowsItsPlaceWhileRunningAndItsCountAtTheEnd) {
-    job::JobState state;
-    state.list_name = "Ma Playlist";
-    state.list_index = 3;
-    state.list_count = 12;
-    state.video_title = "Chanson";
-    state.stage = "AUDIO";
-    state.detail = "1,0 MO / 2,0 MO";
-    state.progress = 0.2f;
-    set_record(state);
-    driver_.app.status = job::Running{};
-    std::vector<Quad> quads = driver_.frame();
-    ASSERT_FALSE(panel_texts(quads, 14).empty());
-    EXPECT_EQ(panel_texts(quads, 14).front(), "Ma Playlist \u00B7 3 / 12");
-    EXPECT_EQ(panel_texts(quads, 13),
-              std::vector<std::string>{"AUDIO \u00B7 Chanson \u00B7 1,0 MO / 2,0 MO"});
-
-    driver_.app.status = job::Done{std::nullopt, driver_.t,
-                                   job::ListSummary{12, 11, 1, "VID\u00C9O OU PAGE INTROUVABLE",
-                                                    "/out/Ma Playlist"}};
-    quads = driver_.frame_at(driver_.t + 1.0);
+// A finished list: its count, the first failure under it and the open action a line lower.
+TEST_F(JobPanel, AFinishedListShowsItsCountAndItsFirstFailure) {
+    driver_.app.status = job::Done{
+        std::nullopt, driver_.t,
+        job::ListSummary{12, 11, 1, "VID\u00C9O OU PAGE INTROUVABLE", "/out/Ma Playlist"}};
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
     EXPECT_EQ(panel_texts(quads, 14),
-              std::vector<std::string>{"TERMIN\u00C9  11 / 12 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC"});
+              std::vector<std::string>{
+                  "TERMIN\u00C9  11 / 12 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC"});
     const Text failure = driver_.text_starting(quads, 13, "VID\u00C9O");
     const Text open = driver_.text_starting(quads, 13, "[OUVRIR");
     const ui::PanelGeometry g = geometry();

@@ -57,7 +57,8 @@ TEST(VideoList, APlaylistBeginsAtItsFirstVideoAndCountsEachOne) {
     const auto* success = std::get_if<Success>(&end);
     ASSERT_NE(success, nullptr);
     ASSERT_TRUE(success->list);
-    EXPECT_EQ(list_tally_text(*success->list), "2 / 3 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC");
+    EXPECT_EQ(list_tally_text(*success->list),
+              "2 / 3 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC");
     EXPECT_EQ(success->list->first_failure, "VID\u00C9O INDISPONIBLE OU PRIV\u00C9E");
     EXPECT_EQ(success->final_path, std::nullopt) << "a playlist shows its folder";
     EXPECT_EQ(feed.list.resume_from(), 2u);
@@ -83,8 +84,7 @@ TEST(VideoList, AFailureOfEveryVideoEndsTheListWhereItStood) {
     feed.line("__L__NA|NA|NA");
     feed.line("__F__\"/scratch/made/b.mp3\"");
     EXPECT_EQ(feed.job.snapshot().list_name, "LIENS");
-    const ListStep end =
-        feed.line("!ERROR: [youtube] c: Sign in to confirm you\u2019re not a bot");
+    const ListStep end = feed.line("!ERROR: [youtube] c: Sign in to confirm you\u2019re not a bot");
     EXPECT_EQ(end.kind, ListStep::Kind::End);
     EXPECT_EQ(end.error.cause, ErrorCause::BotCheck);
     EXPECT_EQ(feed.list.resume_from(), 3u);

@@ -20,7 +20,7 @@ struct Failed {
     std::string message;
     double since = 0.0;
     std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
-    unsigned resume_from = 1;  // the first video of a list that the retry fetches
+    unsigned resume_from = 1;          // the first video of a list that the retry fetches
 };
 struct Cancelled {
     double since = 0.0;

@@ -15,7 +15,8 @@ std::vector<std::string_view> pieces_of(std::string_view line) {
     while (!(line = platform::trim_leading_space(line)).empty()) {
         // A piece ends where white space begins, which trimming it off finds.
         std::size_t end = 0;
-        while (end < line.size() && platform::trim_leading_space(line.substr(end)).size() == line.size() - end)
+        while (end < line.size() &&
+               platform::trim_leading_space(line.substr(end)).size() == line.size() - end)
             ++end;
         pieces.push_back(line.substr(0, end));
         line.remove_prefix(end);

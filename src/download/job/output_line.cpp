@@ -122,9 +122,8 @@ ListPlace parse_list_place(std::string_view fields) {
         return place;
     const std::size_t second = fields.find('|', bar + 1);
     place.index = list_number(fields.substr(0, bar));
-    place.count = list_number(fields.substr(bar + 1, second == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : second - bar - 1));
+    place.count = list_number(fields.substr(
+        bar + 1, second == std::string_view::npos ? std::string_view::npos : second - bar - 1));
     if (second != std::string_view::npos) {
         if (std::optional<std::string> title = decode_json_string(fields.substr(second + 1))) {
             keep_for_display(*title, MAX_TITLE_CHARACTERS);

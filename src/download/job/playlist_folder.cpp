@@ -3,8 +3,8 @@
 #include <array>
 #include <system_error>
 
-#include "platform/utf8_text.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
@@ -51,8 +51,8 @@ std::string playlist_folder_name(std::string_view title) {
             continue;
         name += kept;
     }
-    std::string cut(trim_dots_and_spaces(platform::first_characters(trim_dots_and_spaces(name),
-                                                          kNameCharacters)));
+    std::string cut(trim_dots_and_spaces(
+        platform::first_characters(trim_dots_and_spaces(name), kNameCharacters)));
     if (cut.empty())
         return std::string(kUnnamed);
     if (is_device_name(cut))

@@ -73,7 +73,7 @@ class VideoList {
     std::string first_failure_;
     std::string name_;
     bool video_open_ = false;  // a video began and has neither finished nor failed
-    ListPlace place_;           // of the video begun last
+    ListPlace place_;          // of the video begun last
     // The run's counters as last seen.
     unsigned begun_ = 0;
     unsigned files_ = 0;

@@ -17,9 +17,7 @@ using test::entries_of;
 
 class FileTags : public ::testing::Test {
   protected:
-    FileTags() {
-        test::make_sample_mp4(media_ / "clip.mp4", 1);
-    }
+    FileTags() { test::make_sample_mp4(media_ / "clip.mp4", 1); }
 
     // The page names its picture `picture`: one that is there, or one that is not.
     std::string page(std::string_view picture) {
@@ -28,13 +26,19 @@ class FileTags : public ::testing::Test {
             media_ / "page.html",
             "<!DOCTYPE html><html><head><title>Page</title>"
             "<meta property=\"og:title\" content=\"Chanson du test\">"
-            "<meta property=\"og:image\" content=\"" + image + "\">"
-            "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\","
-            "\"@type\":\"VideoObject\",\"name\":\"Chanson du test\",\"author\":{\"@type\":"
-            "\"Person\",\"name\":\"Artiste Exemple\"},\"uploadDate\":\"2024-05-06\","
-            "\"description\":\"Une description\",\"thumbnailUrl\":\"" + image + "\","
-            "\"contentUrl\":\"" + server_.url("clip.mp4") + "\"}</script>"
-            "</head><body></body></html>\n");
+            "<meta property=\"og:image\" content=\"" +
+                image +
+                "\">"
+                "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\","
+                "\"@type\":\"VideoObject\",\"name\":\"Chanson du test\",\"author\":{\"@type\":"
+                "\"Person\",\"name\":\"Artiste Exemple\"},\"uploadDate\":\"2024-05-06\","
+                "\"description\":\"Une description\",\"thumbnailUrl\":\"" +
+                image +
+                "\","
+                "\"contentUrl\":\"" +
+                server_.url("clip.mp4") +
+                "\"}</script>"
+                "</head><body></body></html>\n");
         return server_.url("page.html");
     }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "download/job_runner.h"
 #include "download/job/list_tally.h"
+#include "download/job_runner.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"

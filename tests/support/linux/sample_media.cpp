@@ -138,9 +138,8 @@ namespace {
 std::string probe_format_field(const std::filesystem::path& file, const std::string& field) {
     try {
         const std::string entries = field.starts_with("format_tags=") ? field : "format=" + field;
-        std::string out =
-            run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", entries, "-of",
-                                          "default=nw=1:nk=1", file.string()});
+        std::string out = run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", entries,
+                                                        "-of", "default=nw=1:nk=1", file.string()});
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
