@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "download/job/link_list.h"
 #include "download/job/list_tally.h"
 #include "download/job_runner.h"
 #include "support/linux/job_harness.h"
@@ -111,6 +112,31 @@ TEST_F(ListJob, AMissingVideoLetsTheOthersThrough) {
     EXPECT_EQ(entries_of(out_ / "Ma Playlist"),
               (std::vector<std::string>{"Ma Playlist (1).mp4", "Ma Playlist (3).mp4"}));
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// A retry after a failure that ended the list goes on from its first video that did not
+// finish: the earlier ones are not fetched again, and the count includes them.
+TEST_F(ListJob, ARetryGoesOnFromTheFirstVideoThatDidNotFinish) {
+    const std::string page = playlist_page();
+    const std::string links =
+        server_.url("a.mp4") + "\n" + server_.url("b.mp4") + "\n" + server_.url("c.mp4");
+    for (const std::string& text : {page, links}) {
+        SCOPED_TRACE(text);
+        const test::TempDir out("zv-out");
+        JobRequest request{split_links(text), out.path(), OutputFormat::Mp3, make_shared_job(), 3};
+        SharedJobHandle job = request.job;
+        run_job(std::move(request), test::offline_job_options());
+        const std::optional<JobOutcome> outcome = job->snapshot().outcome;
+        ASSERT_TRUE(outcome && std::holds_alternative<Success>(*outcome));
+        const auto& list = std::get<Success>(*outcome).list;
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list_tally_text(*list), "3 / 3 T\u00C9L\u00C9CHARG\u00C9S");
+        if (text == page)
+            EXPECT_EQ(entries_of(out / "Ma Playlist"),
+                      std::vector<std::string>{"Ma Playlist (3).mp3"});
+        else
+            EXPECT_EQ(entries_of(out.path()), std::vector<std::string>{"c.mp3"});
+    }
 }
 
 // Links pasted one a line, with blank lines and spaces between them, in their order, straight
