@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "download/job_runner.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
 

@@ -8,7 +8,7 @@
 #include "download/job/link_list.h"
 #include "download/job/list_tally.h"
 #include "download/job_runner.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
 
