@@ -277,8 +277,8 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     }
 
     ChildExitWatch exit_watch(child, queue.consumer, options.launch);
-    VideoList list(folders.output, static_cast<unsigned>(request.links.size()),
-                   request.first_video);
+    VideoList list(folders.output, static_cast<unsigned>(request.links.size()), request.first_video,
+                   request.format);
     std::optional<ClassifiedError> list_end;
     LineState state = receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(),
                                     options.launch, folders, list, list_end);

@@ -12,7 +12,7 @@ namespace {
 // notes the files it is asked to place, placing them where it is told.
 struct Feed {
     explicit Feed(unsigned links = 1, unsigned first_video = 1)
-        : list(out.path(), links, first_video) {}
+        : list(out.path(), links, first_video, OutputFormat::Mp3) {}
 
     ListStep line(std::string_view text) {
         const bool err = text.starts_with('!');
@@ -41,6 +41,7 @@ TEST(VideoList, APlaylistBeginsAtItsFirstVideoAndCountsEachOne) {
     EXPECT_EQ(shown.list_index, 1u);
     EXPECT_EQ(shown.list_count, 3u);
     EXPECT_TRUE(shown.video_title.empty());
+    EXPECT_EQ(shown.stage, "AUDIO");
     const ListStep placed = feed.line("__F__\"/scratch/made/a.mp3\"");
     EXPECT_EQ(placed.kind, ListStep::Kind::Place);
     EXPECT_EQ(placed.into, feed.out / "Ma Playlist");

@@ -30,8 +30,10 @@ bool ends_the_list(ErrorCause cause) {
     }
 }
 
-VideoList::VideoList(std::filesystem::path output, unsigned link_count, unsigned first_video)
+VideoList::VideoList(std::filesystem::path output, unsigned link_count, unsigned first_video,
+                     OutputFormat format)
     : output_(std::move(output)),
+      format_(format),
       links_(link_count > 1),
       active_(link_count > 1),
       count_(link_count > 1 ? link_count : 0),
@@ -53,9 +55,10 @@ void VideoList::publish(SharedJob& job) const {
     });
 }
 
-void VideoList::begin_video(const LineState& state, LineState& bar, SharedJob& job) {
-    // A video that began and then neither made a file nor an error was passed over; or its error
-    // line came before its first line, standard error overtaking standard output.
+void VideoList::begin_video(LineState& state, SharedJob& job) {
+    // A video still open when the next one begins is not counted: it was passed over, or its
+    // error line came before its first line (standard error overtaking standard output) and
+    // counted it already.
     place_ = state.place;
     video_open_ = true;
     if (!links_) {
@@ -68,10 +71,17 @@ void VideoList::begin_video(const LineState& state, LineState& bar, SharedJob& j
     if (links_ && place_.several())
         count_ = std::max(count_, finished_ + failed_ + 1);
     const double done = finished_ + failed_;
-    bar.bar_start = count_ > 0 ? done / count_ : 0.0;
-    bar.bar_share = count_ > 0 ? 1.0 / count_ : 1.0;
+    state.bar_start = count_ > 0 ? done / count_ : 0.0;
+    state.bar_share = count_ > 0 ? 1.0 / count_ : 1.0;
     publish(job);
-    job.with_lock([](JobState& s) { s.video_title.clear(); });
+    // Nothing of the video before stays on screen: the next lines bring the title and figures
+    // of this one, whose first stream is its video (the sound alone in an audio format).
+    std::string stage(is_audio(format_) ? "AUDIO" : "VID\xC3\x89O");
+    job.with_lock([&](JobState& s) {
+        s.video_title.clear();
+        s.detail.clear();
+        s.stage.swap(stage);
+    });
 }
 
 void VideoList::video_failed(std::string message) {
@@ -94,7 +104,7 @@ ListStep VideoList::follow(LineState& state, SharedJob& job) {
     }
     if (state.videos_begun != begun_) {
         begun_ = state.videos_begun;
-        begin_video(state, state, job);
+        begin_video(state, job);
         return {};
     }
     if (state.files_reported != files_) {

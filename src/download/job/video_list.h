@@ -37,7 +37,9 @@ class VideoList {
     // `link_count`: the links pasted (more than one makes this a list from the start);
     // `first_video`: the video (from 1) the run begins with, those before it having finished in
     // an earlier run. The files go into `output`, a playlist's into a folder of its own there.
-    VideoList(std::filesystem::path output, unsigned link_count, unsigned first_video);
+    // `format` names the first stream of each video.
+    VideoList(std::filesystem::path output, unsigned link_count, unsigned first_video,
+              OutputFormat format);
 
     bool active() const { return active_; }
 
@@ -57,13 +59,14 @@ class VideoList {
     JobOutcome outcome() const;
 
   private:
-    void begin_video(const LineState& state, LineState& bar, SharedJob& job);
+    void begin_video(LineState& state, SharedJob& job);
     void video_failed(std::string message);
     unsigned position() const;
     void publish(SharedJob& job) const;
     Result<std::filesystem::path> folder_for(const ListPlace& place);
 
     std::filesystem::path output_;
+    OutputFormat format_;
     bool links_;
     bool active_;
     unsigned count_;

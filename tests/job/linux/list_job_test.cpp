@@ -102,6 +102,29 @@ TEST_F(ListJob, APlaylistPageGivesEveryVideoInItsFolder) {
     }
 }
 
+// Videos of separate streams, each fragment answered after a pause so that every stage lasts a
+// while: each video of the list shows its video stream, then its sound.
+TEST_F(ListJob, EachVideoShowsItsVideoThenItsAudio) {
+    test::make_sample_dash(media_ / "one");
+    test::make_sample_dash(media_ / "two");
+    test::write_file(media_ / "dash.html",
+                     "<!DOCTYPE html><html><head><title>Dash</title></head><body>"
+                     "<video src=\"paced/one/manifest.mpd\"></video>"
+                     "<video src=\"paced/two/manifest.mpd\"></video></body></html>\n");
+    const test::JobRun run =
+        test::run_job_to_end(server_.url("dash.html"), out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(summary_of(run).finished, 2u);
+    for (unsigned index : {1u, 2u}) {
+        std::vector<std::string> stages;
+        for (const JobState& frame : run.frames) {
+            if (frame.list_index == index && frame.stage != "FINALISATION" &&
+                (stages.empty() || stages.back() != frame.stage))
+                stages.push_back(frame.stage);
+        }
+        EXPECT_EQ(stages, (std::vector<std::string>{"VID\u00C9O", "AUDIO"})) << index;
+    }
+}
+
 // A video that is gone fails on its own: the others are fetched and the end says so.
 TEST_F(ListJob, AMissingVideoLetsTheOthersThrough) {
     const test::JobRun run =
