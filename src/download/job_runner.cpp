@@ -21,6 +21,7 @@
 #include "download/job/output_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/tools/proxy_choice.h"
 #include "download/tools/tool_handover.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
@@ -239,18 +240,22 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     // yt-dlp's home path is the job's own folder: it never sees the user's folder, so nothing
     // there can be taken for its input, converted away or overwritten. The worker puts the file
     // in place afterwards. yt-dlp looks for its helpers in the tools folder first, so only in one
-    // that passed the check.
-    // A list of links taken up again begins at its link; a playlist skips the videos before it.
+    // that passed the check. Without a proxy variable, the system's proxy setting is handed over,
+    // so that yt-dlp goes the way the program's own downloads go; one run has one proxy, the
+    // first link's. A list of links taken up again begins at its link; a playlist skips the
+    // videos before it.
     std::span<const std::string> links(request.links);
     unsigned playlist_from = request.first_video;
     if (links.size() > 1) {
         links = links.subspan(std::min<std::size_t>(request.first_video, links.size()) - 1);
         playlist_from = 1;
     }
+    const std::optional<std::string> proxy = tools::ytdlp_proxy_for(links.front());
     platform::Command command = build_ytdlp_command(
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
         links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
-        cookies ? std::optional(cookies->name) : std::nullopt);
+        cookies ? std::optional(cookies->name) : std::nullopt,
+        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt);
     add_list_arguments(command, links.subspan(1), playlist_from);
     tools::hand_tools_to(command, tools);
     auto started = platform::ChildProcess::start(command);
