@@ -73,11 +73,16 @@ void VideoList::begin_video(LineState& state, SharedJob& job) {
     const double done = finished_ + failed_;
     state.bar_start = count_ > 0 ? done / count_ : 0.0;
     state.bar_share = count_ > 0 ? 1.0 / count_ : 1.0;
-    publish(job);
-    // Nothing of the video before stays on screen: the next lines bring the title and figures
-    // of this one, whose first stream is its video (the sound alone in an audio format).
+    // Nothing of the video before stays on screen, in the same step that shows the new place:
+    // the next lines bring the title and figures of this one, whose first stream is its video
+    // (the sound alone in an audio format).
+    std::string name = name_;
     std::string stage(is_audio(format_) ? "AUDIO" : "VID\xC3\x89O");
+    const unsigned index = position();
     job.with_lock([&](JobState& s) {
+        s.list_name.swap(name);
+        s.list_index = index;
+        s.list_count = count_;
         s.video_title.clear();
         s.detail.clear();
         s.stage.swap(stage);
