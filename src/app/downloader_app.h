@@ -84,9 +84,9 @@ class DownloaderApp {
     bool activated(const Frame& current, ui::Focus control) const;
 
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
-    void start_job(double now);
+    void start_job(double now, unsigned first_video = 1);
     void update_status(double now);
-    void retry_with_cookies(std::string_view browser, double now);
+    void retry_with_cookies(std::string_view browser, unsigned first_video, double now);
     void pick_folder();
     void toggle_menu(double now, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.

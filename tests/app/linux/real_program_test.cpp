@@ -72,11 +72,11 @@ test::InkMask panel_line(const job::JobStatus& status, double since = 1.0,
 
 // The title line above the running bar, as the headless toolkit draws `title` once its atlas has
 // taken the characters the fonts lack.
-test::InkMask title_line(const std::string& title) {
+test::InkMask title_line(const job::JobState& state) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.status = job::Running{};
-    driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
+    driver.app.job->with_lock([&](job::JobState& s) { s = state; });
     driver.frame();
     if (driver.app.refresh_fonts(driver.screen.io()))
         driver.screen.reload_atlas();
@@ -91,6 +91,12 @@ test::InkMask title_line(const std::string& title) {
     }
     const ui::Rect box = test::bounding_box(line);
     return test::glyph_mask(driver.screen, line, box.grown(3.0f).intersected(layout.screen));
+}
+
+test::InkMask title_line(const std::string& title) {
+    job::JobState state;
+    state.video_title = title;
+    return title_line(state);
 }
 
 // The folder's "[CHANGER]" at the bottom of a window `size` wide, as the headless toolkit draws
@@ -566,6 +572,44 @@ TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
             return test::mismatches(shot, cancelled) > cancelled.inked() / 2 && !bar_shown(shot);
         },
         30s));
+}
+
+// A page of three videos: the panel names the playlist and the video it stands at, then counts
+// the files, which lie in the playlist's folder.
+TEST_F(RealProgram, FetchesAPlaylistIntoItsFolder) {
+    fs::copy_file(media_ / "sample.mp4", media_ / "third.mp4");
+    test::write_file(media_ / "list.html",
+                     "<!DOCTYPE html><html><head><title>Ma Playlist</title></head><body>"
+                     "<video src=\"sample.mp4\"></video><video src=\"held/long.mp4\"></video>"
+                     "<video src=\"third.mp4\"></video></body></html>\n");
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("list.html"));
+    press_download();
+    job::JobState second;
+    second.list_name = "Ma Playlist";
+    second.list_index = 2;
+    second.list_count = 3;
+    const test::InkMask place = title_line(second);
+    ASSERT_GT(place.inked(), 50);
+    const int cells = ui::panel_geometry(layout_).cells;
+    // The second video held by the server, past the first third of the bar.
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        return test::mismatches(shot, place) == 0 && cell(shot, cells / 3 + 1) < 24 &&
+               cell(shot, cells - 1) > 220;
+    })) << test::mismatches(last_, place) << " pixels differ";
+    save("list-running");
+
+    server_.open_gate();
+    const test::InkMask done = panel_line(
+        job::Done{std::nullopt, job::ListSummary{3, 3, 0, "", out_ / "Ma Playlist"}});
+    ASSERT_GT(done.inked(), 50);
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    save("list-done");
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"Ma Playlist"});
+    EXPECT_EQ(test::entries_of(out_ / "Ma Playlist"),
+              (std::vector<std::string>{"Ma Playlist (1).mp4", "Ma Playlist (2).mp4",
+                                        "Ma Playlist (3).mp4"}));
 }
 
 TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
