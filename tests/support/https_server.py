@@ -173,6 +173,8 @@ def main():
     parser.add_argument("--dir", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--cert-host", default="127.0.0.1")
+    # A fixed port, for a test that serves a real host's name (in a network namespace of its own).
+    parser.add_argument("--port", type=int, default=0)
     helper_control.add_arguments(parser)
     args = parser.parse_args()
     helper_control.watch(args)
@@ -180,7 +182,7 @@ def main():
     Handler.root = args.root
     Handler.log_path = os.path.join(args.dir, "requests.log")
     open(Handler.log_path, "w").close()
-    server = Server(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", args.port), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(args.dir, "server.pem"),
                             os.path.join(args.dir, "server.key"))
