@@ -47,8 +47,7 @@ class YtdlpUpdateJob : public ::testing::Test {
     void publish(const std::string& name, const std::string& version) {
         site_.publish_ytdlp("printf '%s\\n' \"$0\" >> " +
                                 test::shell_quoted((runs_ / name).string()) + "\nexec " +
-                                test::shell_quoted(test::ytdlp_under_test().string()) +
-                                " \"$@\"\n",
+                                test::shell_quoted(test::ytdlp_under_test().string()) + " \"$@\"\n",
                             version);
     }
     fs::path executable_of(const std::string& version) const {
@@ -86,8 +85,8 @@ TEST_F(YtdlpUpdateJob, AJobRunningTheOldVersionEndsDoneWhileTheNextJobsRunTheNew
     std::optional<test::JobRun> updating;
     std::vector<std::string> old_runs_during_update;
     bool old_kept_during_update = false;
-    const test::JobRun running = run_job(
-        "held/sample.mp4", out_ / "running", [&](const JobState& frame, SharedJob&) {
+    const test::JobRun running =
+        run_job("held/sample.mp4", out_ / "running", [&](const JobState& frame, SharedJob&) {
             if (updating || !frame.child_pid || frame.stage != "VID\u00C9O" || frame.detail.empty())
                 return;
             // This job's yt-dlp is downloading, held at the gate: the other window's job comes
@@ -97,9 +96,9 @@ TEST_F(YtdlpUpdateJob, AJobRunningTheOldVersionEndsDoneWhileTheNextJobsRunTheNew
             const std::vector<std::string> before = runs_of("old");
             updating = run_job("sample.mp4", out_ / "updating");
             old_runs_during_update = runs_of("old");
-            old_runs_during_update.erase(old_runs_during_update.begin(),
-                                         old_runs_during_update.begin() +
-                                             static_cast<long>(before.size()));
+            old_runs_during_update.erase(
+                old_runs_during_update.begin(),
+                old_runs_during_update.begin() + static_cast<long>(before.size()));
             old_kept_during_update = fs::exists(executable_of(kOld));
             server_.open_gate();
         });

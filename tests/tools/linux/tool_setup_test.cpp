@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 
 #include <set>
@@ -8,6 +10,7 @@
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_paths.h"
 #include "download/tools/ytdlp_update.h"
+#include "platform/command_output.h"
 #include "platform/process.h"
 #include "support/child_output.h"
 #include "support/folder_names.h"
@@ -167,16 +170,48 @@ TEST_F(EnsureToolsSetup, ClearsWhatAnInterruptedFfmpegInstallLeft) {
     }
 }
 
-// The program is killed while it unpacks ffmpeg's archive, after ffmpeg and before ffprobe; the
-// next setup completes the installation. The killed setup runs in a copy of this test program,
-// which ZV_INSTALL_FROM sends down the first branch.
-TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheNextSetup) {
-    if (const char* from = std::getenv("ZV_INSTALL_FROM")) {
-        env_.set("XDG_DATA_HOME", std::getenv("ZV_INSTALL_DATA"));
-        job::SharedJob job;
-        (void)ensure_tools(job, {from, std::getenv("ZV_INSTALL_CA")});
-        return;
+// A setup that a test kills runs in a copy of the test program, started by start_setup_copy:
+// there ZV_INSTALL_FROM names the release host, this returns true after the setup, and the test
+// ends at once.
+bool ran_as_setup_copy(test::ScopedEnv& env) {
+    const char* from = std::getenv("ZV_INSTALL_FROM");
+    if (from == nullptr)
+        return false;
+    env.set("XDG_DATA_HOME", std::getenv("ZV_INSTALL_DATA"));
+    job::SharedJob job;
+    (void)ensure_tools(job, {from, std::getenv("ZV_INSTALL_CA")});
+    return true;
+}
+
+// Starts the running test again in a copy of this program, where it runs one setup from `site`
+// with the data home `data_home` (see ran_as_setup_copy).
+Result<platform::ChildProcess> start_setup_copy(const test::ReleaseSite& site,
+                                                const fs::path& data_home) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return platform::ChildProcess::start(
+        {fs::read_symlink("/proc/self/exe"),
+         {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
+         {{"ZV_INSTALL_FROM", site.source().base_url},
+          {"ZV_INSTALL_CA", site.source().ca_file.string()},
+          {"ZV_INSTALL_DATA", data_home.string()}}});
+}
+
+// True once some file in `folder` holds exactly `bytes`.
+bool holds_file_of(const fs::path& folder, const std::string& bytes) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (fs::file_size(it->path(), error) == bytes.size() &&
+            test::read_file(it->path()) == bytes)
+            return true;
     }
+    return false;
+}
+
+// The program is killed while it unpacks ffmpeg's archive, after ffmpeg and before ffprobe; the
+// next setup completes the installation.
+TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheNextSetup) {
+    if (ran_as_setup_copy(env_))
+        return;
     // An ffprobe big enough that unpacking it takes a while.
     constexpr size_t kProbeSize = 64 << 20;
     test::write_file(root_ / "probe", std::string(kProbeSize, '\0'));
@@ -186,28 +221,11 @@ TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheN
          "ffmpeg-master-latest-linux64-gpl/bin/ffprobe=@" + (root_ / "probe").string()});
     plant_all_but_ffmpeg(bin());
 
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto child = platform::ChildProcess::start(
-        {fs::read_symlink("/proc/self/exe"),
-         {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
-         {{"ZV_INSTALL_FROM", site.source().base_url},
-          {"ZV_INSTALL_CA", site.source().ca_file.string()},
-          {"ZV_INSTALL_DATA", (root_ / "data").string()}}});
+    auto child = start_setup_copy(site, root_ / "data");
     ASSERT_TRUE(child.ok()) << child.error();
     // Whatever its name, a file in bin holds all of ffmpeg: ffprobe comes next.
-    const bool between = test::eventually(
-        [&] {
-            std::error_code error;
-            for (fs::directory_iterator it(bin(), error), end; !error && it != end;
-                 it.increment(error)) {
-                if (fs::file_size(it->path(), error) == 10 &&
-                    test::read_file(it->path()) == "the ffmpeg") {
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60));
+    const bool between = test::eventually([&] { return holds_file_of(bin(), "the ffmpeg"); },
+                                          std::chrono::seconds(60));
     platform::end_process_tree(child.value().pid(), std::chrono::milliseconds(0));
     (void)child.value().wait();
     ASSERT_TRUE(between) << "the setup never unpacked ffmpeg";
@@ -222,6 +240,54 @@ TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheN
     EXPECT_EQ(fs::file_size(bin() / "ffprobe", error), kProbeSize);
     EXPECT_EQ(names_in(bin()),
               (std::set<std::string>{"yt-dlp", "yt-dlp.checked", "deno", "ffmpeg", "ffprobe"}));
+}
+
+// A first run killed (SIGKILL, no chance to tidy) while it unpacks the ffmpeg archive as it
+// arrives: the release host holds the archive's second half until the kill. The next setup
+// installs what is missing and leaves nothing of the killed one in bin.
+TEST_F(EnsureToolsFinding, AFirstRunKilledWhileItUnpacksIsRepairedByTheNextSetup) {
+    if (ran_as_setup_copy(env_))
+        return;
+    test::write_file(root_ / "probe", std::string(64 << 20, '\0'));
+    const std::string ffmpeg = "#!/bin/sh\necho ffmpeg version 7\n";
+    const std::string folder = test::ffmpeg_release_folder() + "/bin/";
+    test::ReleaseSite site;
+    site.publish_ffmpeg({folder + std::string(FFMPEG_NAME) + "=" + ffmpeg,
+                         folder + std::string(FFPROBE_NAME) + "=@" + (root_ / "probe").string()});
+    const fs::path archive = site.ffmpeg_release() / std::string(FFMPEG_ASSET);
+    const fs::path gate = root_ / "gate";
+    site.misbehave(archive,
+                   "hold=" + std::to_string(fs::file_size(archive) / 2) + "&gate=" + gate.string());
+
+    auto child = start_setup_copy(site, root_ / "data");
+    ASSERT_TRUE(child.ok()) << child.error();
+    const bool unpacking =
+        test::eventually([&] { return holds_file_of(bin(), ffmpeg); }, std::chrono::seconds(60));
+    ::kill(static_cast<pid_t>(child.value().pid()), SIGKILL);
+    (void)child.value().wait();
+    test::write_file(gate, "");
+    ASSERT_TRUE(unpacking) << "the setup never unpacked ffmpeg";
+    EXPECT_FALSE(fs::exists(bin() / std::string(FFMPEG_NAME)))
+        << "ffmpeg in place before its archive was whole";
+
+    site.misbehave(archive, "");
+    {
+        job::SharedJob next;
+        auto tools = ensure_tools(next, site.source());
+        ASSERT_TRUE(tools.ok()) << tools.error();
+        EXPECT_EQ(tools.value().ytdlp_path, test::current_ytdlp_executable());
+        EXPECT_EQ(tools.value().ffmpeg_path, bin() / std::string(FFMPEG_NAME));
+        auto answer = platform::run_for_output({tools.value().ffmpeg_path, {"-version"}, {}},
+                                               std::chrono::seconds(60), {});
+        ASSERT_TRUE(answer.ok()) << answer.error();
+        EXPECT_EQ(answer.value().standard_output, "ffmpeg version 7\n");
+    }
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(bin() / std::string(FFPROBE_NAME), error), size_t{64 << 20});
+    EXPECT_EQ(names_in(bin()), (std::set<std::string>{"yt-dlp-versions", "yt-dlp.checked", "ffmpeg",
+                                                      "ffprobe", "deno"}));
+    EXPECT_EQ(names_in(versions()), (std::set<std::string>{site.ytdlp_version(), "current"}))
+        << "the setup's own hold goes with its job";
 }
 
 }  // namespace
