@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "download/job/output_format.h"
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 
 namespace zv::job {
 

@@ -130,8 +130,7 @@ Result<PlacedTool> install_locked(const Installation& installation, job::SharedJ
     if (installation.unpack != nullptr) {
         if (Status unpacked = installation.unpack(installation.request.destination, job);
             !unpacked) {
-            // As for an archive read as it arrives: a cancel that came once the whole archive was
-            // in (another tool of the group failed) leaves nothing of it behind.
+            // The next setup would clear the archive anyway; a cancel must leave nothing now.
             std::error_code ignored;
             fs::remove(installation.request.destination, ignored);
             return Error{unpacked.error()};

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "platform/process.h"
 #include "support/linux/fake_tool.h"
 #include "support/linux/job_harness.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "platform/folders.h"
 #include "support/folder_names.h"
 #include "support/folder_owner.h"

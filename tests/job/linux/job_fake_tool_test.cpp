@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "download/job/cookie_browser.h"
-#include "download/job/job_runner.h"
 #include "download/job/output_folder_check.h"
+#include "download/job_runner.h"
 #include "platform/process.h"
 #include "support/linux/fake_tool.h"
 #include "support/linux/held_lock.h"

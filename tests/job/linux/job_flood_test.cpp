@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "support/linux/job_harness.h"
 
 namespace zv::job {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "support/linux/fake_tool.h"
 #include "support/linux/job_harness.h"
 #include "support/poll.h"

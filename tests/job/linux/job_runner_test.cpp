@@ -1,5 +1,5 @@
 // Jobs run for real: Debian's yt-dlp and ffmpeg downloading from a server on 127.0.0.1.
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 
 #include <gtest/gtest.h>
 

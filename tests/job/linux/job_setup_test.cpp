@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "download/tools/ytdlp_update.h"
 #include "support/https_server.h"
 #include "support/linux/fake_tool.h"

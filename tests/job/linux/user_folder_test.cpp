@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "download/job/finished_file.h"
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "support/linux/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"
