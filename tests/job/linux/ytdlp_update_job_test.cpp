@@ -42,8 +42,8 @@ class YtdlpUpdateJob : public ::testing::Test {
     }
 
     // A release of `version` whose executable notes each run in runs/<name> and then runs the
-    // yt-dlp under test. A new yt-dlp gets options the old one refuses, so the new release is
-    // named for the real version.
+    // yt-dlp under test. A version folder's name decides which options the job hands over, so no
+    // release is named newer than the real yt-dlp behind it (Debian's would refuse them).
     void publish(const std::string& name, const std::string& version) {
         site_.publish_ytdlp("printf '%s\\n' \"$0\" >> " +
                                 test::shell_quoted((runs_ / name).string()) + "\nexec " +
