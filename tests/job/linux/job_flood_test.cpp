@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "download/job_runner.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 
 namespace zv::job {
 namespace {

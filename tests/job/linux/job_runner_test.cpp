@@ -11,7 +11,7 @@
 #include "download/job/cookie_browser.h"
 #include "download/tools/ytdlp_version.h"
 #include "support/linux/browser_profile.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
 #include "support/poll.h"
