@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/ytdlp_store.h"
 #include "platform/folders.h"
