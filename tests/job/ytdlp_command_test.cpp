@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,9 @@ const Arguments kHead = {
     "--no-simulate",
     "--progress",
     "--print",
-    "before_dl:__T__%(title)j",
+    "before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
     "--print",
-    "before_dl:__L__%(playlist_index)s|%(playlist_count)s",
+    "before_dl:__T__%(title)j",
     "--print",
     "after_move:__F__%(filepath)j",
     "--progress-template",
@@ -53,19 +54,28 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
     struct Case {
         OutputFormat format;
         Arguments tail;
+        Arguments cover;  // after the tags every format gets
     };
     const Case cases[] = {
         {OutputFormat::Mp4,
-         {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a", "--merge-output-format", "mp4"}},
+         {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a", "--merge-output-format", "mp4"},
+         {"--embed-thumbnail", "--convert-thumbnails", "jpg"}},
         {OutputFormat::Mp3,
          {"-f", "ba/b", "-x", "--audio-format", "mp3", "--audio-quality", "320K", "--fixup",
-          "never"}},
-        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav", "--fixup", "never"}},
+          "never"},
+         {"--embed-thumbnail", "--convert-thumbnails", "jpg", "--postprocessor-args",
+          "Metadata+ffmpeg_o:-id3v2_version 3"}},
+        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav", "--fixup", "never"}, {}},
     };
+    // The album and the track number fall back on the playlist's.
+    const Arguments tags = {"--embed-metadata", "--parse-metadata",
+                            "%(album,playlist_title|)s:(?P<album>.+)", "--parse-metadata",
+                            "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"};
     for (const Case& c : cases) {
         const platform::Command command = build(c.format, "https://youtu.be/dQw4w9WgXcQ");
         Arguments expected = kHead;
-        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        for (const Arguments* part : {&c.tail, &tags, &c.cover})
+            expected.insert(expected.end(), part->begin(), part->end());
         expected.insert(expected.end(), {"--", "https://youtu.be/dQw4w9WgXcQ"});
         EXPECT_EQ(command.program, std::filesystem::path("/opt/yt dlp/yt-dlp"));
         EXPECT_EQ(command.arguments, expected) << static_cast<int>(c.format);
@@ -88,6 +98,32 @@ TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {
         ASSERT_GE(command.arguments.size(), 2u);
         EXPECT_EQ(command.arguments.back(), link);
         EXPECT_EQ(command.arguments[command.arguments.size() - 2], "--");
+    }
+}
+
+// A proxy, empty or not, is handed over after the cookies' browser and before the link.
+TEST(YtdlpCommand, HandsOverTheProxyBeforeTheLink) {
+    struct Case {
+        std::optional<std::string_view> cookies, proxy;
+        Arguments tail;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {"--", "x"}},
+        {std::nullopt, "http://127.0.0.1:3128", {"--proxy", "http://127.0.0.1:3128", "--", "x"}},
+        {std::nullopt, "", {"--proxy", "", "--", "x"}},
+        {"firefox",
+         "http://p:80",
+         {"--cookies-from-browser", "firefox", "--proxy", "http://p:80", "--", "x"}},
+    };
+    for (const Case& c : cases) {
+        const platform::Command command =
+            build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Wav, "x", "/b", c.cookies,
+                                c.proxy);
+        ASSERT_GE(command.arguments.size(), c.tail.size());
+        EXPECT_EQ(Arguments(command.arguments.end() - static_cast<long>(c.tail.size()),
+                            command.arguments.end()),
+                  c.tail)
+            << c.proxy.value_or("(none)");
     }
 }
 
