@@ -63,7 +63,7 @@ TEST(UnpackedYtdlpJob, ACancelLeavesNothingInTheTemporaryFolder) {
     // A link the stand-in treats as a slow download: a part file, a grandchild, and no end.
     SharedJobHandle job = make_shared_job();
     std::thread worker([&] {
-        run_job({"https://localhost:1/slow/clip.mp4", out, OutputFormat::Mp4, job}, options);
+        run_job({{"https://localhost:1/slow/clip.mp4"}, out, OutputFormat::Mp4, job}, options);
     });
     // The stand-in writes its part file before it records its grandchild.
     std::optional<std::uint32_t> child;
