@@ -314,7 +314,7 @@ Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, jo
     // Only what this pass unpacks may be moved into place, never what a stopped one left.
     remove_unpacked(folder, wanted);
     // A failed or cancelled pass moves nothing into place: no half set (an ffmpeg without its
-    // ffprobe) ever counts as installed. The archive stays for the next job.
+    // ffprobe) ever counts as installed. The archive stays; an installation removes it.
     if (Status pass = extract_wanted_entries(archive_path, wanted, job); !pass) {
         remove_unpacked(folder, wanted);
         return pass;
