@@ -9,20 +9,22 @@
 
 #include "download/job_runner.h"
 #include "support/scoped_env.h"
+#include "support/stand_in.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
 
-// The yt-dlp that real jobs of the tests run: the one ZV_TEST_YTDLP names, or else Debian's.
-// The test build runs the real-tool tests once more with a current yt-dlp named there.
-std::filesystem::path ytdlp_under_test();
+// Fills the tools folder `bin` with what this system's job tests run. On Linux: links to the
+// yt-dlp under test (ytdlp_under_test()) and to Debian's ffmpeg and ffprobe (a yt-dlp only on
+// PATH would be passed over: Debian's is older than the program accepts there), and a stand-in
+// for Deno, which Debian's yt-dlp never runs. On Windows, where none of them can run: the
+// stand-in for each, doing nothing, for the tests to replace.
+void place_tools_under_test(const std::filesystem::path& bin);
 
-// Points the data home at a fresh folder whose data folder's bin holds links to the yt-dlp under
-// test and Debian's ffmpeg and ffprobe, so they are found before anything on PATH and used as
-// found (a yt-dlp only on PATH would be passed over: Debian's is older than the program accepts
-// there).
-// The bin also holds a stand-in for Deno, which Debian's yt-dlp never runs, and a record of a
-// yt-dlp update check made just now, so that no job of the test installs or checks anything.
+// Points the data home at a fresh folder whose data folder's bin holds the tools under test (see
+// place_tools_under_test), so they are found before anything on PATH and used as found, and a
+// record of a yt-dlp update check made just now, so that no job of the test installs or checks
+// anything.
 class TestDataHome {
   public:
     TestDataHome();
@@ -31,8 +33,10 @@ class TestDataHome {
     std::filesystem::path tmp() const;  // the jobs' temporary folder
     const std::filesystem::path& root() const { return dir_.path(); }
 
-    // Replaces bin/yt-dlp by an executable script with this text.
-    void use_fake_ytdlp(std::string_view script);
+    // Replaces bin's yt-dlp by an executable file with these bytes.
+    void use_fake_ytdlp(std::string_view bytes);
+    // Replaces bin's yt-dlp by the stand-in taking these steps.
+    void use_stand_in(const StandIn& steps);
 
   private:
     TempDir dir_{"zv-data"};

@@ -12,6 +12,7 @@
 #include "download/tools/ytdlp_version.h"
 #include "support/linux/browser_profile.h"
 #include "support/job_harness.h"
+#include "support/linux/tools_under_test.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
 #include "support/poll.h"
