@@ -1,5 +1,7 @@
 #include "support/job_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -76,6 +78,12 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return run;
+}
+
+std::string failure_of(const JobRun& run) {
+    EXPECT_TRUE(run.finished);
+    const auto* failed = std::get_if<job::Failed>(&run.status);
+    return failed ? failed->message : "(not Failed: " + std::to_string(run.status.index()) + ")";
 }
 
 std::vector<std::string> stages_of(const JobRun& run) {

@@ -1,6 +1,8 @@
 #pragma once
 // Running download jobs in tests the way the interface does: a data folder of the test's own
 // whose bin holds the tools, and a bounded frame loop that watches the shared record.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,6 +45,13 @@ class TestDataHome {
     ScopedEnv env_;
 };
 
+// The fixture of job tests: a data home of their own and an empty output folder.
+class JobTest : public ::testing::Test {
+  protected:
+    TestDataHome home_;
+    TempDir out_{"zv-out"};
+};
+
 struct JobRun {
     job::JobStatus status;
     std::vector<job::JobState> frames;  // every snapshot that differed from the one before
@@ -62,6 +71,10 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
                       job::OutputFormat format, const FrameHook& hook = {},
                       std::chrono::seconds limit = std::chrono::seconds(120),
                       const job::JobOptions& options = offline_job_options());
+
+// The message of a job that failed (and finished, which it checks); else a text saying what the
+// status was instead, which no message equals.
+std::string failure_of(const JobRun& run);
 
 // The stages in the order they appeared, each once per appearance.
 std::vector<std::string> stages_of(const JobRun& run);

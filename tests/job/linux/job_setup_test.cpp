@@ -22,11 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string failure_of(const test::JobRun& run) {
-    EXPECT_TRUE(run.finished);
-    const auto* failed = std::get_if<Failed>(&run.status);
-    return failed ? failed->message : "(status " + std::to_string(run.status.index()) + ")";
-}
+using test::failure_of;
 
 // The stages of `order` that `seen` holds come in that order, each once.
 void expect_in_order(const std::vector<std::string>& seen, const std::vector<std::string>& order) {

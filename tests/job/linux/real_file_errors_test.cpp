@@ -8,8 +8,8 @@
 #include "platform/process.h"
 #include "support/child_output.h"
 #include "support/job_harness.h"
-#include "support/linux/tools_under_test.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/tools_under_test.h"
 #include "support/media_server.h"
 #include "support/temp_dir.h"
 
