@@ -96,6 +96,10 @@ std::string stand_in_bytes(const StandIn& steps) {
     return program + encoded + steps_trailer(encoded.size());
 }
 
+std::string program_file_name(std::string_view stem) {
+    return std::string(stem) + fs::path(ZV_STAND_IN_NAME).extension().string();
+}
+
 void write_stand_in(const fs::path& program, const StandIn& steps) {
     write_executable(program, stand_in_bytes(steps));
 }

@@ -57,6 +57,10 @@ class StandIn {
     std::string steps_;
 };
 
+// `stem` with the extension this system's programs have (".exe" on Windows, none on Linux): a
+// name the stand-in can be written under to be started directly.
+std::string program_file_name(std::string_view stem);
+
 // Writes the stand-in with `steps` to `program` (creating parent folders; a link in its place
 // is replaced), as an executable.
 void write_stand_in(const std::filesystem::path& program, const StandIn& steps);
