@@ -12,27 +12,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OutputFolderCheck : public ::testing::Test {
-  protected:
-    test::TempDir dir_{"zv-folder"};
-};
-
-TEST_F(OutputFolderCheck, MissingFoldersAreMadeAndLeftEmpty) {
-    const fs::path folder = dir_ / "mes vidéos" / "été";
+TEST(OutputFolderCheck, MissingFoldersAreMadeAndLeftEmpty) {
+    const test::TempDir dir{"zv-folder"};
+    const fs::path folder = dir / "mes vidéos" / "été";
     EXPECT_TRUE(check_output_folder(folder).ok());
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(test::entries_of(folder).empty()) << "the probe file is gone again";
     EXPECT_TRUE(check_output_folder(folder).ok()) << "an existing folder";
 }
 
-TEST_F(OutputFolderCheck, AFileInThePlaceOfTheFolderOrAParent) {
-    test::write_file(dir_ / "a file", "x");
-    for (const fs::path& folder : {dir_ / "a file", dir_ / "a file" / "inside" / "deeper"}) {
+TEST(OutputFolderCheck, AFileInThePlaceOfTheFolderOrAParent) {
+    const test::TempDir dir{"zv-folder"};
+    test::write_file(dir / "a file", "x");
+    for (const fs::path& folder : {dir / "a file", dir / "a file" / "inside" / "deeper"}) {
         const Status checked = check_output_folder(folder);
         ASSERT_FALSE(checked.ok()) << folder;
         EXPECT_EQ(checked.error(), FOLDER_IS_A_FILE) << folder;
     }
-    EXPECT_EQ(test::read_file(dir_ / "a file"), "x");
+    EXPECT_EQ(test::read_file(dir / "a file"), "x");
 }
 
 }  // namespace
