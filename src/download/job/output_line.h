@@ -7,12 +7,10 @@
 #include <string_view>
 
 #include "download/job/output_format.h"
+#include "download/job/progress_parser.h"
 #include "download/shared/shared_job.h"
 
 namespace zv::job {
-
-// What a progress line begins with (the program's progress template prints it).
-inline constexpr std::string_view PROGRESS_MARKER = "__P__";
 
 struct OutputLine {
     bool from_stderr = false;

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
 
-namespace zv::app {
+namespace zv::settings {
 namespace {
 
 constexpr std::string_view kDirKey = "dir=";
@@ -89,4 +89,4 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
     (void)platform::write_whole_file(platform::config_path(), content);
 }
 
-}  // namespace zv::app
+}  // namespace zv::settings
