@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -69,11 +69,14 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
     job::SharedJob jobs[2];
     Installed installed[2];
     std::atomic<int> finished{0};
-    std::latch start(2);
+    // Both jobs start at the gate's opening. Not a std::latch: the MinGW-w64 runtime's atomic
+    // waits behind it can miss their wake-up, which left one job waiting for good.
+    std::promise<void> open;
+    const std::shared_future<void> start = open.get_future().share();
     std::vector<std::thread> workers;
     for (int i = 0; i < 2; ++i) {
         workers.emplace_back([&, i] {
-            start.arrive_and_wait();
+            start.wait();
             installed[i].result.emplace(ensure_tools(jobs[i], site_.source()));
             if (installed[i].result->ok()) {
                 const ToolPaths& paths = installed[i].result->value();
@@ -85,6 +88,7 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
             ++finished;
         });
     }
+    open.set_value();
     const bool one_waited = test::eventually(
         [&] {
             return std::any_of(std::begin(jobs), std::end(jobs), [](job::SharedJob& job) {
