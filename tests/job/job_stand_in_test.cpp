@@ -1,8 +1,6 @@
-// Whole jobs on Windows with a stand-in yt-dlp.exe built by the same compiler: the job's command
-// line reaches it, its marker lines are read from its pipes, its error line is classified, and
-// a cancel ends it with the grandchild it started through the job object.
-#include <windows.h>
-
+// Whole jobs with the stand-in yt-dlp built by the same compiler: the job's command line reaches
+// it, its marker lines are read from its pipes, its error line is classified, and a cancel ends
+// it with the grandchild it started, on both systems.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,62 +9,69 @@
 #include <thread>
 
 #include "download/job_runner.h"
-#include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "support/job_harness.h"
 #include "support/poll.h"
-#include "support/scoped_env.h"
-#include "support/temp_dir.h"
+#include "support/process_end.h"
+#include "support/stand_in.h"
 
 namespace zv::job {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::StandIn;
+
+// Prints the title and two progress lines, writes the file into the folder yt-dlp was given
+// and prints its file line, as a download that ends well does.
+StandIn delivering() {
+    return StandIn()
+        .print("__T__\"Titre\"\n__P__5|10|NA|100|1\n__P__10|10|NA|100|0\n")
+        .write("{out}/Titre.mp4", "video")
+        .print_file_line("{out}/Titre.mp4");
+}
+
+StandIn failing() {
+    return StandIn()
+        .print_error("ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found\n")
+        .exit(1);
+}
 
 class StandInJob : public ::testing::Test {
   protected:
-    StandInJob() {
-        env_.data_home(root_ / "local").set("PATH", "").unset("TVD_FORCE_SETUP");
-        auto bin = platform::prepare_bin_dir();
-        EXPECT_TRUE(bin) << bin.error();
-        fs::copy_file(*platform::program_dir() / "zv_ytdlp_stand_in.exe",
-                      bin.value() / "yt-dlp.exe");
-        // Found as they are and never run by the job itself.
-        for (const char* tool : {"ffmpeg.exe", "deno.exe"})
-            test::write_file(bin.value() / tool, "");
-        // Checked today: no update check reaches for the network.
-        tools::record_update_check(tools::WallClock::now());
-        fs::create_directories(out_);
-        options_.tool_source.base_url = "https://localhost:1";
-    }
+    StandInJob() { fs::create_directories(out_); }
 
-    // Runs a job to its end; `cancel` presses the cancel once the stand-in's pid is known.
-    JobOutcome run(const std::string& mode, bool cancel = false) {
-        env_.set("ZV_STAND_IN_MODE", mode).set("ZV_STAND_IN_RECORD", platform::path_text(record_));
+    // Runs a job to its end; `cancel` presses the cancel once the grandchild's pid is known.
+    JobOutcome run(const StandIn& steps, bool cancel = false) {
+        home_.use_stand_in(steps);
         SharedJobHandle job = make_shared_job();
+        const JobOptions options = test::offline_job_options();
         std::thread worker([&] {
-            run_job({"https://youtu.be/x", out_, OutputFormat::Mp4, job}, options_);
+            run_job({"https://youtu.be/x", out_, OutputFormat::Mp4, job}, options);
         });
         if (cancel) {
             EXPECT_TRUE(test::eventually([&] {
                 return job->snapshot().child_pid.has_value() && fs::exists(record_);
             })) << "the stand-in never started its grandchild";
-            request_cancel(*job, options_);
+            request_cancel(*job, options);
         }
         worker.join();
         return *job->snapshot().outcome;
     }
 
+    std::uint32_t grandchild() const {
+        return static_cast<std::uint32_t>(std::stoul(test::read_file(record_)));
+    }
+
+    test::TestDataHome home_;
     test::TempDir root_{"zv-standin"};
-    test::ScopedEnv env_;
     fs::path out_ = root_ / platform::path_from_text("Vidéos");
     const fs::path record_ = root_ / "grandchild.pid";
-    JobOptions options_;
 };
 
 TEST_F(StandInJob, AFinishedFileEndsDone) {
-    const JobOutcome outcome = run("done");
+    const JobOutcome outcome = run(delivering());
     const auto* done = std::get_if<Success>(&outcome);
     ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
     EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
@@ -74,12 +79,13 @@ TEST_F(StandInJob, AFinishedFileEndsDone) {
     EXPECT_FALSE(fs::exists(platform::tmp_dir()));
 }
 
-// A folder past the old 260 characters: yt-dlp is handed it and the finished file moves into it.
+// A folder past Windows' old 260 characters: yt-dlp is handed it and the finished file moves
+// into it.
 TEST_F(StandInJob, AFolderPastTheOldPathLimitTakesTheFile) {
     while (out_.native().size() < 300)
         out_ /= platform::path_from_text("dossier très long " + std::string(20, 'x'));
     fs::create_directories(out_);
-    const JobOutcome outcome = run("done");
+    const JobOutcome outcome = run(delivering());
     const auto* done = std::get_if<Success>(&outcome);
     ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
     EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
@@ -88,22 +94,18 @@ TEST_F(StandInJob, AFolderPastTheOldPathLimitTakesTheFile) {
 }
 
 TEST_F(StandInJob, AnErrorLineIsClassified) {
-    const JobOutcome outcome = run("fail");
+    const JobOutcome outcome = run(failing());
     ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
     EXPECT_EQ(std::get<Failure>(outcome).message, "VIDÉO OU PAGE INTROUVABLE");
 }
 
 TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
     const auto start = std::chrono::steady_clock::now();
-    const JobOutcome outcome = run("cancel", true);
+    const JobOutcome outcome = run(
+        StandIn().start_sleeping_child(record_).print("__T__\"Titre\"\n").sleep_seconds(60), true);
     ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
     EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
-    const DWORD pid = static_cast<DWORD>(std::stoul(test::read_file(record_)));
-    HANDLE grandchild = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (grandchild != nullptr) {
-        EXPECT_EQ(WaitForSingleObject(grandchild, 1000), WAIT_OBJECT_0) << "the grandchild runs on";
-        CloseHandle(grandchild);
-    }
+    EXPECT_TRUE(test::process_ends_within(grandchild(), 1000ms)) << "the grandchild runs on";
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // not the stand-in's minute
     EXPECT_FALSE(fs::exists(platform::tmp_dir()));
     EXPECT_TRUE(fs::is_empty(out_));
@@ -111,17 +113,20 @@ TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
 
 TEST_F(StandInJob, AGrandchildHoldingThePipesEndsWithTheJob) {
     struct Case {
-        const char* mode;
+        const char* name;
+        StandIn then;
         bool done;  // else failed with the classified error
     };
-    for (const Case& c : {Case{"held-fail", false}, Case{"held-done", true}}) {
-        SCOPED_TRACE(c.mode);
+    for (const Case& c :
+         {Case{"held-fail", failing(), false}, Case{"held-done", delivering(), true}}) {
+        SCOPED_TRACE(c.name);
         fs::remove(record_);
         fs::remove(out_ / "Titre.mp4");
         const auto start = std::chrono::steady_clock::now();
-        const JobOutcome outcome = run(c.mode);
+        const JobOutcome outcome =
+            run(StandIn().start_sleeping_child(record_, true).and_then(c.then));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::printf("[ measured ] %s: the whole job took %.2f s\n", c.mode, took.count());
+        std::printf("[ measured ] %s: the whole job took %.2f s\n", c.name, took.count());
         // Well above the grace the job gives the pipes, well below the grandchild's minute.
         EXPECT_LT(took, 30s) << "the job waited for the grandchild";
         if (c.done) {
@@ -132,13 +137,7 @@ TEST_F(StandInJob, AGrandchildHoldingThePipesEndsWithTheJob) {
             ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
             EXPECT_EQ(std::get<Failure>(outcome).message, "VIDÉO OU PAGE INTROUVABLE");
         }
-        const DWORD pid = static_cast<DWORD>(std::stoul(test::read_file(record_)));
-        HANDLE grandchild = OpenProcess(SYNCHRONIZE, FALSE, pid);
-        if (grandchild != nullptr) {
-            EXPECT_EQ(WaitForSingleObject(grandchild, 30000), WAIT_OBJECT_0)
-                << "the grandchild runs on";
-            CloseHandle(grandchild);
-        }
+        EXPECT_TRUE(test::process_ends_within(grandchild(), 30000ms)) << "the grandchild runs on";
     }
 }
 
