@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fallback_glyphs.h"
+#include "app/job_signals.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
 #include "download/job_runner.h"
@@ -41,11 +42,13 @@ class DownloaderApp {
     // returns, so no yt-dlp or ffmpeg goes on unseen after the program.
     void on_exit();
 
-    std::string url;                      // the link as typed or pasted
-    std::filesystem::path folder;         // output folder of the next job
-    job::OutputFormat format;             // format of the next job
+    std::string url;               // the link as typed or pasted
+    std::filesystem::path folder;  // output folder of the next job
+    std::string folder_note;       // why the saved folder is not `folder`, until one is picked
+    job::OutputFormat format;      // format of the next job
     std::vector<ui::Particle> particles;  // confetti still on screen
     job::JobStatus status = job::Idle{};
+    double status_since = 0.0;  // frame time at which the outcome in `status` was taken
     job::SharedJobHandle job = job::make_shared_job();  // the record the panel reads
     bool format_menu_open = false;
     double format_menu_toggled_at = 0.0;          // frame time of the last toggle
@@ -61,13 +64,30 @@ class DownloaderApp {
     bool retry_shown = false;           // the last frame showed the retry with cookies
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
+    // What the window shows of the job outside the screen, as of the last frame, and whether a
+    // job ended in that frame.
+    JobSignals signals = job_signals(job::Idle{}, 0.0f, false);
+    bool job_ended = false;
 
   private:
+    struct Frame;  // what the areas of one frame share
+
+    // The frame's areas, top to bottom, then the confetti above them all.
+    void read_keys(Frame& current);
+    void draw_input_row(Frame& current);
+    job::JobState draw_panel(Frame& current);
+    void draw_menu(Frame& current);
+    void draw_folder_line(const Frame& current);
+    void drop_confetti(Frame& current);
+    // Space or Enter on `control` counts as its click in this frame.
+    bool activated(const Frame& current, ui::Focus control) const;
+
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
-    void start_job(double t);
-    void retry_with_cookies(std::string_view browser, double t);
+    void start_job(double now);
+    void update_status(double now);
+    void retry_with_cookies(std::string_view browser, double now);
     void pick_folder();
-    void toggle_menu(double t, bool by_keyboard);
+    void toggle_menu(double now, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.
     ui::FieldFocus move_focus(const ui::FocusKeys& keys, const ui::FocusTargets& targets);
     void follow_the_field(bool field_focused);

@@ -5,12 +5,16 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <cfloat>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
-#include "app/shown_picture.h"
+#include "app/picture_on_screen.h"
+#include "app/shown_signals.h"
+#include "app/typed_letters.h"
 #include "app/window_fit.h"
 #include "ui/screen_area.h"
 
@@ -248,9 +252,10 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     apply_size_limits(window.get(), options);
     fit_to_screen(window.get(), options);
     read_geometry(window.get(), events);
-    GLFWimage icon{options.icon.width, options.icon.height,
-                   const_cast<unsigned char*>(options.icon.pixels.data())};
-    glfwSetWindowIcon(window.get(), 1, &icon);
+    std::vector<GLFWimage> icons;
+    for (const IconPicture& icon : options.icons)
+        icons.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.pixels.data())});
+    glfwSetWindowIcon(window.get(), static_cast<int>(icons.size()), icons.data());
     install_event_callbacks(window.get());
 
     const std::unique_ptr<ImGuiContext, ContextCloser> context(ImGui::CreateContext());
@@ -259,12 +264,13 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     io.LogFilename = nullptr;
     // A steady text cursor: a blinking one would keep an idle window drawing.
     io.ConfigInputTextCursorBlink = false;
-    const std::unique_ptr<DownloaderApp> app = create(io);
+    const ShellCallbacks app = create(io);
 
     if (!ImGui_ImplGlfw_InitForOpenGL(window.get(), true)) {
         return Error{"the toolkit's GLFW backend could not start"};
     }
     const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
+    follow_typed_letters(window.get());
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         return Error{"the toolkit's OpenGL 3 backend could not start"};
     }
@@ -272,10 +278,11 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     FontTexture font_texture(window.get(), io);
 
     glfwShowWindow(window.get());
+    ShownSignals signals(window.get());
 
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh_interval());
-    ShownPicture shown;
+    PictureOnScreen on_screen;
     while (!glfwWindowShouldClose(window.get())) {
         if (pacer.idle()) {
             log.flush();
@@ -293,29 +300,30 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             continue;
 
         const double frame_start = glfwGetTime();  // frames are paced start to start
-        if (app->refresh_fonts(io)) {
+        if (app.refresh_fonts(io)) {
             font_texture.reload(io);
-            shown.forget();
+            on_screen.forget();
         }
         if (events.exposed) {
             events.exposed = false;
-            shown.forget();
+            on_screen.forget();
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
         ImGui::NewFrame();
-        const bool again = app->frame();
+        const FrameOutcome drawn = app.frame();
+        signals.apply(drawn.signals, drawn.job_ended);
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
         // before; only a picture the screen does not show yet is rendered and swapped.
-        if (shown.take_if_changed(*ImGui::GetDrawData())) {
+        if (on_screen.take_if_changed(*ImGui::GetDrawData())) {
             present(window.get(), events);
             log.frame_shown();
         }
-        pacer.frame_drawn(frame_start, again);
+        pacer.frame_drawn(frame_start, drawn.again);
     }
-    app->on_exit();
+    app.on_exit();
     log.flush();
     return Ok{};
 }

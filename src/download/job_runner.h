@@ -31,17 +31,17 @@ struct JobOptions {
 
 enum class StartResult {
     Started,    // `job` is a fresh record, `status` is Running: reset the per-job display state
-    EmptyLink,  // nothing started; only `error_flash_at` changed
+    EmptyLink,  // nothing started and nothing changed: the interface shakes the row
 };
 
 // Interface thread, on the download button or Enter while `status` is not Running. An empty
-// trimmed link only sets `error_flash_at` to `now`. Otherwise `job` is replaced by a fresh
-// record, `status` becomes Running and a detached worker runs run_job. When the worker thread
-// cannot be created, the fresh record already holds a Failure with the OS error text, which the
-// next take_outcome turns into Failed.
+// trimmed link changes nothing. Otherwise `job` is replaced by a fresh record, `status` becomes
+// Running and a detached worker runs run_job. When the worker thread cannot be created, the fresh
+// record already holds a Failure with the OS error text, which the next take_outcome turns into
+// Failed.
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
-                      OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
-                      double& error_flash_at, const JobOptions& options = {});
+                      OutputFormat format, SharedJobHandle& job, JobStatus& status,
+                      const JobOptions& options = {});
 
 // Interface thread, on the cancel button while the job runs. Sets `cancel_requested` and, when
 // the child's pid is known, starts a detached thread running kill_process_tree with it (under

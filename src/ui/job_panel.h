@@ -23,7 +23,8 @@ inline constexpr std::size_t DONE_NAME_CHARACTERS = 56;
 inline constexpr double NOTICE_FADE = 0.2;
 inline constexpr double CANCEL_NOTICE = 1.6;  // then the panel is empty again
 
-// The application's fields that the panel keeps from frame to frame.
+// The application's fields that the panel keeps from frame to frame; only advance_panel changes
+// them.
 struct PanelMemory {
     float& shown_progress;
     bool& celebrated;
@@ -56,15 +57,26 @@ inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
 inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
 
-// Interface thread, inside the screen's content area, with the main painter, after the outcome
-// was taken and the snapshot made. `dt` is the frame step, already capped. Leaves Cancelled for
-// Idle 1.6 s after it began, and appends the confetti of a finished job once. `open_focused`:
-// the open-folder action has the keyboard focus; `retry_focused`: the retry under an error line
-// has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC LES COOKIES DE
-// ...]" where the open-folder action of a finished job stands.
-PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
-                           job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory, bool open_focused,
+// Interface thread, in the frame's update, after the outcome was taken and the snapshot made and
+// before the panel is drawn, at frame time `now`; `dt` is the frame step, already capped. Moves
+// the panel's state on: while a job runs the bar's shown fraction follows its progress; once a
+// finished job's flash is over, the bar bursts into confetti, once.
+void advance_panel(const ScreenLayout& layout, double now, float dt, const job::JobStatus& status,
+                   double since, const job::JobState& snapshot, const PanelMemory& memory);
+
+// Interface thread, inside the screen's content area, with the main painter, after
+// advance_panel. `since` is the frame time at which `status` began, which its flash and fades
+// count from; `shown_progress` is the bar's shown fraction. Changes nothing but the drawing.
+// `open_focused`: the open-folder action has the keyboard focus; `retry_focused`: the retry under
+// an error line has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC
+// LES COOKIES DE ...]" where the open-folder action of a finished job stands.
+PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
+                           const job::JobStatus& status, double since,
+                           const job::JobState& snapshot, float shown_progress, bool open_focused,
                            bool retry_focused = false);
+
+// Whether the cancellation notice that began at `since` is over at `now`: then the interface's
+// update leaves Cancelled for Idle, and the panel is empty again.
+bool cancel_notice_over(double now, double since);
 
 }  // namespace zv::ui

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ui/palette.h"
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 
@@ -126,7 +126,7 @@ LinkFieldResult draw_link_field(const Painter& row, const ScreenLayout& layout, 
         const bool clicked = ImGui::InvisibleButton("url_bg", ImVec2(box.width(), box.height()));
         ImGui::SetItemAllowOverlap();
         if (ImGui::IsItemHovered())
-            request_pointer(Pointer::Text);
+            request_pointer(PointerShape::Text);
         if (clicked)
             ImGui::SetKeyboardFocusHere();  // the field takes it from the next frame on
         field = text_field(row, link_field_rect(layout), url, running, focus);

@@ -48,18 +48,14 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
                       const job::JobOptions& options) {
     JobRun run;
     job::SharedJobHandle shared = job::make_shared_job();
-    double flash = -1.0;
     run.status = job::Idle{};
     const auto start = std::chrono::steady_clock::now();
-    auto now = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    if (job::start_job(link, folder, format, shared, run.status, now(), flash, options) !=
+    if (job::start_job(link, folder, format, shared, run.status, options) !=
         job::StartResult::Started) {
         return run;
     }
     while (std::chrono::steady_clock::now() - start < limit) {
-        job::take_outcome(*shared, run.status, now(), flash);
+        job::take_outcome(*shared, run.status);
         job::JobState frame = shared->snapshot();
         if (run.frames.empty() || frame.stage != run.frames.back().stage ||
             frame.detail != run.frames.back().detail ||

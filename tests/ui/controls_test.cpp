@@ -143,8 +143,10 @@ TEST_F(Controls, TheDownloadButtonLiftsUnderThePointerAndLiesFlatWhileHeld) {
 
     driver_.app.url = "  https://www.youtube.com/watch?v=abc  ";
     driver_.screen.set_button(false);
+    const double flash = driver_.app.error_flash_at;
     driver_.frame();
     EXPECT_TRUE(job::is_running(driver_.app.status));
+    EXPECT_EQ(driver_.app.error_flash_at, flash) << "a job that starts shakes nothing";
 }
 
 TEST_F(Controls, EnterInAnEmptyFieldShakesTheRowAndStartsNothing) {
@@ -165,7 +167,7 @@ TEST_F(Controls, EnterStartsAJobAndClosesTheMenu) {
     driver_.app.particles = {{1, 2, 3, 4, 6}};
     driver_.app.celebrated = true;
     driver_.app.shown_progress = 1.0f;
-    driver_.app.status = job::Done{std::nullopt, 1.0};
+    driver_.show(job::Done{std::nullopt}, 1.0);
     type_link("https://youtu.be/x");
     EXPECT_EQ(driver_.app.url, "https://youtu.be/x");
     driver_.app.format_menu_open = true;
@@ -385,7 +387,7 @@ TEST_F(Controls, EscapeAndClicksOutsideCloseTheMenu) {
 
 TEST_F(Controls, TheOpenMenuKeepsThePointerFromWhatLiesUnderIt) {
     driver_.open_the_row();
-    driver_.app.status = job::Done{std::nullopt, driver_.t};
+    driver_.show(job::Done{std::nullopt}, driver_.t);
     driver_.frame_at(driver_.t + 1.0);
     const std::vector<Quad> done = driver_.frame();
     const ui::Rect open_box = driver_.text_starting(done, 13, "[OUVRIR").box;

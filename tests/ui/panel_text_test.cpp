@@ -31,10 +31,10 @@ TEST(PanelText, SecondLineJoinsStepAndDetail) {
 TEST(PanelText, DoneLineNamesTheFileWithBrokenBytesReplaced) {
     job::JobState state;
     state.video_title = "Titre";
-    EXPECT_EQ(done_line_text(job::Done{platform::path_from_text("/a/b\xFF.mp3"), 0.0}, state),
+    EXPECT_EQ(done_line_text(job::Done{platform::path_from_text("/a/b\xFF.mp3")}, state),
               "TERMIN\u00C9  b\uFFFD.mp3");
     // A path without a final component names nothing: the title stands in.
-    EXPECT_EQ(done_line_text(job::Done{std::filesystem::path("/a/"), 0.0}, state),
+    EXPECT_EQ(done_line_text(job::Done{std::filesystem::path("/a/")}, state),
               "TERMIN\u00C9  Titre");
 }
 

@@ -40,7 +40,8 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& temp_folder, OutputFormat format,
                                       std::string_view link,
                                       const std::filesystem::path& tools_folder,
-                                      std::optional<std::string_view> cookies_browser) {
+                                      std::optional<std::string_view> cookies_browser,
+                                      std::optional<std::string_view> proxy) {
     platform::Command command;
     command.program = ytdlp_path;
     command.arguments = {
@@ -80,6 +81,10 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
     if (cookies_browser) {
         command.arguments.emplace_back("--cookies-from-browser");
         command.arguments.emplace_back(*cookies_browser);
+    }
+    if (proxy) {
+        command.arguments.emplace_back("--proxy");
+        command.arguments.emplace_back(*proxy);
     }
     // After "--" a link that begins with "-" is still read as a link, never as an option.
     command.arguments.emplace_back("--");

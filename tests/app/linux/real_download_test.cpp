@@ -26,7 +26,7 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
         << test::read_file(config);
 
     press_download();
-    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     ASSERT_GT(done.inked(), 50);
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     save("done");
@@ -45,7 +45,7 @@ TEST_F(RealProgram, KeepsWhatTheFolderHeldAndNamesItsOwnFile) {
     ASSERT_TRUE(window_);
     type_link(server_.url("sample.mp4"));
     press_download();
-    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_),
               (std::vector<std::string>{"sample (2).mp3", "sample.mp3", "sample.mp4"}));
@@ -65,7 +65,7 @@ TEST_F(RealProgram, SaysWhichDiskIsFullAndKeepsNoCutFile) {
     type_link(server_.url("sample.mp4"));
     press_download();
     const test::InkMask error =
-        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION", 1.0});
+        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION"});
     EXPECT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
     EXPECT_TRUE(test::entries_of(out_).empty()) << ::testing::PrintToString(test::entries_of(out_));
 }
@@ -120,7 +120,7 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
                230;
     })) << "no focus on the button";
     key("Return");
-    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
 }

@@ -17,7 +17,7 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
     ASSERT_TRUE(window_);
     type_link(link);
     press_download();
-    const test::InkMask error = panel_line(job::Failed{failed.message, 1.0});
+    const test::InkMask error = panel_line(job::Failed{failed.message});
     ASSERT_GT(error.inked(), 50);
     // Once the row has stopped shaking.
     EXPECT_TRUE(settles(matching(error)))
@@ -34,9 +34,9 @@ TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
         test::StandIn().print_error("ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re "
                                     "not a bot. Use --cookies-from-browser or --cookies\n"));
     test::write_firefox_cookies(home_ / "home/.mozilla/firefox/abc.default-release", "a", "b");
-    const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", 1.0, "firefox"};
+    const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", "firefox"};
     const test::InkMask error = panel_line(failed);
-    const test::InkMask retry = panel_line(failed, "", ui::OPEN_ACTION_SIZE);
+    const test::InkMask retry = panel_line(failed, 1.0, "", ui::OPEN_ACTION_SIZE);
     ASSERT_GT(retry.inked(), 50);
 
     start();

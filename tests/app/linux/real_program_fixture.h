@@ -49,12 +49,12 @@ inline std::filesystem::path screenshot_dir() {
 
 // The line of the panel in letters of `size` that the headless toolkit draws in `status`, as a
 // mask to find on the real window. `title` fills the job record first.
-inline test::InkMask panel_line(const job::JobStatus& status, const std::string& title = "",
-                                int size = 14) {
+inline test::InkMask panel_line(const job::JobStatus& status, double since = 1.0,
+                                const std::string& title = "", int size = 14) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
-    driver.app.status = status;
+    driver.show(status, since);
     driver.frame_at(3.0);
     driver.app.particles.clear();
     const std::vector<test::Quad> quads = driver.frame_at(3.05);

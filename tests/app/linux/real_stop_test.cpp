@@ -23,7 +23,7 @@ TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
     ASSERT_FALSE(test::entries_of(data_.tmp()).empty()) << "yt-dlp is not downloading";
 
     press_download();  // now the cancel button
-    const test::InkMask cancelled = panel_line(job::Cancelled{2.9});
+    const test::InkMask cancelled = panel_line(job::Cancelled{}, 2.9);
     ASSERT_GT(cancelled.inked(), 10);
     EXPECT_TRUE(shows(matching(cancelled), 60s)) << test::mismatches(last_, cancelled) << " differ";
     EXPECT_TRUE(test::entries_of(out_).empty());
