@@ -29,9 +29,9 @@ namespace zv::app {
 DownloaderApp::DownloaderApp(std::filesystem::path folder, job::OutputFormat format)
     : folder(std::move(folder)), format(format) {}
 
-void DownloaderApp::start_job(double now) {
+void DownloaderApp::start_job(double now, unsigned first_video) {
     format_menu_open = false;
-    if (job::start_job(url, folder, format, job, status, job_options) ==
+    if (job::start_job(url, folder, format, job, status, job_options, first_video) ==
         job::StartResult::EmptyLink) {
         error_flash_at = now;
         return;
@@ -57,11 +57,12 @@ void DownloaderApp::update_status(double now) {
 }
 
 // The same link, format and folder again, with the browser's cookies; the choice serves the
-// later jobs too.
-void DownloaderApp::retry_with_cookies(std::string_view browser, double now) {
+// later jobs too. A list goes on from its first video that did not finish.
+void DownloaderApp::retry_with_cookies(std::string_view browser, unsigned first_video,
+                                       double now) {
     if (const std::optional<job::CookieBrowser> chosen = job::cookie_browser_named(browser)) {
         job::remember_cookie_browser(*chosen);
-        start_job(now);
+        start_job(now, first_video);
     }
 }
 
@@ -124,6 +125,7 @@ void DownloaderApp::note_texts(const ui::FontBook& fonts, const job::JobState& s
         return;
     glyphs.note(*body, url);
     glyphs.note(*body, snapshot.video_title);
+    glyphs.note(*body, snapshot.list_name);
     glyphs.note(*body, platform::path_text(folder));
     if (const auto* done = std::get_if<job::Done>(&status); done && done->final_path)
         glyphs.note(*body, platform::path_text(done->final_path->filename()));
@@ -134,9 +136,14 @@ void DownloaderApp::note_texts(const ui::FontBook& fonts, const job::JobState& s
 bool DownloaderApp::refresh_fonts(ImGuiIO& io) {
     if (!glyphs.take_change())
         return false;
-    fallback_ranges_ = glyphs.ranges();
+    added_glyphs_ = split_added_glyphs(glyphs.ranges());
     io.Fonts->Clear();
-    install_fonts(io, {glyphs.font_data(), fallback_ranges_.data()});
+    // The fallback font's file is read only once a text needs a character of its own.
+    const bool fallback_needed = added_glyphs_.fallback.size() > 1;
+    install_fonts(io,
+                  {fallback_needed ? glyphs.font_data() : std::span<const unsigned char>(),
+                   added_glyphs_.fallback.data()},
+                  added_glyphs_.body.data());
     return true;
 }
 
@@ -218,13 +225,14 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
     const bool open =
         panel.open_clicked || (panel.open_shown && activated(current, ui::Focus::Open));
     open_shown = panel.open_shown;
+    // A playlist opens its folder; a list of links the user's folder with its last file.
     if (const auto* done = std::get_if<job::Done>(&status); done && open)
-        platform::show_result(done->final_path, folder);
+        platform::show_result(done->final_path, done->list ? done->list->folder : folder);
     const bool retry =
         panel.retry_clicked || (panel.retry_shown && activated(current, ui::Focus::Retry));
     retry_shown = panel.retry_shown;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
-        retry_with_cookies(failed->cookies_browser, current.now);
+        retry_with_cookies(failed->cookies_browser, failed->resume_from, current.now);
     return snapshot;
 }
 

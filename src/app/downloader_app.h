@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fallback_glyphs.h"
+#include "app/fonts.h"
 #include "app/job_signals.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
@@ -83,9 +84,9 @@ class DownloaderApp {
     bool activated(const Frame& current, ui::Focus control) const;
 
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
-    void start_job(double now);
+    void start_job(double now, unsigned first_video = 1);
     void update_status(double now);
-    void retry_with_cookies(std::string_view browser, double now);
+    void retry_with_cookies(std::string_view browser, unsigned first_video, double now);
     void pick_folder();
     void toggle_menu(double now, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.
@@ -93,7 +94,7 @@ class DownloaderApp {
     void follow_the_field(bool field_focused);
     void move_in_menu();
 
-    std::vector<ImWchar> fallback_ranges_;  // the atlas's configuration points into it
+    AddedGlyphs added_glyphs_;  // the atlas's configuration points into it
 };
 
 }  // namespace zv::app

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "download/job/cookie_browser.h"
+#include "download/job/list_tally.h"
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
 #include "ui/animation_steps.h"
@@ -18,6 +19,17 @@
 namespace zv::ui {
 
 std::string first_line_text(const job::JobState& snapshot) {
+    if (snapshot.list_index > 0) {
+        // The place in the list always shows whole; the name gives way.
+        std::string place = " \u00B7 " + std::to_string(snapshot.list_index);
+        if (snapshot.list_count > 0)
+            place += " / " + std::to_string(snapshot.list_count);
+        const auto characters = std::count_if(place.begin(), place.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        const std::size_t room = TITLE_CHARACTERS - std::min<std::size_t>(characters, 40);
+        return cut_text(snapshot.list_name, room) + place;
+    }
     if (snapshot.video_title.empty())
         return snapshot.stage;
     return cut_text(snapshot.video_title, TITLE_CHARACTERS);
@@ -35,12 +47,21 @@ std::string percent_text(float shown_progress, bool indeterminate) {
 std::string second_line_text(const job::JobState& snapshot) {
     if (snapshot.cancel_requested)
         return std::string(CANCELLING_TEXT);
-    if (snapshot.detail.empty())
-        return snapshot.stage;
-    return snapshot.stage + " \u00B7 " + snapshot.detail;
+    std::string line = snapshot.stage;
+    // In a list the title of the video being fetched comes here, the list's own above the bar.
+    for (const std::string* part :
+         {snapshot.list_index > 0 ? &snapshot.video_title : nullptr, &snapshot.detail}) {
+        if (part == nullptr || part->empty())
+            continue;
+        line += " \u00B7 ";
+        line += *part;
+    }
+    return line;
 }
 
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot) {
+    if (done.list)
+        return "TERMIN\u00C9  " + job::list_tally_text(*done.list);
     std::string name;
     if (done.final_path && done.final_path->has_filename())
         name = platform::decode_utf8_lossy(platform::path_text(done.final_path->filename()));
@@ -130,7 +151,16 @@ PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job:
     if (opacity <= 0.0f)
         return result;
     draw_notice(frame, done_line_text(done, snapshot), opacity);
-    result.open_clicked = draw_centred_action(frame, "open", OPEN_TEXT, opacity, open_focused);
+    PanelFrame action = frame;
+    if (done.list && !done.list->first_failure.empty()) {
+        // The first failure of the list under its count; the action moves down by a line.
+        draw_text(frame.painter,
+                  ImVec2(frame.layout.row_mid, frame.geometry.notice_y + LIST_FAILURE_STEP),
+                  Anchor::Centre, done.list->first_failure, Face::Body, PANEL_DETAIL_SIZE,
+                  faded_ink(opacity));
+        action.geometry.open_y += LIST_FAILURE_STEP;
+    }
+    result.open_clicked = draw_centred_action(action, "open", OPEN_TEXT, opacity, open_focused);
     result.open_shown = true;
     return result;
 }

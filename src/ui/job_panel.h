@@ -22,6 +22,7 @@ inline constexpr std::size_t TITLE_CHARACTERS = 54;
 inline constexpr std::size_t DONE_NAME_CHARACTERS = 56;
 inline constexpr double NOTICE_FADE = 0.2;
 inline constexpr double CANCEL_NOTICE = 1.6;  // then the panel is empty again
+inline constexpr float LIST_FAILURE_STEP = 20.0f;  // a list's failure line below its count
 
 // The application's fields that the panel keeps from frame to frame; only advance_panel changes
 // them.
@@ -40,16 +41,19 @@ struct PanelResult {
     bool retry_shown = false;    // that retry is on screen and usable
 };
 
-// The line above the bar: the video's title cut to 54 characters, or the step before it is known.
+// The line above the bar: the video's title cut to 54 characters, or the step before it is known;
+// in a list, its name and place: "MA PLAYLIST · 3 / 12".
 std::string first_line_text(const job::JobState& snapshot);
 // "···" while the progress cannot be measured, else the shown percentage with three digits:
 // "007%", "042%", "100%".
 std::string percent_text(float shown_progress, bool indeterminate);
-// The line below the bar: "{step} · {detail}", or the step alone without a detail; once a cancel
-// was asked for, "ANNULATION…" until the job's processes have ended.
+// The line below the bar: "{step} · {detail}", or the step alone without a detail; in a list
+// "{step} · {video's title} · {detail}"; once a cancel was asked for, "ANNULATION…" until the
+// job's processes have ended.
 std::string second_line_text(const job::JobState& snapshot);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
-// characters; a cut file name keeps its extension.
+// characters; a cut file name keeps its extension. For a list, its count: "TERMINÉ  11 / 12
+// TÉLÉCHARGÉS · 1 ÉCHEC", with the first failure's message on a line of its own below.
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot);
 // "ERREUR  " and the whole message (the panel shows as much of it as fits the screen).
 std::string error_line_text(const job::Failed& failed);

@@ -48,7 +48,7 @@ class StandInJob : public ::testing::Test {
         SharedJobHandle job = make_shared_job();
         const JobOptions options = test::offline_job_options();
         std::thread worker([&] {
-            run_job({"https://youtu.be/x", out_, OutputFormat::Mp4, job}, options);
+            run_job({{"https://youtu.be/x"}, out_, OutputFormat::Mp4, job}, options);
         });
         if (cancel) {
             EXPECT_TRUE(test::eventually([&] {

@@ -123,6 +123,33 @@ TEST(ProgressLine, FinishedStreamThenAudioStreamOfAnMp4Job) {
     EXPECT_FLOAT_EQ(run.shared().progress, 1.0f) << "the bar never moves back";
 }
 
+// Each video of a list begins with its list line: its streams count from the video again, and
+// it fills the part of the bar the list gives it.
+TEST(ProgressLine, EachVideoOfAListBeginsWithItsVideoStream) {
+    YtdlpRun run(OutputFormat::Mp4);
+    // As the worker sets them after each list line: the first half, then the second.
+    run.feed({out("__L__1|2|\"Liste\"")});
+    run.state.bar_share = 0.5;
+    run.feed({out("__P__1000|1000|NA|NA|0"), out("__P__100|1000|NA|NA|NA")});
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+    EXPECT_EQ(run.state.place, (ListPlace{1u, 2u, "Liste"}));
+    EXPECT_TRUE(run.state.several_videos);
+    run.feed({out("__L__2|2|\"Liste\"")});
+    run.state.bar_start = 0.5;
+    run.feed({out("__P__500|1000|NA|NA|NA")});
+    EXPECT_EQ(run.state.stream_restarts, 0u);
+    EXPECT_EQ(run.state.videos_begun, 2u);
+    EXPECT_EQ(run.shared().stage, "VID\u00C9O");
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.5f + 0.5f * 0.425f);
+    // A video of no list: no index, and a missing title as either version prints it.
+    for (const char* line : {"__L__NA|NA|NA", "__L__NA|NA|\"NA\""}) {
+        run.feed({out(line)});
+        EXPECT_FALSE(run.state.place.several()) << line;
+    }
+    run.feed({out("__L__1|1|\"Une page\"")});
+    EXPECT_FALSE(run.state.place.several()) << "a page of one video";
+}
+
 TEST(ProgressLine, RestartsAreCountedForAudioFormatsToo) {
     YtdlpRun run(OutputFormat::Mp3);
     run.feed({out("__P__950|1000|NA|NA|NA"), out("__P__100|1000|NA|NA|NA")});

@@ -73,10 +73,15 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
         EXPECT_EQ(value_of(options, "--ffmpeg-location"), "/opt/ff mpeg/ffmpeg");
         // Title and path as JSON strings, the list position before the download, the file once
         // it is moved into place.
-        EXPECT_EQ(values_of(options, "--print"),
-                  (Arguments{"before_dl:__T__%(title)j",
-                             "before_dl:__L__%(playlist_index)s|%(playlist_count)s",
-                             "after_move:__F__%(filepath)j"}));
+        EXPECT_EQ(
+            values_of(options, "--print"),
+            (Arguments{"before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
+                       "before_dl:__T__%(title)j", "after_move:__F__%(filepath)j"}));
+        // The tags, the album and the track number falling back on the playlist's.
+        EXPECT_TRUE(has(options, "--embed-metadata"));
+        EXPECT_EQ(values_of(options, "--parse-metadata"),
+                  (Arguments{"%(album,playlist_title|)s:(?P<album>.+)",
+                             "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"}));
         ASSERT_GE(command.environment.size(), 2u);
         EXPECT_EQ(command.environment[0],
                   (std::pair<std::string, std::string>{"PYTHONIOENCODING", "utf-8"}));
@@ -95,14 +100,23 @@ TEST(YtdlpCommand, EachFormatAsksForItsStreamsAndConversion) {
     EXPECT_EQ(value_of(mp4, "--merge-output-format"), "mp4");
     EXPECT_FALSE(has(mp4, "-x"));
     EXPECT_FALSE(has(mp4, "--fixup"));
+    // The cover, converted to JPEG.
+    EXPECT_TRUE(has(mp4, "--embed-thumbnail"));
+    EXPECT_EQ(value_of(mp4, "--convert-thumbnails"), "jpg");
+    EXPECT_FALSE(has(mp4, "--postprocessor-args"));
 
     struct Case {
         OutputFormat format;
         const char* extension;
-        Arguments quality;  // --audio-quality, when the format has one
+        Arguments quality;      // --audio-quality, when the format has one
+        Arguments cover;        // --convert-thumbnails, when the format carries a cover
+        Arguments tag_version;  // --postprocessor-args
     };
-    for (const Case& c :
-         {Case{OutputFormat::Mp3, "mp3", {"320K"}}, Case{OutputFormat::Wav, "wav", {}}}) {
+    const Case cases[] = {
+        {OutputFormat::Mp3, "mp3", {"320K"}, {"jpg"}, {"Metadata+ffmpeg_o:-id3v2_version 3"}},
+        {OutputFormat::Wav, "wav", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         const Arguments audio = options_of(build(c.format, "x"));
         EXPECT_EQ(value_of(audio, "-f"), "ba/b");
@@ -111,6 +125,9 @@ TEST(YtdlpCommand, EachFormatAsksForItsStreamsAndConversion) {
         EXPECT_EQ(values_of(audio, "--audio-quality"), c.quality);
         EXPECT_EQ(value_of(audio, "--fixup"), "never");
         EXPECT_FALSE(has(audio, "--merge-output-format"));
+        EXPECT_EQ(has(audio, "--embed-thumbnail"), !c.cover.empty());
+        EXPECT_EQ(values_of(audio, "--convert-thumbnails"), c.cover);
+        EXPECT_EQ(values_of(audio, "--postprocessor-args"), c.tag_version);
     }
 }
 

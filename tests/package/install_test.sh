@@ -51,6 +51,13 @@ done
 desktop-file-validate "/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "/usr/share/metainfo/$app.metainfo.xml" >/dev/null \
   || fail "appstreamcli validate"
+# The libraries the program loads only when it first needs them are no link dpkg-shlibdeps sees;
+# they are dependencies all the same.
+depends=$(dpkg-query -W -f='${Depends}' zovezavorarovero)
+for package in libgtk-3-0 libglib2.0-0 libcurl4 libarchive13 libssl3 fonts-unifont; do
+  tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qx "$package" \
+    || fail "the package does not depend on $package: $depends"
+done
 mapfile -t installed < <(dpkg -L zovezavorarovero)
 
 # The installed program on a private X server, with a data folder of its own.

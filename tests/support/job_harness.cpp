@@ -62,7 +62,9 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
             frame.progress != run.frames.back().progress ||
             frame.indeterminate != run.frames.back().indeterminate ||
             frame.child_pid != run.frames.back().child_pid ||
-            frame.video_title != run.frames.back().video_title) {
+            frame.video_title != run.frames.back().video_title ||
+            frame.list_index != run.frames.back().list_index ||
+            frame.list_count != run.frames.back().list_count) {
             run.frames.push_back(frame);
         }
         if (!job::is_running(run.status)) {
@@ -80,6 +82,17 @@ std::string failure_of(const JobRun& run) {
     EXPECT_TRUE(run.finished);
     const auto* failed = std::get_if<job::Failed>(&run.status);
     return failed ? failed->message : "(not Failed: " + std::to_string(run.status.index()) + ")";
+}
+
+std::filesystem::path done_file_of(const JobRun& run) {
+    EXPECT_TRUE(run.finished);
+    const auto* done = std::get_if<job::Done>(&run.status);
+    if (done == nullptr || !done->final_path) {
+        const auto* failed = std::get_if<job::Failed>(&run.status);
+        ADD_FAILURE() << "no file: " << (failed ? failed->message : "");
+        return {};
+    }
+    return *done->final_path;
 }
 
 std::vector<std::string> stages_of(const JobRun& run) {

@@ -232,6 +232,24 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
     }
 }
 
+// A finished list: its count, the first failure under it and the open action a line lower.
+TEST_F(JobPanel, AFinishedListShowsItsCountAndItsFirstFailure) {
+    driver_.show(job::Done{std::nullopt, job::ListSummary{12, 11, 1,
+                                                          "VID\u00C9O OU PAGE INTROUVABLE",
+                                                          "/out/Ma Playlist"}},
+                 driver_.t);
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+    EXPECT_EQ(panel_texts(quads, 14),
+              std::vector<std::string>{
+                  "TERMIN\u00C9  11 / 12 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC"});
+    const Text failure = driver_.text_starting(quads, 13, "VID\u00C9O");
+    const Text open = driver_.text_starting(quads, 13, "[OUVRIR");
+    const ui::PanelGeometry g = geometry();
+    const auto middle = [](const Text& text) { return (text.box.top + text.box.bottom) / 2.0f; };
+    EXPECT_NEAR(middle(failure), g.notice_y + ui::LIST_FAILURE_STEP, 3.0f);
+    EXPECT_NEAR(middle(open), g.open_y + ui::LIST_FAILURE_STEP, 3.0f);
+}
+
 TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {
     driver_.show(job::Done{fs::path("/out/a.mp4")}, driver_.t);
     driver_.app.particles.clear();

@@ -9,12 +9,13 @@ bool take_outcome(SharedJob& job, JobStatus& status) {
     if (!outcome)
         return false;
     if (auto* success = std::get_if<Success>(&*outcome)) {
-        status = Done{std::move(success->final_path)};
+        status = Done{std::move(success->final_path), std::move(success->list)};
     } else if (is_cancel(*outcome)) {
         status = Cancelled{};
     } else {
         Failure& failure = std::get<Failure>(*outcome);
-        status = Failed{std::move(failure.message), std::move(failure.cookies_browser)};
+        status = Failed{std::move(failure.message), std::move(failure.cookies_browser),
+                        failure.resume_from};
     }
     return true;
 }

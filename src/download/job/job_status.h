@@ -14,10 +14,12 @@ struct Idle {};
 struct Running {};
 struct Done {
     std::optional<std::filesystem::path> final_path;
+    std::optional<ListSummary> list = {};  // present when a list job ended
 };
 struct Failed {
     std::string message;
     std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
+    unsigned resume_from = 1;          // the first video of a list that the retry fetches
 };
 struct Cancelled {};
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "download/job/file_tags.h"
 #include "download/job/progress_parser.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
@@ -57,13 +58,13 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         // "--print" alone would only simulate and hide the progress.
         "--no-simulate",
         "--progress",
+        // Where the video stands in a list and the list's title, first: each video of a list
+        // begins with this line, before its title.
+        "--print",
+        "before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
         "--print",
         // As JSON strings, title and path keep every line feed they hold inside their line.
         "before_dl:__T__%(title)j",
-        // Where the video stands in a list, when it comes from one: a link to a page or a
-        // playlist of several videos would otherwise download them all.
-        "--print",
-        "before_dl:__L__%(playlist_index)s|%(playlist_count)s",
         "--print",
         "after_move:__F__%(filepath)j",
         "--progress-template",
@@ -78,6 +79,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         platform::path_text(ffmpeg_path),
     };
     append_format_tail(command.arguments, format);
+    append_tag_arguments(command.arguments, format);
     if (cookies_browser) {
         command.arguments.emplace_back("--cookies-from-browser");
         command.arguments.emplace_back(*cookies_browser);

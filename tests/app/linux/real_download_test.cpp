@@ -1,5 +1,5 @@
-// Whole downloads through the real program: the file a user gets, what the folder held stays,
-// and a full disk said as such.
+// Whole downloads through the real program: the file a user gets, what the folder held stays, a
+// playlist into its folder, and a full disk said as such.
 #include "app/linux/real_program_fixture.h"
 
 namespace zv::app {
@@ -123,6 +123,45 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
     const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
+}
+
+// A page of three videos: the panel names the playlist and the video it stands at, then counts
+// the files, which lie in the playlist's folder.
+TEST_F(RealProgram, FetchesAPlaylistIntoItsFolder) {
+    fs::copy_file(media_ / "sample.mp4", media_ / "third.mp4");
+    test::write_file(media_ / "list.html",
+                     "<!DOCTYPE html><html><head><title>Ma Playlist</title></head><body>"
+                     "<video src=\"sample.mp4\"></video><video src=\"held/long.mp4\"></video>"
+                     "<video src=\"third.mp4\"></video></body></html>\n");
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("list.html"));
+    press_download();
+    job::JobState second;
+    second.list_name = "Ma Playlist";
+    second.list_index = 2;
+    second.list_count = 3;
+    const test::InkMask place = title_line(second);
+    ASSERT_GT(place.inked(), 50);
+    const int cells = ui::panel_geometry(layout_).cells;
+    // The second video held by the server, past the first third of the bar.
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        return test::mismatches(shot, place) == 0 && cell(shot, cells / 3 + 1) < 24 &&
+               cell(shot, cells - 1) > 220;
+    })) << test::mismatches(last_, place)
+        << " pixels differ";
+    save("list-running");
+
+    server_.open_gate();
+    const test::InkMask done =
+        panel_line(job::Done{std::nullopt, job::ListSummary{3, 3, 0, "", out_ / "Ma Playlist"}});
+    ASSERT_GT(done.inked(), 50);
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    save("list-done");
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"Ma Playlist"});
+    EXPECT_EQ(test::entries_of(out_ / "Ma Playlist"),
+              (std::vector<std::string>{"Ma Playlist (1).mp4", "Ma Playlist (2).mp4",
+                                        "Ma Playlist (3).mp4"}));
 }
 
 }  // namespace

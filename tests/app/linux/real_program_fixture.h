@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "support/gui/linux/program_window.h"
 #include "support/job_harness.h"
 #include "support/linux/browser_profile.h"
+#include "support/linux/mapped_libraries.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"
 #include "support/media_server.h"
@@ -71,11 +73,11 @@ inline test::InkMask panel_line(const job::JobStatus& status, double since = 1.0
 
 // The title line above the running bar, as the headless toolkit draws `title` once its atlas has
 // taken the characters the fonts lack.
-inline test::InkMask title_line(const std::string& title) {
+inline test::InkMask title_line(const job::JobState& state) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.status = job::Running{};
-    driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
+    driver.app.job->with_lock([&](job::JobState& s) { s = state; });
     driver.frame();
     if (driver.app.refresh_fonts(driver.screen.io()))
         driver.screen.reload_atlas();
@@ -90,6 +92,12 @@ inline test::InkMask title_line(const std::string& title) {
     }
     const ui::Rect box = test::bounding_box(line);
     return test::glyph_mask(driver.screen, line, box.grown(3.0f).intersected(layout.screen));
+}
+
+inline test::InkMask title_line(const std::string& title) {
+    job::JobState state;
+    state.video_title = title;
+    return title_line(state);
 }
 
 // The folder's "[CHANGER]" at the bottom of a window `size` wide, as the headless toolkit draws
