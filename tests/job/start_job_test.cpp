@@ -102,5 +102,12 @@ TEST(RequestCancel, SetsTheRequestAndStartsOneKillPerPressWhileAPidIsKnown) {
     EXPECT_TRUE(job.snapshot().cancel_requested);
 }
 
+TEST(StopJobOnExit, WithoutAChildOnlyRequestsTheCancel) {
+    SharedJob job;
+    stop_job_on_exit(job);
+    EXPECT_TRUE(job.snapshot().cancel_requested);
+    EXPECT_FALSE(job.snapshot().outcome.has_value());
+}
+
 }  // namespace
 }  // namespace zv::job

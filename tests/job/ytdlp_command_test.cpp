@@ -2,44 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "download/job/progress_parser.h"
 #include "platform/path_text.h"
 
 namespace zv::job {
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-const Arguments kHead = {
-    "--ignore-config",
-    "--newline",
-    "--no-playlist",
-    "--no-mtime",
-    "--encoding",
-    "utf-8",
-    "--no-simulate",
-    "--progress",
-    "--print",
-    "before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
-    "--print",
-    "before_dl:__T__%(title)j",
-    "--print",
-    "after_move:__F__%(filepath)j",
-    "--progress-template",
-    "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
-    "%(progress.total_bytes_estimate)s|%(progress.speed)s|%(progress.eta)s",
-    "-o",
-    "%(title).150B.%(ext)s",
-    "-P",
-    "/home/léa/Mes vidéos",
-    "-P",
-    "temp:/home/léa/.local/share/ZovezaVorarovero/tmp",
-    "--ffmpeg-location",
-    "/opt/ff mpeg/ffmpeg",
-};
 
 platform::Command build(OutputFormat format, std::string_view link) {
     return build_ytdlp_command(
@@ -50,35 +24,64 @@ platform::Command build(OutputFormat format, std::string_view link) {
         platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
 }
 
-TEST(YtdlpCommand, EveryArgumentInOrder) {
-    struct Case {
-        OutputFormat format;
-        Arguments tail;
-        Arguments cover;  // after the tags every format gets
-    };
-    const Case cases[] = {
-        {OutputFormat::Mp4,
-         {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a", "--merge-output-format", "mp4"},
-         {"--embed-thumbnail", "--convert-thumbnails", "jpg"}},
-        {OutputFormat::Mp3,
-         {"-f", "ba/b", "-x", "--audio-format", "mp3", "--audio-quality", "320K", "--fixup",
-          "never"},
-         {"--embed-thumbnail", "--convert-thumbnails", "jpg", "--postprocessor-args",
-          "Metadata+ffmpeg_o:-id3v2_version 3"}},
-        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav", "--fixup", "never"}, {}},
-    };
-    // The album and the track number fall back on the playlist's.
-    const Arguments tags = {"--embed-metadata", "--parse-metadata",
-                            "%(album,playlist_title|)s:(?P<album>.+)", "--parse-metadata",
-                            "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"};
-    for (const Case& c : cases) {
-        const platform::Command command = build(c.format, "https://youtu.be/dQw4w9WgXcQ");
-        Arguments expected = kHead;
-        for (const Arguments* part : {&c.tail, &tags, &c.cover})
-            expected.insert(expected.end(), part->begin(), part->end());
-        expected.insert(expected.end(), {"--", "https://youtu.be/dQw4w9WgXcQ"});
+// The options of a command line: what comes before "--".
+Arguments options_of(const platform::Command& command) {
+    const auto end = std::find(command.arguments.begin(), command.arguments.end(), "--");
+    return {command.arguments.begin(), end};
+}
+
+bool has(const Arguments& options, std::string_view flag) {
+    return std::find(options.begin(), options.end(), flag) != options.end();
+}
+
+// The values given with each occurrence of `option`, in order.
+Arguments values_of(const Arguments& options, std::string_view option) {
+    Arguments values;
+    for (auto it = options.begin(); it != options.end(); ++it) {
+        if (*it == option && it + 1 != options.end())
+            values.push_back(*++it);
+    }
+    return values;
+}
+
+std::string value_of(const Arguments& options, std::string_view option) {
+    const Arguments values = values_of(options, option);
+    EXPECT_EQ(values.size(), 1u) << option;
+    return values.empty() ? "" : values.front();
+}
+
+// What every job asks of yt-dlp, whatever the format: no configuration file may add options,
+// one progress line at a time in UTF-8, one video, the file in the folders the job gave, and the
+// marker lines the job reads.
+TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
+    for (const OutputFormat format : {OutputFormat::Mp4, OutputFormat::Mp3, OutputFormat::Wav}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const platform::Command command = build(format, "https://youtu.be/dQw4w9WgXcQ");
+        const Arguments options = options_of(command);
         EXPECT_EQ(command.program, std::filesystem::path("/opt/yt dlp/yt-dlp"));
-        EXPECT_EQ(command.arguments, expected) << static_cast<int>(c.format);
+        ASSERT_FALSE(options.empty());
+        EXPECT_EQ(options.front(), "--ignore-config");
+        for (const char* flag :
+             {"--newline", "--no-playlist", "--no-mtime", "--no-simulate", "--progress"}) {
+            EXPECT_TRUE(has(options, flag)) << flag;
+        }
+        EXPECT_EQ(value_of(options, "--encoding"), "utf-8");
+        EXPECT_EQ(values_of(options, "-P"),
+                  (Arguments{"/home/léa/Mes vidéos",
+                             "temp:/home/léa/.local/share/ZovezaVorarovero/tmp"}));
+        EXPECT_EQ(value_of(options, "-o"), "%(title).150B.%(ext)s");
+        EXPECT_EQ(value_of(options, "--ffmpeg-location"), "/opt/ff mpeg/ffmpeg");
+        // Title and path as JSON strings, the list position before the download, the file once
+        // it is moved into place.
+        EXPECT_EQ(
+            values_of(options, "--print"),
+            (Arguments{"before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
+                       "before_dl:__T__%(title)j", "after_move:__F__%(filepath)j"}));
+        // The tags, the album and the track number falling back on the playlist's.
+        EXPECT_TRUE(has(options, "--embed-metadata"));
+        EXPECT_EQ(values_of(options, "--parse-metadata"),
+                  (Arguments{"%(album,playlist_title|)s:(?P<album>.+)",
+                             "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"}));
         ASSERT_GE(command.environment.size(), 2u);
         EXPECT_EQ(command.environment[0],
                   (std::pair<std::string, std::string>{"PYTHONIOENCODING", "utf-8"}));
@@ -87,9 +90,73 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
     }
 }
 
-TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {
-    const platform::Command command = build(OutputFormat::Mp4, "x");
-    EXPECT_EQ(command.arguments.at(15).size(), 138u);
+// What each format asks for: the best video and audio merged into an MP4 of H.264 when there is
+// one; for MP3 and WAV the best audio alone, converted, without the container repairs the
+// conversion undoes.
+TEST(YtdlpCommand, EachFormatAsksForItsStreamsAndConversion) {
+    const Arguments mp4 = options_of(build(OutputFormat::Mp4, "x"));
+    EXPECT_EQ(value_of(mp4, "-f"), "bv*+ba/b");
+    EXPECT_EQ(value_of(mp4, "-S"), "vcodec:h264,res,acodec:m4a");
+    EXPECT_EQ(value_of(mp4, "--merge-output-format"), "mp4");
+    EXPECT_FALSE(has(mp4, "-x"));
+    EXPECT_FALSE(has(mp4, "--fixup"));
+    // The cover, converted to JPEG.
+    EXPECT_TRUE(has(mp4, "--embed-thumbnail"));
+    EXPECT_EQ(value_of(mp4, "--convert-thumbnails"), "jpg");
+    EXPECT_FALSE(has(mp4, "--postprocessor-args"));
+
+    struct Case {
+        OutputFormat format;
+        const char* extension;
+        Arguments quality;      // --audio-quality, when the format has one
+        Arguments cover;        // --convert-thumbnails, when the format carries a cover
+        Arguments tag_version;  // --postprocessor-args
+    };
+    const Case cases[] = {
+        {OutputFormat::Mp3, "mp3", {"320K"}, {"jpg"}, {"Metadata+ffmpeg_o:-id3v2_version 3"}},
+        {OutputFormat::Wav, "wav", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const Arguments audio = options_of(build(c.format, "x"));
+        EXPECT_EQ(value_of(audio, "-f"), "ba/b");
+        EXPECT_TRUE(has(audio, "-x"));
+        EXPECT_EQ(value_of(audio, "--audio-format"), c.extension);
+        EXPECT_EQ(values_of(audio, "--audio-quality"), c.quality);
+        EXPECT_EQ(value_of(audio, "--fixup"), "never");
+        EXPECT_FALSE(has(audio, "--merge-output-format"));
+        EXPECT_EQ(has(audio, "--embed-thumbnail"), !c.cover.empty());
+        EXPECT_EQ(values_of(audio, "--convert-thumbnails"), c.cover);
+        EXPECT_EQ(values_of(audio, "--postprocessor-args"), c.tag_version);
+    }
+}
+
+// The progress lines yt-dlp prints by the template are what the progress parser reads: each
+// field in its place.
+TEST(YtdlpCommand, ProgressTemplateGivesLinesTheParserReads) {
+    std::string line = value_of(options_of(build(OutputFormat::Mp4, "x")), "--progress-template");
+    const std::string stage = "download:";
+    ASSERT_TRUE(line.starts_with(stage + std::string(PROGRESS_MARKER))) << line;
+    line.erase(0, stage.size() + PROGRESS_MARKER.size());
+    // As yt-dlp fills it in, one figure per field, and "NA" for the estimate it lacks.
+    const std::pair<const char*, const char*> fields[] = {
+        {"%(progress.downloaded_bytes)s", "1"},
+        {"%(progress.total_bytes)s", "2"},
+        {"%(progress.total_bytes_estimate)s", "NA"},
+        {"%(progress.speed)s", "4"},
+        {"%(progress.eta)s", "5"}};
+    for (const auto& [field, value] : fields) {
+        const std::size_t at = line.find(field);
+        ASSERT_NE(at, std::string::npos) << field;
+        line.replace(at, std::string_view(field).size(), value);
+    }
+    const auto sample = parse_progress_sample(line);
+    ASSERT_TRUE(sample.has_value()) << line;
+    EXPECT_EQ(sample->downloaded, 1.0);
+    EXPECT_EQ(sample->total, 2.0);
+    EXPECT_EQ(sample->total_estimate, std::nullopt);
+    EXPECT_EQ(sample->speed, 4.0);
+    EXPECT_EQ(sample->eta, 5.0);
 }
 
 TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {
@@ -116,9 +183,8 @@ TEST(YtdlpCommand, HandsOverTheProxyBeforeTheLink) {
          {"--cookies-from-browser", "firefox", "--proxy", "http://p:80", "--", "x"}},
     };
     for (const Case& c : cases) {
-        const platform::Command command =
-            build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Wav, "x", "/b", c.cookies,
-                                c.proxy);
+        const platform::Command command = build_ytdlp_command(
+            "/y", "/f", "/o", "/t", OutputFormat::Wav, "x", "/b", c.cookies, c.proxy);
         ASSERT_GE(command.arguments.size(), c.tail.size());
         EXPECT_EQ(Arguments(command.arguments.end() - static_cast<long>(c.tail.size()),
                             command.arguments.end()),

@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/child_output.h"
-#include "support/running_program.h"
 #include "support/stand_in.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
 
 HeldLock::HeldLock(const std::filesystem::path& file) {
-    // Named as the test program is, so that Windows takes it for a program.
-    const std::filesystem::path program =
-        folder_ / ("holder" + running_program().extension().string());
+    const std::filesystem::path program = folder_ / program_file_name("holder");
     write_stand_in(program, StandIn().hold_lock(file).print("locked\n").sleep_seconds(120));
     auto started = platform::ChildProcess::start({program, {}, {}});
     if (!started) {

@@ -1,31 +1,21 @@
 #include "support/job_harness.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <thread>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
+#include "download/tools/tool_names.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "support/fake_tool.h"
 
 namespace zv::test {
 
-std::filesystem::path ytdlp_under_test() {
-    const char* chosen = std::getenv("ZV_TEST_YTDLP");
-    return chosen != nullptr && *chosen != '\0' ? std::filesystem::path(chosen)
-                                                : std::filesystem::path("/usr/bin/yt-dlp");
-}
-
 TestDataHome::TestDataHome() {
     env_.data_home(dir_.path());
     std::filesystem::create_directories(bin());
-    std::filesystem::create_symlink(ytdlp_under_test(), bin() / "yt-dlp");
-    for (const char* tool : {"ffmpeg", "ffprobe"}) {
-        std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / tool, bin() / tool);
-    }
-    write_executable(bin() / "deno", "#!/bin/sh\nexit 0\n");
+    place_tools_under_test(bin());
     tools::record_update_check(tools::WallClock::now());
 }
 
@@ -36,11 +26,15 @@ std::filesystem::path TestDataHome::tmp() const {
     return platform::tmp_dir();
 }
 
-void TestDataHome::use_fake_ytdlp(std::string_view script) {
+void TestDataHome::use_fake_ytdlp(std::string_view bytes) {
     const std::filesystem::path fake = bin() / "yt-dlp.new";
-    write_executable(fake, script);
+    write_executable(fake, bytes);
     // Renamed into place, so a job starting at this moment sees the old file or the new one.
-    std::filesystem::rename(fake, bin() / "yt-dlp");
+    std::filesystem::rename(fake, bin() / std::string(tools::YTDLP_NAME));
+}
+
+void TestDataHome::use_stand_in(const StandIn& steps) {
+    use_fake_ytdlp(stand_in_bytes(steps));
 }
 
 job::JobOptions offline_job_options() {
@@ -82,6 +76,12 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return run;
+}
+
+std::string failure_of(const JobRun& run) {
+    EXPECT_TRUE(run.finished);
+    const auto* failed = std::get_if<job::Failed>(&run.status);
+    return failed ? failed->message : "(not Failed: " + std::to_string(run.status.index()) + ")";
 }
 
 std::filesystem::path done_file_of(const JobRun& run) {

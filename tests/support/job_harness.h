@@ -1,6 +1,8 @@
 #pragma once
 // Running download jobs in tests the way the interface does: a data folder of the test's own
 // whose bin holds the tools, and a bounded frame loop that watches the shared record.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,20 +11,22 @@
 
 #include "download/job_runner.h"
 #include "support/scoped_env.h"
+#include "support/stand_in.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
 
-// The yt-dlp that real jobs of the tests run: the one ZV_TEST_YTDLP names, or else Debian's.
-// The test build runs the real-tool tests once more with a current yt-dlp named there.
-std::filesystem::path ytdlp_under_test();
+// Fills the tools folder `bin` with what this system's job tests run. On Linux: links to the
+// yt-dlp under test (ytdlp_under_test()) and to Debian's ffmpeg and ffprobe (a yt-dlp only on
+// PATH would be passed over: Debian's is older than the program accepts there), and a stand-in
+// for Deno, which Debian's yt-dlp never runs. On Windows, where none of them can run: the
+// stand-in for each, doing nothing, for the tests to replace.
+void place_tools_under_test(const std::filesystem::path& bin);
 
-// Points the data home at a fresh folder whose data folder's bin holds links to the yt-dlp under
-// test and Debian's ffmpeg and ffprobe, so they are found before anything on PATH and used as
-// found (a yt-dlp only on PATH would be passed over: Debian's is older than the program accepts
-// there).
-// The bin also holds a stand-in for Deno, which Debian's yt-dlp never runs, and a record of a
-// yt-dlp update check made just now, so that no job of the test installs or checks anything.
+// Points the data home at a fresh folder whose data folder's bin holds the tools under test (see
+// place_tools_under_test), so they are found before anything on PATH and used as found, and a
+// record of a yt-dlp update check made just now, so that no job of the test installs or checks
+// anything.
 class TestDataHome {
   public:
     TestDataHome();
@@ -31,12 +35,21 @@ class TestDataHome {
     std::filesystem::path tmp() const;  // the jobs' temporary folder
     const std::filesystem::path& root() const { return dir_.path(); }
 
-    // Replaces bin/yt-dlp by an executable script with this text.
-    void use_fake_ytdlp(std::string_view script);
+    // Replaces bin's yt-dlp by an executable file with these bytes.
+    void use_fake_ytdlp(std::string_view bytes);
+    // Replaces bin's yt-dlp by the stand-in taking these steps.
+    void use_stand_in(const StandIn& steps);
 
   private:
     TempDir dir_{"zv-data"};
     ScopedEnv env_;
+};
+
+// The fixture of job tests: a data home of their own and an empty output folder.
+class JobTest : public ::testing::Test {
+  protected:
+    TestDataHome home_;
+    TempDir out_{"zv-out"};
 };
 
 struct JobRun {
@@ -58,6 +71,10 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
                       job::OutputFormat format, const FrameHook& hook = {},
                       std::chrono::seconds limit = std::chrono::seconds(120),
                       const job::JobOptions& options = offline_job_options());
+
+// The message of a job that failed (and finished, which it checks); else a text saying what the
+// status was instead, which no message equals.
+std::string failure_of(const JobRun& run);
 
 // The file of a run that ended Done with one; otherwise an empty path, and the test fails
 // with the run's error message.

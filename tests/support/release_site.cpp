@@ -32,10 +32,10 @@ std::string sum_line(std::string_view bytes, std::string_view name) {
 
 // Laid out as the release for this system is: on Windows a ZIP holding
 // "ffmpeg-master-latest-win64-gpl/bin/ffmpeg.exe", and "deno.exe" in the Deno ZIP; yt-dlp's ZIP
-// holds the Windows job tests' stand-in there, which answers today's date as its version.
+// holds the stand-in there, which answers the release's version.
 ReleaseSite::ReleaseSite() {
     if (kWindowsBuild) {
-        publish_ytdlp(read_file(*platform::program_dir() / "zv_ytdlp_stand_in.exe"));
+        publish_ytdlp(StandIn());
     } else {
         // A real yt-dlp behind a small front that answers the version from the _internal folder
         // beside it, which so has to be unpacked too.

@@ -17,6 +17,18 @@ std::uint32_t running_process_id();
 // command line splits, which main's narrow argv would have put through the ANSI code page).
 std::vector<std::string> running_arguments(int argc, char** argv);
 
+// The argument that makes the stand-in sleep a minute instead of taking its steps.
+inline constexpr std::string_view kSleepArgument = "--zv-stand-in-sleep";
+
+enum class CopyStreams {
+    None,       // the copy inherits no standard stream (a program started as any other)
+    Inherited,  // the copy holds the running program's standard output and error (an ffmpeg's way)
+};
+
+// Starts the running program again with kSleepArgument, in the running program's process tree,
+// as a yt-dlp starts its ffmpeg; the copy's process id, or 0 when it could not be started.
+std::uint32_t start_sleeping_copy(CopyStreams streams);
+
 enum class StandardStream { Output, Error };
 
 // Writes `bytes` to the stream exactly as given: no line-end translation.

@@ -55,6 +55,9 @@ StandIn& StandIn::record_variable(std::string_view name, const fs::path& file) {
 StandIn& StandIn::record_process_id(const fs::path& file) {
     return step({"pid", platform::path_text(file)});
 }
+StandIn& StandIn::start_sleeping_child(const fs::path& file, bool holds_the_pipes) {
+    return step({"child", platform::path_text(file), holds_the_pipes ? "inherit" : "none"});
+}
 StandIn& StandIn::hold_lock(const fs::path& file) {
     return step({"lock", platform::path_text(file)});
 }
@@ -94,6 +97,10 @@ std::string stand_in_bytes(const StandIn& steps) {
     }();
     const std::string encoded = steps.encoded();
     return program + encoded + steps_trailer(encoded.size());
+}
+
+std::string program_file_name(std::string_view stem) {
+    return std::string(stem) + fs::path(ZV_STAND_IN_NAME).extension().string();
 }
 
 void write_stand_in(const fs::path& program, const StandIn& steps) {

@@ -36,6 +36,10 @@ class StandIn {
     // Writes the value of the environment variable `name` (empty when unset) to `file`.
     StandIn& record_variable(std::string_view name, const std::filesystem::path& file);
     StandIn& record_process_id(const std::filesystem::path& file);
+    // Starts a copy of itself that sleeps a minute in its process tree, as a yt-dlp starts its
+    // ffmpeg, holding its standard output and error or not, and writes the copy's process id
+    // to `file`.
+    StandIn& start_sleeping_child(const std::filesystem::path& file, bool holds_the_pipes = false);
     // Takes the program's own lock on `file` (see platform/file_lock.h) and holds it to the end.
     StandIn& hold_lock(const std::filesystem::path& file);
     // Waits until `gate` exists: the gate a test opens. Bounded by a minute, so that nothing a
@@ -56,6 +60,10 @@ class StandIn {
     char guard_ = 'a';
     std::string steps_;
 };
+
+// `stem` with the extension this system's programs have (".exe" on Windows, none on Linux): a
+// name the stand-in can be written under to be started directly.
+std::string program_file_name(std::string_view stem);
 
 // Writes the stand-in with `steps` to `program` (creating parent folders; a link in its place
 // is replaced), as an executable.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the Windows program (build/windows) under Wine on a private X server as a user would,
-# with xdotool, and with the stand-in yt-dlp.exe (tests/job/windows/ytdlp_stand_in.cpp) beside a
-# copy of the program, where the program takes its tools from before any other place, so that
+# with xdotool, and with the window tests' stand-in yt-dlp.exe (tests/job/windows/ytdlp_stand_in.cpp)
+# beside a copy of the program, where the program takes its tools from before any other place, so that
 # nothing is installed and nothing leaves the machine:
 #   - a link typed into the field and Enter: the done line of docs/done.png appears and the file
 #     is in the folder of config.txt;

@@ -258,12 +258,5 @@ TEST_F(CancelJob, DuringARealMoveBetweenVolumesLeavesNoCutFile) {
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
-TEST(StopJobOnExit, WithoutAChildOnlyRequestsTheCancel) {
-    SharedJob job;
-    stop_job_on_exit(job);
-    EXPECT_TRUE(job.snapshot().cancel_requested);
-    EXPECT_FALSE(job.snapshot().outcome.has_value());
-}
-
 }  // namespace
 }  // namespace zv::job

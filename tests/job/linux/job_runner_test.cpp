@@ -10,9 +10,10 @@
 
 #include "download/job/cookie_browser.h"
 #include "download/tools/ytdlp_version.h"
-#include "support/linux/browser_profile.h"
 #include "support/job_harness.h"
+#include "support/linux/browser_profile.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/tools_under_test.h"
 #include "support/media_server.h"
 #include "support/poll.h"
 
@@ -52,11 +53,7 @@ std::filesystem::path done_file(const test::JobRun& run, const std::filesystem::
     return *done->final_path;
 }
 
-std::string failure_of(const test::JobRun& run) {
-    EXPECT_TRUE(run.finished);
-    const auto* failed = std::get_if<Failed>(&run.status);
-    return failed ? failed->message : "(not Failed: " + std::to_string(run.status.index()) + ")";
-}
+using test::failure_of;
 
 class EachFormat : public RealJob, public ::testing::WithParamInterface<OutputFormat> {};
 

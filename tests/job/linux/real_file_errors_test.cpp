@@ -9,6 +9,7 @@
 #include "support/child_output.h"
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/tools_under_test.h"
 #include "support/media_server.h"
 #include "support/temp_dir.h"
 

@@ -1,23 +1,14 @@
-// A stand-in for yt-dlp.exe in the Windows job tests, built with the same compiler: it reads the
-// folders of the job's command line as yt-dlp would and answers as the variable
-// ZV_STAND_IN_MODE says:
-//   done    prints the title, two progress lines and, once the file is in the output folder,
-//           the file line, then exits 0
-//   fail    prints yt-dlp's error line for a missing page and exits 1
-//   cancel  starts a sleeping copy of itself (the grandchild a real yt-dlp's ffmpeg is), writes
-//           its process id into the file ZV_STAND_IN_RECORD names, prints the title and sleeps
-//   held-fail, held-done
-//           start a sleeping copy of itself that inherits its standard output and error, as an
-//           ffmpeg does, write its process id as cancel does, then behave as fail or done
+// The yt-dlp.exe the window tests of the Windows program place beside it (windows/*.sh), built
+// with the same compiler: it reads the job's command line as yt-dlp would and answers as the
+// variable ZV_STAND_IN_MODE says (the job tests use support/stand_in.h instead):
+//   site    behaves as a site would for the link: a link with "/slow/" in it starts a sleeping
+//           copy of itself (the grandchild a real yt-dlp's ffmpeg is), writes its process id
+//           into the file ZV_STAND_IN_RECORD names, leaves a part file in the temporary folder,
+//           prints the title and sleeps; any other link becomes a file in the output folder
+//           named for the link's last part, with the extension of the chosen format, after the
+//           title, two progress lines and before the file line
 //   sleep   sleeps
-//   site    behaves as a site would for the link, as the window test of the program itself
-//           wants it: a link with "/slow/" in it starts the sleeping grandchild as cancel does,
-//           leaves a part file in the temporary folder and sleeps; any other link becomes a
-//           file in the output folder named for the link's last part, with the extension of the
-//           chosen format, as done does
-// Asked "--version" in any mode, it answers today's date, as a current yt-dlp would. In any mode
-// but that one, it first writes its arguments, one a line, into the file ZV_STAND_IN_ARGUMENTS
-// names, when that variable is set.
+// Asked "--version" in any mode, it answers today's date, as a current yt-dlp would.
 // Sleeping lasts at most a minute, so that nothing a failed test leaves behind runs for long.
 #include <windows.h>
 
@@ -64,9 +55,9 @@ int sleep_a_while() {
 
 // Starts the sleeping grandchild and writes its process id into the record; false when it could
 // not be started.
-bool start_recorded_grandchild(zv::test::CopyStreams streams) {
+bool start_recorded_grandchild() {
     SetEnvironmentVariableW(L"ZV_STAND_IN_MODE", L"sleep");
-    const DWORD grandchild = zv::test::start_copy(L"", streams);
+    const DWORD grandchild = zv::test::start_copy(L"");
     if (grandchild == 0)
         return false;
     const std::wstring record = variable(L"ZV_STAND_IN_RECORD");
@@ -82,7 +73,7 @@ bool start_recorded_grandchild(zv::test::CopyStreams streams) {
 }
 
 int start_sleeping_grandchild() {
-    if (!start_recorded_grandchild(zv::test::CopyStreams::None))
+    if (!start_recorded_grandchild())
         return 2;
     write_to(STD_OUTPUT_HANDLE, "__T__\"Titre\"\n");
     return sleep_a_while();
@@ -123,21 +114,6 @@ JobArguments read_arguments() {
     }
     LocalFree(argv);
     return read;
-}
-
-bool write_file(const std::wstring& path, std::string_view bytes);
-
-void record_arguments() {
-    const std::wstring record = variable(L"ZV_STAND_IN_ARGUMENTS");
-    if (record.empty())
-        return;
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::string lines;
-    for (int i = 1; argv != nullptr && i < count; ++i)
-        lines += utf8_from_wide(argv[i]) + "\n";
-    LocalFree(argv);
-    write_file(record, lines);
 }
 
 int answer_version() {
@@ -202,24 +178,10 @@ int main() {
     const JobArguments job = read_arguments();
     if (job.version)
         return answer_version();
-    record_arguments();
     const std::wstring mode = variable(L"ZV_STAND_IN_MODE");
     if (mode == L"sleep")
         return sleep_a_while();
-    if (mode == L"cancel")
-        return start_sleeping_grandchild();
     if (mode == L"site")
         return behave_as_site(job);
-    const bool held = mode.starts_with(L"held-");
-    if (held && !start_recorded_grandchild(zv::test::CopyStreams::Inherited))
-        return 2;
-    const std::wstring_view outcome = std::wstring_view(mode).substr(held ? 5 : 0);
-    if (outcome == L"fail") {
-        write_to(STD_ERROR_HANDLE,
-                 "ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found\n");
-        return 1;
-    }
-    if (outcome != L"done" || job.output.empty())
-        return 2;
-    return deliver(job, L"Titre.mp4");
+    return 2;
 }

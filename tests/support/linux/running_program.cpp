@@ -1,5 +1,7 @@
 #include "support/running_program.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 namespace zv::test {
@@ -15,6 +17,23 @@ std::uint32_t running_process_id() {
 
 std::vector<std::string> running_arguments(int argc, char** argv) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+// posix_spawn leaves the copy in this process's group, which a cancel of the job ends whole.
+std::uint32_t start_sleeping_copy(CopyStreams streams) {
+    const std::string program = running_program().string();
+    std::string argument(kSleepArgument);
+    char* const argv[] = {const_cast<char*>(program.c_str()), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (streams == CopyStreams::None) {
+        for (int descriptor : {0, 1, 2})
+            posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", O_RDWR, 0);
+    }
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed != 0 ? 0 : static_cast<std::uint32_t>(pid);
 }
 
 void write_standard(StandardStream stream, std::string_view bytes) {

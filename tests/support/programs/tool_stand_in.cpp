@@ -159,6 +159,12 @@ std::optional<int> take(const Step& step, const CommandLine& line,
     } else if (command == "pid" && needs(1)) {
         if (!write_atomically(values[0], std::to_string(zv::test::running_process_id())))
             return 3;
+    } else if (command == "child" && needs(2)) {
+        const std::uint32_t child =
+            zv::test::start_sleeping_copy(values[1] == "inherit" ? zv::test::CopyStreams::Inherited
+                                                                 : zv::test::CopyStreams::None);
+        if (child == 0 || !write_atomically(values[0], std::to_string(child)))
+            return 3;
     } else if (command == "lock" && needs(1)) {
         auto lock = zv::platform::FileLock::acquire(zv::platform::path_from_text(values[0]));
         if (!lock)
@@ -185,6 +191,10 @@ std::optional<int> take(const Step& step, const CommandLine& line,
 
 int main(int argc, char** argv) {
     const CommandLine line = read_command_line(zv::test::running_arguments(argc, argv));
+    if (line.arguments.size() == 1 && line.arguments[0] == zv::test::kSleepArgument) {
+        std::this_thread::sleep_for(std::chrono::minutes(1));
+        return 0;
+    }
     std::vector<zv::platform::FileLock> held;
     for (const Step& step : own_steps()) {
         if (step.size() < 2)

@@ -11,7 +11,8 @@ void write_executable(const std::filesystem::path& path, std::string_view bytes)
 std::string path_variable(const std::vector<std::filesystem::path>& folders) {
     std::string value;
     for (const std::filesystem::path& folder : folders)
-        value += (value.empty() ? "" : ";") + folder.string();
+        value +=
+            (value.empty() ? "" : ";") + std::filesystem::path(folder).make_preferred().string();
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "platform/windows/wide_text.h"
+#include "support/windows/sleeping_copy.h"
 
 namespace zv::test {
 
@@ -26,6 +27,12 @@ std::vector<std::string> running_arguments(int, char**) {
         arguments.push_back(platform::windows::utf8_from_wide(argv[i]));
     LocalFree(argv);
     return arguments;
+}
+
+// A job object holds the running program's tree; the copy, started without breaking away, is in
+// it as well.
+std::uint32_t start_sleeping_copy(CopyStreams streams) {
+    return start_copy(platform::windows::wide_from_utf8(kSleepArgument), streams);
 }
 
 void write_standard(StandardStream stream, std::string_view bytes) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/running_program.h"
+
 namespace zv::test {
 
 inline std::wstring own_program_path() {
@@ -13,11 +15,6 @@ inline std::wstring own_program_path() {
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
     return path;
 }
-
-enum class CopyStreams {
-    None,       // inherits no handle
-    Inherited,  // gets the running program's standard output and error (an ffmpeg's way)
-};
 
 // Starts the running program again with `arguments` after its quoted path; its process id, or
 // 0 when it could not be started.

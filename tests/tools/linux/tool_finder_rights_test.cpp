@@ -1,61 +1,19 @@
+// The tool search where Linux differs: execute rights, folders others could write into, links
+// and PATH entries as a shell reads them.
 #include <gtest/gtest.h>
 
 #include "download/tools/tool_paths.h"
-#include "platform/folders.h"
-#include "support/fake_tool.h"
 #include "support/folder_owner.h"
-#include "support/scoped_env.h"
-#include "support/temp_dir.h"
+#include "tools/find_tool_fixture.h"
 
 namespace zv::tools {
 namespace {
 
 namespace fs = std::filesystem;
 using test::write_executable;
+using FindToolOnLinux = FindTool;
 
-class FindTool : public ::testing::Test {
-  protected:
-    FindTool() {
-        env_.data_home(root_ / "data").unset("TVD_FORCE_SETUP");
-        set_path({root_ / "a", root_ / "b"});
-    }
-    void set_path(const std::vector<fs::path>& folders) {
-        std::string value;
-        for (const fs::path& folder : folders)
-            value += (value.empty() ? "" : ":") + folder.string();
-        env_.set("PATH", value);
-    }
-    fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
-
-    test::TempDir root_;
-    test::ScopedEnv env_;
-};
-
-// Installed in /usr/bin beside Debian's yt-dlp, the program's folder would make that copy its
-// own; a folder of PATH is PATH, where a copy is judged by its age.
-TEST_F(FindTool, TheProgramsFolderCountsAsItsOwnOnlyOffPath) {
-    const fs::path program = *platform::program_dir();
-    EXPECT_EQ(own_tool_folder(), program);
-    set_path({root_ / "a", program, root_ / "b"});
-    EXPECT_EQ(own_tool_folder(), std::nullopt);
-}
-
-TEST_F(FindTool, TakesTheFirstToolInDataBinThenPathOrder) {
-    write_executable(bin() / "yt-dlp");
-    write_executable(root_ / "a/yt-dlp");
-    write_executable(root_ / "b/yt-dlp");
-    EXPECT_EQ(find_tool("yt-dlp"), bin() / "yt-dlp");
-
-    fs::remove(bin() / "yt-dlp");
-    EXPECT_EQ(find_tool("yt-dlp"), root_ / "a/yt-dlp");
-
-    fs::remove(root_ / "a/yt-dlp");
-    EXPECT_EQ(find_tool("yt-dlp"), root_ / "b/yt-dlp");
-
-    EXPECT_EQ(find_tool("ffmpeg"), std::nullopt);
-}
-
-TEST_F(FindTool, SkipsFoldersAndFilesNobodyMayRun) {
+TEST_F(FindToolOnLinux, SkipsFoldersAndFilesNobodyMayRun) {
     fs::create_directories(bin() / "ffmpeg");
     test::write_file(root_ / "a/ffmpeg", "not executable");
     write_executable(root_ / "b/ffmpeg");
@@ -64,20 +22,7 @@ TEST_F(FindTool, SkipsFoldersAndFilesNobodyMayRun) {
     EXPECT_EQ(find_tool("ffmpeg"), root_ / "b/ffmpeg");
 }
 
-TEST_F(FindTool, ForcedSetupIgnoresPathButNotInstalledTools) {
-    write_executable(root_ / "a/yt-dlp");
-    write_executable(root_ / "a/ffmpeg");
-    write_executable(bin() / "ffmpeg");
-    for (const char* value : {"", "0", "1"}) {
-        env_.set("TVD_FORCE_SETUP", value);
-        EXPECT_EQ(find_tool("yt-dlp"), std::nullopt) << "TVD_FORCE_SETUP=" << value;
-        EXPECT_EQ(find_tool("ffmpeg"), bin() / "ffmpeg") << "TVD_FORCE_SETUP=" << value;
-    }
-    env_.unset("TVD_FORCE_SETUP");
-    EXPECT_EQ(find_tool("yt-dlp"), root_ / "a/yt-dlp");
-}
-
-TEST_F(FindTool, KeepsPathEntriesAsWritten) {
+TEST_F(FindToolOnLinux, KeepsPathEntriesAsWritten) {
     write_executable(root_ / "real/yt-dlp");
     fs::create_directory_symlink(root_ / "real", root_ / "link");
     set_path({root_ / "link"});
@@ -94,7 +39,7 @@ TEST_F(FindTool, KeepsPathEntriesAsWritten) {
 }
 
 // A tool in a folder that someone else could have written into would run as the user.
-TEST_F(FindTool, PassesOverToolsInAFolderOthersCouldWriteInto) {
+TEST_F(FindToolOnLinux, PassesOverToolsInAFolderOthersCouldWriteInto) {
     using P = fs::perms;
     using test::Owner;
     struct Case {
@@ -128,12 +73,6 @@ TEST_F(FindTool, PassesOverToolsInAFolderOthersCouldWriteInto) {
     EXPECT_EQ(find_tool("yt-dlp"), root_ / "a/yt-dlp");
     if (skipped)
         GTEST_SKIP() << "folders of another user need root; those cases did not run";
-}
-
-TEST_F(FindTool, FindsNothingOnPathWhenPathIsUnset) {
-    write_executable(root_ / "a/yt-dlp");
-    env_.unset("PATH");
-    EXPECT_EQ(find_tool("yt-dlp"), std::nullopt);
 }
 
 }  // namespace

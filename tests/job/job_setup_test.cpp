@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "download/job_runner.h"
+#include "download/tools/tool_names.h"
 #include "download/tools/ytdlp_update.h"
+#include "platform/path_text.h"
 #include "support/fake_tool.h"
+#include "support/folder_names.h"
 #include "support/https_server.h"
 #include "support/job_harness.h"
-#include "support/linux/shell_script.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -21,12 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::failure_of;
 
-std::string failure_of(const test::JobRun& run) {
-    EXPECT_TRUE(run.finished);
-    const auto* failed = std::get_if<Failed>(&run.status);
-    return failed ? failed->message : "(status " + std::to_string(run.status.index()) + ")";
-}
+const std::string ytdlp(tools::YTDLP_NAME);
+const std::string ffmpeg(tools::FFMPEG_NAME);
+const std::string ffprobe(tools::FFPROBE_NAME);
+const std::string deno(tools::DENO_NAME);
 
 // The stages of `order` that `seen` holds come in that order, each once.
 void expect_in_order(const std::vector<std::string>& seen, const std::vector<std::string>& order) {
@@ -48,8 +51,8 @@ class JobSetup : public ::testing::Test {
         // Debian's tools on PATH do not count: everything is installed from the site.
         env_.set("TVD_FORCE_SETUP", "");
         test::clear_proxy_variables(env_);
-        site_.publish_ytdlp("#!/bin/sh\necho '__T__\"Titre\"'\nprintf '%s' \"$PATH\" > " +
-                            test::shell_quoted(path_seen().string()) + "\nexit 0\n");
+        site_.publish_ytdlp(
+            test::StandIn().print("__T__\"Titre\"\n").record_variable("PATH", path_seen()));
         // Each checksum file is answered after a pause, so every download's stage is seen.
         for (const fs::path& sums :
              {site_.ytdlp_release() / "SHA2-256SUMS", site_.ffmpeg_release() / "checksums.sha256",
@@ -82,12 +85,11 @@ TEST_F(JobSetup, FirstJobInstallsTheThreeToolsAtOnceAndTheNextInstallsNothing) {
     test::JobRun first = run_job();
     ASSERT_TRUE(std::holds_alternative<Done>(first.status)) << failure_of(first);
     expect_in_order(test::stages_of(first), kFirstRunStages);
-    EXPECT_EQ(test::entries_of(bin()),
-              (std::vector<std::string>{"deno", "ffmpeg", "ffprobe", "yt-dlp-versions",
-                                        "yt-dlp.checked"}));
+    EXPECT_EQ(test::names_in(bin()),
+              (std::set<std::string>{deno, ffmpeg, ffprobe, "yt-dlp-versions", "yt-dlp.checked"}));
     EXPECT_EQ(first.frames.back().video_title, "Titre");
     const std::string path = test::read_file(path_seen());
-    EXPECT_TRUE(path.starts_with(bin().string() + ":")) << path;
+    EXPECT_TRUE(path.starts_with(test::path_variable({bin(), ""}))) << path;
 
     const size_t requests = site_.requested().size();
     EXPECT_EQ(requests, 6u);
@@ -106,15 +108,15 @@ TEST_F(JobSetup, ADenoThatCannotBeInstalledLeavesTheJobRunningToItsEnd) {
     ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
     const std::vector<std::string> stages = test::stages_of(run);
     EXPECT_NE(std::find(stages.begin(), stages.end(), "INSTALLATION DES OUTILS"), stages.end());
-    EXPECT_FALSE(fs::exists(bin() / "deno"));
+    EXPECT_FALSE(fs::exists(bin() / deno));
     EXPECT_TRUE(fs::exists(path_seen())) << "yt-dlp ran";
 }
 
 TEST_F(JobSetup, ACancelDuringTheYtdlpUpdateEndsTheJobCancelledWithTheOldCopy) {
     const std::string old = "#!/bin/sh\nexit 0\n";
-    test::write_executable(bin() / "yt-dlp", old);
-    test::write_executable(bin() / "ffmpeg");
-    test::write_executable(bin() / "deno");
+    test::write_executable(bin() / ytdlp, old);
+    test::write_executable(bin() / ffmpeg);
+    test::write_executable(bin() / deno);
     tools::record_update_check(tools::WallClock::now() - 48h);
     // Long enough to stall after its first piece.
     site_.publish_ytdlp(test::read_file(site_.ytdlp_asset()) + test::some_bytes(200 * 1024));
@@ -125,9 +127,9 @@ TEST_F(JobSetup, ACancelDuringTheYtdlpUpdateEndsTheJobCancelledWithTheOldCopy) {
     });
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << failure_of(run);
-    EXPECT_EQ(test::read_file(bin() / "yt-dlp"), old);
-    EXPECT_EQ(test::entries_of(bin()),
-              (std::vector<std::string>{"deno", "ffmpeg", "yt-dlp", "yt-dlp.checked"}));
+    EXPECT_EQ(test::read_file(bin() / ytdlp), old);
+    EXPECT_EQ(test::names_in(bin()),
+              (std::set<std::string>{deno, ffmpeg, ytdlp, "yt-dlp.checked"}));
     EXPECT_FALSE(fs::exists(path_seen())) << "yt-dlp never ran";
 }
 
@@ -136,17 +138,16 @@ TEST_F(JobSetup, ACancelDuringTheYtdlpUpdateEndsTheJobCancelledWithTheOldCopy) {
 TEST_F(JobSetup, AnOutdatedYtdlpIsCheckedAtOnceAndANewerOneTriedOnce) {
     const fs::path runs = out_ / "runs";
     const auto stand_in = [&](std::string_view name, int exit_code) {
-        std::string script = "#!/bin/sh\necho " + std::string(name) + " >> " +
-                             test::shell_quoted(runs.string()) + "\n";
+        test::StandIn steps;
+        steps.append(platform::path_text(runs), std::string(name) + "\n");
         if (exit_code != 0)
-            script +=
-                "echo 'ERROR: unable to download video data: HTTP Error 403: Forbidden' >&2\n";
-        return script + "exit " + std::to_string(exit_code) + "\n";
+            steps.print_error("ERROR: unable to download video data: HTTP Error 403: Forbidden\n");
+        return steps.exit(exit_code);
     };
     const std::string forbidden = "LE SITE REFUSE D'ENVOYER LA VIDÉO (ERREUR 403)";
     struct Case {
         const char* name;
-        std::string release;
+        test::StandIn release;
         std::string version;
         std::string message;  // empty: Done
         std::vector<std::string> runs;
@@ -161,16 +162,17 @@ TEST_F(JobSetup, AnOutdatedYtdlpIsCheckedAtOnceAndANewerOneTriedOnce) {
          {"old", "new"}},
         {"no newer release", stand_in("old", 1), old_version, forbidden, {"old"}},
     };
-    test::write_executable(bin() / "ffmpeg");
-    test::write_executable(bin() / "deno");
+    test::write_executable(bin() / ffmpeg);
+    test::write_executable(bin() / deno);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(runs);
         // The old release, unpacked and current as a setup leaves it.
         fs::remove_all(bin() / "yt-dlp-versions");
         site_.publish_ytdlp(stand_in("old", 1), old_version);
-        test::write_executable(bin() / "yt-dlp-versions" / old_version / "yt-dlp_linux",
-                               site_.ytdlp_bytes());
+        test::write_executable(
+            bin() / "yt-dlp-versions" / old_version / std::string(tools::YTDLP_EXECUTABLE),
+            site_.ytdlp_bytes());
         test::write_file(
             bin() / "yt-dlp-versions/current",
             old_version + " " + test::sha256_hex(test::read_file(site_.ytdlp_asset())) + "\n");
@@ -194,15 +196,17 @@ TEST_F(JobSetup, AnOutdatedYtdlpIsCheckedAtOnceAndANewerOneTriedOnce) {
 TEST_F(JobSetup, AYtdlpFoundElsewhereIsNotChecked) {
     env_.unset("TVD_FORCE_SETUP");
     test::TempDir path{"zv-path"};
-    test::write_executable(path / "yt-dlp",
-                           "#!/bin/sh\nif [ \"$1\" = --version ]; then\n  echo " +
-                               test::ytdlp_version_days_ago(1) +
-                               "\n  exit 0\nfi\n"
-                               "echo 'ERROR: [youtube] x: Requested format is not available' >&2\n"
-                               "exit 1\n");
-    test::write_executable(bin() / "ffmpeg");
-    test::write_executable(bin() / "deno");
-    env_.set("PATH", path.path().string() + ":/usr/bin:/bin");
+    test::write_stand_in(path / ytdlp,
+                         test::StandIn()
+                             .when_asked_version()
+                             .print(test::ytdlp_version_days_ago(1) + "\n")
+                             .exit(0)
+                             .when_run()
+                             .print_error("ERROR: [youtube] x: Requested format is not available\n")
+                             .exit(1));
+    test::write_executable(bin() / ffmpeg);
+    test::write_executable(bin() / deno);
+    env_.set("PATH", test::path_variable({path.path(), "/usr/bin", "/bin"}));
     const size_t before = site_.requested().size();
     test::JobRun run = run_job();
     EXPECT_EQ(failure_of(run), "FORMAT DEMANDÉ INDISPONIBLE");

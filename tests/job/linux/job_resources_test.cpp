@@ -23,106 +23,9 @@
 namespace zv::job {
 namespace {
 
-std::string failure_of(const test::JobRun& run) {
-    EXPECT_TRUE(run.finished);
-    const auto* failed = std::get_if<Failed>(&run.status);
-    return failed ? failed->message : "(status " + std::to_string(run.status.index()) + ")";
-}
+using test::failure_of;
 
-class FakeTool : public ::testing::Test {
-  protected:
-    test::TestDataHome home_;
-    test::TempDir out_{"zv-out"};
-};
-
-TEST_F(FakeTool, SilentFailureAndUndecodableOutput) {
-    struct Case {
-        const char* script;
-        const char* title;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"#!/bin/sh\nexit 1\n", "", "ÉCHEC DU TÉLÉCHARGEMENT"},
-        // Invalid UTF-8 on both streams, and a last error line without a line feed.
-        {"#!/bin/sh\nprintf '__T__\"Caf\\351 \\377ok\"\\r\\n'\nprintf 'ERROR: cass\\351 "
-         "\\342\\202' "
-         ">&2\n"
-         "exit 2\n",
-         "Caf\xEF\xBF\xBD \xEF\xBF\xBDok", "cass\xEF\xBF\xBD \xEF\xBF\xBD"},
-        {"#!/bin/sh\necho 'ERROR: first' >&2\necho 'later words' >&2\nexit 1\n", "", "first"},
-        {"#!/bin/sh\necho 'something' >&2\necho '   ' >&2\nexit 1\n", "", "something"},
-    };
-    for (const Case& c : cases) {
-        home_.use_fake_ytdlp(c.script);
-        test::JobRun run =
-            test::run_job_to_end("https://example.invalid/v", out_.path(), OutputFormat::Mp3);
-        EXPECT_EQ(failure_of(run), c.message) << c.script;
-        EXPECT_EQ(run.frames.back().video_title, c.title) << c.script;
-        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
-    }
-}
-
-// Only a file yt-dlp made in the job's own folder is the result: a path it merely prints, inside
-// the user's folder or anywhere else, is never reported, and several files are never reported as
-// one. Whatever happens, the user's folder holds the result alone.
-TEST_F(FakeTool, OnlyTheFileYtDlpMadeIsTheResult) {
-    struct Case {
-        const char* name;
-        std::string script;                 // after the folders are found
-        std::optional<std::string> placed;  // the file of a Done job, in the user's folder
-        const char* failure;                // else the message
-    };
-    const std::string outside = "/etc/passwd";
-    const Case cases[] = {
-        {"made and named", "printf v > \"$out/a.mp4\"\necho \"__F__\\\"$out/a.mp4\\\"\"\n", "a.mp4",
-         nullptr},
-        {"made, not named", "printf v > \"$out/a.mp4\"\n", "a.mp4", nullptr},
-        {"the last line wins",
-         "printf v > \"$out/a.mp4\"\necho '__F__\"/etc/passwd\"'\n"
-         "echo \"__F__\\\"$out/a.mp4\\\"\"\n",
-         "a.mp4", nullptr},
-        {"neither made nor named", "exit 0\n", std::nullopt, nullptr},
-        {"named a file outside", "echo '__F__\"" + outside + "\"'\n", std::nullopt,
-         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
-        {"named a file of the user's folder", "echo '__F__\"@USER@/zv-out-name\"'\n", std::nullopt,
-         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
-        {"named itself", "printf v > \"$out/a.mp4\"\necho \"__F__\\\"$0\\\"\"\n", std::nullopt,
-         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
-        {"relative name", "printf v > \"$out/a.mp4\"\necho '__F__\"a.mp4\"'\n", std::nullopt,
-         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
-        {"a link to a file outside",
-         "ln -s /etc/passwd \"$out/a.mp4\"\necho \"__F__\\\"$out/a.mp4\\\"\"\n", std::nullopt,
-         "FICHIER ANNONCÉ PAR YT-DLP INTROUVABLE"},
-        {"several files",
-         "printf 1 > \"$out/a.mp4\"\nprintf 2 > \"$out/b.mp4\"\n"
-         "echo \"__F__\\\"$out/b.mp4\\\"\"\n",
-         std::nullopt, "CE LIEN DONNE PLUSIEURS VIDÉOS \u00B7 COLLEZ LE LIEN D'UNE SEULE"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::TempDir out("zv-out");
-        test::write_file(out / "zv-out-name", "the user's");
-        std::string script = c.script;
-        if (const std::size_t at = script.find("@USER@"); at != std::string::npos)
-            script.replace(at, 6, out.path().string());
-        home_.use_fake_ytdlp(std::string(test::kFindFolders) + script);
-        test::JobRun run = test::run_job_to_end("x", out.path(), OutputFormat::Mp4);
-        std::vector<std::string> expected{"zv-out-name"};
-        if (c.placed) {
-            ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
-            EXPECT_EQ(std::get<Done>(run.status).final_path, out / *c.placed);
-            expected.insert(expected.begin(), *c.placed);
-        } else if (c.failure == nullptr) {
-            ASSERT_TRUE(std::holds_alternative<Done>(run.status)) << failure_of(run);
-            EXPECT_FALSE(std::get<Done>(run.status).final_path.has_value());
-        } else {
-            EXPECT_EQ(failure_of(run), c.failure);
-        }
-        EXPECT_EQ(test::entries_of(out.path()), expected);
-        EXPECT_EQ(test::read_file(out / "zv-out-name"), "the user's");
-        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
-    }
-}
+using FakeTool = test::JobTest;
 
 TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
     // find_tool takes any regular file with an execute bit; these have one, yet the system
@@ -145,21 +48,12 @@ TEST_F(FakeTool, ProgramTheSystemRefusesToRunCannotBeStarted) {
     }
 }
 
-TEST_F(FakeTool, FoldersThatCannotBeMade) {
-    // The output folder fails the job before anything runs, in the job's own words.
-    const auto record = out_ / "ran";
-    test::write_recording_fake(home_.bin() / "yt-dlp", record);
-    test::write_file(out_ / "a file", "x");
-    test::JobRun run = test::run_job_to_end("x", out_ / "a file" / "inside", OutputFormat::Mp4);
-    EXPECT_EQ(failure_of(run), FOLDER_IS_A_FILE);
-    EXPECT_FALSE(test::recorded_arguments(record)) << "yt-dlp never ran";
-    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
-
+// A file where the temporary folder belongs fails the job in the system's words; the job's
+// clean-up takes it away.
+TEST_F(FakeTool, ATemporaryFolderThatIsAFileFailsTheJobInTheSystemsWords) {
     home_.use_fake_ytdlp("#!/bin/sh\nexit 0\n");
-
-    // A file where the temporary folder belongs; the job's clean-up takes it away.
     test::write_file(home_.tmp(), "x");
-    run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
+    const test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);
     EXPECT_EQ(failure_of(run), "Not a directory");
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }

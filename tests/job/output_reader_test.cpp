@@ -9,6 +9,7 @@
 
 #include "platform/process.h"
 #include "support/poll.h"
+#include "support/stand_in.h"
 #include "support/temp_dir.h"
 
 namespace zv::job {
@@ -17,10 +18,10 @@ namespace {
 // The lines read_output_lines sends for a pipe that carries exactly `bytes`.
 std::vector<std::string> lines_of(const std::string& bytes, bool from_stderr) {
     test::TempDir dir;
-    test::write_file(dir / "bytes", bytes);
-    std::string script = from_stderr ? "cat \"$0\" >&2" : "cat \"$0\"";
-    auto child = platform::ChildProcess::start(
-        platform::Command{"/bin/sh", {"-c", script, (dir / "bytes").string()}, {}});
+    const auto program = dir / test::program_file_name("writer");
+    test::StandIn steps;
+    test::write_stand_in(program, from_stderr ? steps.print_error(bytes) : steps.print(bytes));
+    auto child = platform::ChildProcess::start(platform::Command{program, {}, {}});
     EXPECT_TRUE(child.ok());
     if (!child.ok())
         return {};
@@ -66,8 +67,10 @@ TEST(ReadOutputLines, SplitsDecodesAndTrims) {
 }
 
 TEST(ReadOutputLines, StopsWhenTheConsumerIsGoneThoughThePipeStaysOpen) {
-    auto child = platform::ChildProcess::start(
-        platform::Command{"/bin/sh", {"-c", "echo one; echo two; exec sleep 30"}, {}});
+    test::TempDir dir;
+    const auto program = dir / test::program_file_name("writer");
+    test::write_stand_in(program, test::StandIn().print("one\ntwo\n").sleep_seconds(30));
+    auto child = platform::ChildProcess::start(platform::Command{program, {}, {}});
     ASSERT_TRUE(child.ok());
     auto queue = make_line_queue();
     { LineConsumer gone = std::move(queue.consumer); }

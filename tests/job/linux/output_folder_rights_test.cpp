@@ -60,33 +60,15 @@ int in_child(const std::function<int()>& check) {
 
 constexpr uid_t kNobody = 65534;
 
-class OutputFolderCheck : public ::testing::Test {
+class OutputFolderRights : public ::testing::Test {
   protected:
     test::TempDir dir_{"zv-folder"};
 };
 
-TEST_F(OutputFolderCheck, MissingFoldersAreMadeAndLeftEmpty) {
-    const fs::path folder = dir_ / "mes vidéos" / "été";
-    EXPECT_TRUE(check_output_folder(folder).ok());
-    EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_TRUE(test::entries_of(folder).empty()) << "the probe file is gone again";
-    EXPECT_TRUE(check_output_folder(folder).ok()) << "an existing folder";
-}
-
-TEST_F(OutputFolderCheck, AFileInThePlaceOfTheFolderOrAParent) {
-    test::write_file(dir_ / "a file", "x");
-    for (const fs::path& folder : {dir_ / "a file", dir_ / "a file" / "inside" / "deeper"}) {
-        const Status checked = check_output_folder(folder);
-        ASSERT_FALSE(checked.ok()) << folder;
-        EXPECT_EQ(checked.error(), FOLDER_IS_A_FILE) << folder;
-    }
-    EXPECT_EQ(test::read_file(dir_ / "a file"), "x");
-}
-
 // A folder on a read-only disk, which not even root may write to: a read-only mount in a mount
 // namespace of the child's own. Without the rights for that the folder's mode serves, which
 // holds back everyone but root.
-TEST_F(OutputFolderCheck, AReadOnlyFolder) {
+TEST_F(OutputFolderRights, AReadOnlyFolder) {
     const fs::path folder = dir_ / "read-only";
     fs::create_directories(folder);
     const auto on_read_only_disk = [&](const fs::path& target) {
@@ -110,7 +92,7 @@ TEST_F(OutputFolderCheck, AReadOnlyFolder) {
 
 // Root may write anywhere; the user the program runs as may not. The check runs as "nobody" in
 // a child, on a folder of root's that root itself can use.
-TEST_F(OutputFolderCheck, AUserWithoutRightsWhereRootWouldPass) {
+TEST_F(OutputFolderRights, AUserWithoutRightsWhereRootWouldPass) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to take another user's rights";
     fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |

@@ -1,0 +1,168 @@
+// Whole downloads through the real program: the file a user gets, what the folder held stays, a
+// playlist into its folder, and a full disk said as such.
+#include "app/linux/real_program_fixture.h"
+
+namespace zv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
+    start();
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(settles([](const test::Screenshot&) { return true; })) << "the intro never ended";
+    save("idle");
+    type_link(server_.url("sample.mp4"));
+
+    click(test::centre_of(layout_.format_button));
+    const ui::Rect menu = ui::menu_rect(layout_);
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        // The menu's last item, unfolded: its left frame column is Ink.
+        return shot.value(static_cast<int>(menu.left), static_cast<int>(menu.bottom) - 10) < 24;
+    })) << "the menu did not open";
+    click({(menu.left + menu.right) / 2.0f, menu.top + 44.0f + 22.0f});
+    const fs::path config = data_.bin().parent_path() / "config.txt";
+    ASSERT_TRUE(test::eventually([&] { return test::read_file(config).ends_with("fmt=mp3\n"); }))
+        << test::read_file(config);
+
+    press_download();
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
+    ASSERT_GT(done.inked(), 50);
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    save("done");
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
+    EXPECT_EQ(test::probe_format(out_ / "sample.mp3"), "mp3");
+}
+
+// The folder already holds this link's MP4 and another video's MP3 of the same title: the MP3 of
+// this link takes neither away, and the done line names the file this job made.
+TEST_F(RealProgram, KeepsWhatTheFolderHeldAndNamesItsOwnFile) {
+    fs::copy_file(media_ / "sample.mp4", out_ / "sample.mp4");
+    test::write_file(out_ / "sample.mp3", "another video's sound");
+    std::ofstream(data_.bin().parent_path() / "config.txt")
+        << "dir=" << out_.string() << "\nfmt=mp3\n";
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("sample.mp4"));
+    press_download();
+    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3"});
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    EXPECT_EQ(test::entries_of(out_),
+              (std::vector<std::string>{"sample (2).mp3", "sample.mp3", "sample.mp4"}));
+    EXPECT_EQ(test::read_file(out_ / "sample.mp4"), test::read_file(media_ / "sample.mp4"));
+    EXPECT_EQ(test::read_file(out_ / "sample.mp3"), "another video's sound");
+    EXPECT_EQ(test::probe_format(out_ / "sample (2).mp3"), "mp3");
+}
+
+// The folder lies on a disk too small for the file: the window says which disk is full, and
+// nothing is left under the file's name.
+TEST_F(RealProgram, SaysWhichDiskIsFullAndKeepsNoCutFile) {
+    test::SmallVolume volume(out_, 64 * 1024);
+    if (!volume.error().empty())
+        GTEST_SKIP() << "no volume of our own: " << volume.error();
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("sample.mp4"));
+    press_download();
+    const test::InkMask error =
+        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION"});
+    EXPECT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
+    EXPECT_TRUE(test::entries_of(out_).empty()) << ::testing::PrintToString(test::entries_of(out_));
+}
+
+// Nothing but keys from the first screen to the finished file.
+TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
+    start();
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(settles([](const test::Screenshot&) { return true; })) << "the intro never ended";
+    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+    const auto key = [&](const std::string& name) {
+        xdotool({"keydown", name, "sleep", "0.15", "keyup", name});
+    };
+    const auto ink_at = [&](float x, float y) {
+        return [=](const test::Screenshot& shot) {
+            return shot.value(static_cast<int>(x), static_cast<int>(y)) < 24;
+        };
+    };
+    // On a busy machine a key can be lost before the toolkit has seen the window take the
+    // keyboard, or arrive late: Tab is pressed until the wanted control shows the focus and
+    // still shows it a moment later, a bounded number of times (the order wraps round).
+    const auto tab_to = [&](auto focused) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            key("Tab");
+            if (shows(focused, 3s) && settles(focused, 5s))
+                return true;
+        }
+        return false;
+    };
+    const ui::Rect& link = layout_.link_box;
+    ASSERT_TRUE(tab_to(ink_at(link.left + 20, link.top + 1))) << "the field took no focus";
+    const std::string url = server_.url("sample.mp4");
+    xdotool({"type", "--delay", "5", url});
+    ASSERT_TRUE(shows(matching(link_in_field(url)), 20s)) << "the field never showed the link";
+
+    const ui::Rect& format = layout_.format_button;
+    ASSERT_TRUE(tab_to(ink_at(format.left + 20, format.top + 1))) << "no focus on the format";
+    key("space");
+    const ui::Rect menu = ui::menu_rect(layout_);
+    ASSERT_TRUE(shows(ink_at(menu.left, menu.bottom - 10), 20s)) << "the menu did not open";
+    key("Down");
+    key("Return");
+    const fs::path config = data_.bin().parent_path() / "config.txt";
+    ASSERT_TRUE(test::eventually([&] { return test::read_file(config).ends_with("fmt=mp3\n"); }))
+        << test::read_file(config);
+
+    const ui::Rect& button = layout_.download_button;
+    ASSERT_TRUE(tab_to([&](const test::Screenshot& shot) {
+        // The focus frame: Paper 4 pixels inside the Ink button.
+        return shot.value(static_cast<int>(button.left) + 20, static_cast<int>(button.top) + 4) >
+               230;
+    })) << "no focus on the button";
+    key("Return");
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
+}
+
+// A page of three videos: the panel names the playlist and the video it stands at, then counts
+// the files, which lie in the playlist's folder.
+TEST_F(RealProgram, FetchesAPlaylistIntoItsFolder) {
+    fs::copy_file(media_ / "sample.mp4", media_ / "third.mp4");
+    test::write_file(media_ / "list.html",
+                     "<!DOCTYPE html><html><head><title>Ma Playlist</title></head><body>"
+                     "<video src=\"sample.mp4\"></video><video src=\"held/long.mp4\"></video>"
+                     "<video src=\"third.mp4\"></video></body></html>\n");
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("list.html"));
+    press_download();
+    job::JobState second;
+    second.list_name = "Ma Playlist";
+    second.list_index = 2;
+    second.list_count = 3;
+    const test::InkMask place = title_line(second);
+    ASSERT_GT(place.inked(), 50);
+    const int cells = ui::panel_geometry(layout_).cells;
+    // The second video held by the server, past the first third of the bar.
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        return test::mismatches(shot, place) == 0 && cell(shot, cells / 3 + 1) < 24 &&
+               cell(shot, cells - 1) > 220;
+    })) << test::mismatches(last_, place)
+        << " pixels differ";
+    save("list-running");
+
+    server_.open_gate();
+    const test::InkMask done =
+        panel_line(job::Done{std::nullopt, job::ListSummary{3, 3, 0, "", out_ / "Ma Playlist"}});
+    ASSERT_GT(done.inked(), 50);
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    save("list-done");
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"Ma Playlist"});
+    EXPECT_EQ(test::entries_of(out_ / "Ma Playlist"),
+              (std::vector<std::string>{"Ma Playlist (1).mp4", "Ma Playlist (2).mp4",
+                                        "Ma Playlist (3).mp4"}));
+}
+
+}  // namespace
+}  // namespace zv::app

@@ -1,0 +1,145 @@
+// Whole jobs with the stand-in yt-dlp built by the same compiler: the job's command line reaches
+// it, its marker lines are read from its pipes, its error line is classified, and a cancel ends
+// it with the grandchild it started, on both systems.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "download/job_runner.h"
+#include "platform/folders.h"
+#include "platform/path_text.h"
+#include "support/job_harness.h"
+#include "support/poll.h"
+#include "support/process_end.h"
+#include "support/stand_in.h"
+
+namespace zv::job {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::StandIn;
+
+// Prints the title and two progress lines, writes the file into the folder yt-dlp was given
+// and prints its file line, as a download that ends well does.
+StandIn delivering() {
+    return StandIn()
+        .print("__T__\"Titre\"\n__P__5|10|NA|100|1\n__P__10|10|NA|100|0\n")
+        .write("{out}/Titre.mp4", "video")
+        .print_file_line("{out}/Titre.mp4");
+}
+
+StandIn failing() {
+    return StandIn()
+        .print_error("ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found\n")
+        .exit(1);
+}
+
+class StandInJob : public ::testing::Test {
+  protected:
+    StandInJob() { fs::create_directories(out_); }
+
+    // Runs a job to its end; `cancel` presses the cancel once the grandchild's pid is known.
+    JobOutcome run(const StandIn& steps, bool cancel = false) {
+        home_.use_stand_in(steps);
+        SharedJobHandle job = make_shared_job();
+        const JobOptions options = test::offline_job_options();
+        std::thread worker([&] {
+            run_job({{"https://youtu.be/x"}, out_, OutputFormat::Mp4, job}, options);
+        });
+        if (cancel) {
+            EXPECT_TRUE(test::eventually([&] {
+                return job->snapshot().child_pid.has_value() && fs::exists(record_);
+            })) << "the stand-in never started its grandchild";
+            request_cancel(*job, options);
+        }
+        worker.join();
+        return *job->snapshot().outcome;
+    }
+
+    std::uint32_t grandchild() const {
+        return static_cast<std::uint32_t>(std::stoul(test::read_file(record_)));
+    }
+
+    test::TestDataHome home_;
+    test::TempDir root_{"zv-standin"};
+    fs::path out_ = root_ / platform::path_from_text("Vidéos");
+    const fs::path record_ = root_ / "grandchild.pid";
+};
+
+TEST_F(StandInJob, AFinishedFileEndsDone) {
+    const JobOutcome outcome = run(delivering());
+    const auto* done = std::get_if<Success>(&outcome);
+    ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
+    EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
+    EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
+    EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+}
+
+// A folder past Windows' old 260 characters: yt-dlp is handed it and the finished file moves
+// into it.
+TEST_F(StandInJob, AFolderPastTheOldPathLimitTakesTheFile) {
+    while (out_.native().size() < 300)
+        out_ /= platform::path_from_text("dossier très long " + std::string(20, 'x'));
+    fs::create_directories(out_);
+    const JobOutcome outcome = run(delivering());
+    const auto* done = std::get_if<Success>(&outcome);
+    ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
+    EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
+    EXPECT_GT(done->final_path->native().size(), 300u);
+    EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
+}
+
+TEST_F(StandInJob, AnErrorLineIsClassified) {
+    const JobOutcome outcome = run(failing());
+    ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+    EXPECT_EQ(std::get<Failure>(outcome).message, "VIDÉO OU PAGE INTROUVABLE");
+}
+
+TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    const JobOutcome outcome = run(
+        StandIn().start_sleeping_child(record_).print("__T__\"Titre\"\n").sleep_seconds(60), true);
+    ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+    EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+    EXPECT_TRUE(test::process_ends_within(grandchild(), 1000ms)) << "the grandchild runs on";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // not the stand-in's minute
+    EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+    EXPECT_TRUE(fs::is_empty(out_));
+}
+
+TEST_F(StandInJob, AGrandchildHoldingThePipesEndsWithTheJob) {
+    struct Case {
+        const char* name;
+        StandIn then;
+        bool done;  // else failed with the classified error
+    };
+    for (const Case& c :
+         {Case{"held-fail", failing(), false}, Case{"held-done", delivering(), true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(record_);
+        fs::remove(out_ / "Titre.mp4");
+        const auto start = std::chrono::steady_clock::now();
+        const JobOutcome outcome =
+            run(StandIn().start_sleeping_child(record_, true).and_then(c.then));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("[ measured ] %s: the whole job took %.2f s\n", c.name, took.count());
+        // Well above the grace the job gives the pipes, well below the grandchild's minute.
+        EXPECT_LT(took, 30s) << "the job waited for the grandchild";
+        if (c.done) {
+            const auto* done = std::get_if<Success>(&outcome);
+            ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
+            EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+            EXPECT_EQ(std::get<Failure>(outcome).message, "VIDÉO OU PAGE INTROUVABLE");
+        }
+        EXPECT_TRUE(test::process_ends_within(grandchild(), 30000ms)) << "the grandchild runs on";
+    }
+}
+
+}  // namespace
+}  // namespace zv::job

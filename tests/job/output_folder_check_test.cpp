@@ -1,0 +1,36 @@
+// The output folder's check where every system agrees: missing folders are made, a file in the
+// folder's place is refused. What rights and mounts do is in the system folders.
+#include "download/job/output_folder_check.h"
+
+#include <gtest/gtest.h>
+
+#include "support/job_harness.h"
+#include "support/temp_dir.h"
+
+namespace zv::job {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OutputFolderCheck, MissingFoldersAreMadeAndLeftEmpty) {
+    const test::TempDir dir{"zv-folder"};
+    const fs::path folder = dir / "mes vidéos" / "été";
+    EXPECT_TRUE(check_output_folder(folder).ok());
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(test::entries_of(folder).empty()) << "the probe file is gone again";
+    EXPECT_TRUE(check_output_folder(folder).ok()) << "an existing folder";
+}
+
+TEST(OutputFolderCheck, AFileInThePlaceOfTheFolderOrAParent) {
+    const test::TempDir dir{"zv-folder"};
+    test::write_file(dir / "a file", "x");
+    for (const fs::path& folder : {dir / "a file", dir / "a file" / "inside" / "deeper"}) {
+        const Status checked = check_output_folder(folder);
+        ASSERT_FALSE(checked.ok()) << folder;
+        EXPECT_EQ(checked.error(), FOLDER_IS_A_FILE) << folder;
+    }
+    EXPECT_EQ(test::read_file(dir / "a file"), "x");
+}
+
+}  // namespace
+}  // namespace zv::job
