@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,13 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
         const platform::Command command = build(c.format, "https://youtu.be/dQw4w9WgXcQ");
         Arguments expected = kHead;
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        expected.insert(expected.end(), {"--", "https://youtu.be/dQw4w9WgXcQ"});
+        expected.insert(expected.end(),
+                        {"--print",
+                         "before_dl:__S__%(duration)s|%(filesize)s|%(filesize_approx)s|"
+                         "%(requested_formats.0.filesize)s|%(requested_formats.0.filesize_approx)s|"
+                         "%(requested_formats.1.filesize)s|%(requested_formats.1.filesize_approx)s|"
+                         "%(requested_formats.1.format_id)s",
+                         "--", "https://youtu.be/dQw4w9WgXcQ"});
         EXPECT_EQ(command.program, std::filesystem::path("/opt/yt dlp/yt-dlp"));
         EXPECT_EQ(command.arguments, expected) << static_cast<int>(c.format);
         ASSERT_GE(command.environment.size(), 2u);
@@ -80,6 +87,22 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
 TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {
     const platform::Command command = build(OutputFormat::Mp4, "x");
     EXPECT_EQ(command.arguments.at(15).size(), 138u);
+}
+
+// yt-dlp splits the arguments of "--postprocessor-args" as a shell would: the path stays one
+// word with its spaces, quotes and backslashes.
+TEST(YtdlpCommand, ConversionProgressGoesToTheGivenFileForExtractionAndMerge) {
+    const platform::Command command = build_ytdlp_command(
+        "/opt/yt-dlp", "/opt/ffmpeg", "/out", "/tmp/parts", OutputFormat::Mp3, "x", "/bin",
+        std::nullopt, platform::path_from_text("/tmp/job 1/l'été\\x.txt"));
+    const Arguments& a = command.arguments;
+    const std::string option = ":-progress 'file:/tmp/job 1/l'\"'\"'été\\x.txt'";
+    for (const std::string step : {"ExtractAudio", "Merger"}) {
+        const auto at = std::find(a.begin(), a.end(), step + "+ffmpeg_o" + option);
+        ASSERT_NE(at, a.end()) << step;
+        EXPECT_EQ(*(at - 1), "--postprocessor-args");
+        EXPECT_LT(at, a.end() - 2) << "before the link";
+    }
 }
 
 TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "download/job/conversion_progress.h"
+#include "download/job/media_plan.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
 
@@ -46,7 +48,8 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& temp_folder, OutputFormat format,
                                       std::string_view link,
                                       const std::filesystem::path& tools_folder,
-                                      std::optional<std::string_view> cookies_browser) {
+                                      std::optional<std::string_view> cookies_browser,
+                                      const std::filesystem::path& conversion_progress_file) {
     platform::Command command;
     command.program = ytdlp_path;
     command.arguments = {
@@ -83,6 +86,12 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         platform::path_text(ffmpeg_path),
     };
     append_format_tail(command.arguments, format);
+    command.arguments.emplace_back("--print");
+    command.arguments.emplace_back(plan_print_template());
+    if (!conversion_progress_file.empty()) {
+        for (std::string& argument : conversion_progress_arguments(conversion_progress_file))
+            command.arguments.push_back(std::move(argument));
+    }
     if (cookies_browser) {
         command.arguments.emplace_back("--cookies-from-browser");
         command.arguments.emplace_back(*cookies_browser);
