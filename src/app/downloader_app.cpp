@@ -153,14 +153,23 @@ bool DownloaderApp::frame() {
                              layout.revealed && mode != ui::ButtonMode::Cancelling, open_shown,
                              !running};
     targets.retry = retry_shown;
-    const ui::FieldFocus field_focus = move_focus(keys, targets);
+    ui::FieldFocus field_focus = move_focus(keys, targets);
+    if (keys.tab)
+        ready_field.let_go();
+    const ui::FieldRequest ready =
+        ready_field.before_row(layout.revealed, running, field_had_focus, url);
+    if (ready.take) {
+        field_focus = ui::FieldFocus::Take;
+        focus = ui::Focus::Link;
+    }
     const bool menu_had_keys = format_menu_open;
     const auto activated = [&](ui::Focus control) {
         return keys.activate && !menu_had_keys && focus == control && targets.has(control);
     };
 
     const ui::Painter row = area.main().clipped(ui::reveal_clip(layout));
-    const ui::LinkFieldResult field = ui::draw_link_field(row, layout, url, running, field_focus);
+    const ui::LinkFieldResult field =
+        ui::draw_link_field(row, layout, url, running, field_focus, ready.cursor);
     follow_the_field(field.focused);
     if (field.enter && !running)
         start_job(t);

@@ -17,6 +17,7 @@
 #include "ui/keyboard_focus.h"
 #include "ui/linear_animation.h"
 #include "ui/particle.h"
+#include "ui/ready_field.h"
 
 namespace zv::app {
 
@@ -61,6 +62,7 @@ class DownloaderApp {
     bool retry_shown = false;           // the last frame showed the retry with cookies
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
+    ui::ReadyField ready_field;         // the link field's keyboard at the start and after a job
 
   private:
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);

@@ -108,9 +108,10 @@ TEST_F(Controls, BeforeTheRowIsOpenNothingReacts) {
     const float tip_x = std::round(row.format_button.right - 28.0f - 0.5f * 2.0f);
     EXPECT_EQ(test::HeadlessScreen::count_fills(quads, {tip_x, m + 2, tip_x + 2, m + 4}, ui::Ink),
               1);
+    // No field to type into yet, but the keys are kept for it.
     driver_.screen.type("abc");
     driver_.frame_at(1.26);
-    EXPECT_EQ(driver_.app.url, "");  // no field to type into yet
+    EXPECT_EQ(driver_.app.url, "abc");
 }
 
 TEST_F(Controls, TheDownloadButtonLiftsUnderThePointerAndLiesFlatWhileHeld) {
@@ -189,7 +190,8 @@ TEST_F(Controls, TheLinkFieldShowsItsHintAndAThickerFrameWhileFocused) {
     const auto hint = driver_.text_starting(quads, 16, "COLLE");
     EXPECT_EQ(hint.text, "COLLE UN LIEN YOUTUBE");
     EXPECT_EQ(hint.colour, ui::Muted);
-    EXPECT_EQ(test::HeadlessScreen::count_fills(quads, {box.left, box.top, box.right, box.top + 1},
+    // The field has the keyboard from the moment the row is open.
+    EXPECT_EQ(test::HeadlessScreen::count_fills(quads, {box.left, box.top, box.right, box.top + 2},
                                                 ui::Ink),
               1);
     type_link("https://youtu.be/é");

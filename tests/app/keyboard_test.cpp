@@ -51,8 +51,7 @@ class Keyboard : public ::testing::Test {
 
 TEST_F(Keyboard, TabGoesThroughTheControlsInScreenOrderAndShowsTheFocus) {
     const ui::ScreenLayout layout = driver_.layout();
-    tab();
-    driver_.frame();  // the field takes the keyboard in the frame after the request
+    // The field has the keyboard as soon as the row is open.
     EXPECT_EQ(driver_.app.focus, Focus::Link);
     EXPECT_TRUE(framed(driver_.frame(), layout.link_box, 0.0f, ui::Ink));
     driver_.screen.type("abc");
@@ -82,8 +81,7 @@ TEST_F(Keyboard, TabGoesThroughTheControlsInScreenOrderAndShowsTheFocus) {
 }
 
 TEST_F(Keyboard, TheMenuOpensWithSpaceMovesWithTheArrowsAndChoosesWithEnter) {
-    tab();
-    tab();
+    tab();  // from the field, which has the keyboard once the row is open
     ASSERT_EQ(driver_.app.focus, Focus::Format);
     driver_.press(ImGuiKey_Space);
     ASSERT_TRUE(driver_.app.format_menu_open);

@@ -132,8 +132,9 @@ class RealProgram : public ::testing::Test {
         }
     }
 
-    // Starts the program and waits for its row to be open.
-    void start() {
+    // Starts the program and waits for its window, and unless told otherwise for its row to be
+    // open.
+    void start(bool wait_for_the_row = true) {
         platform::Command command{
             PROGRAM,
             {},
@@ -149,6 +150,8 @@ class RealProgram : public ::testing::Test {
         ASSERT_TRUE(test::eventually(
             [&] { return (window_ = test::find_window(display_)).has_value(); }, 60s))
             << "no window";
+        if (!wait_for_the_row)
+            return;
         const ui::Rect& button = layout_.download_button;
         ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
             // The far corner of the download button shows only once the row is fully open.
@@ -196,6 +199,19 @@ class RealProgram : public ::testing::Test {
         std::vector<std::string> argv = {"xdotool"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         EXPECT_EQ(display_.run(argv).status, 0) << arguments.front();
+    }
+    // What the program's Ctrl+V will find: xclip owns the clipboard (in the background, until
+    // another owner takes it or the display ends).
+    void set_clipboard(const std::string& text) {
+        EXPECT_EQ(display_
+                      .run({"sh", "-c", "printf %s \"$1\" | xclip -selection clipboard >/dev/null 2>&1",
+                            "sh", text})
+                      .status,
+                  0);
+    }
+    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+    void hold_key(const std::string& name) {
+        xdotool({"keydown", name, "sleep", "0.15", "keyup", name});
     }
     void click(ImVec2 p) {
         xdotool({"mousemove", std::to_string(window_->left + static_cast<int>(p.x)),
@@ -322,6 +338,23 @@ TEST_F(RealProgram, SaysWhichDiskIsFullAndKeepsNoCutFile) {
         panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION", 1.0});
     EXPECT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
     EXPECT_TRUE(test::entries_of(out_).empty()) << ::testing::PrintToString(test::entries_of(out_));
+}
+
+// Keys typed and a link pasted as soon as the window is there, while the intro still runs, are
+// kept; once the row is open the field has the keyboard, and Ctrl+V adds to it without a click.
+TEST_F(RealProgram, TheFieldKeepsKeysOfTheIntroAndPastesWithoutAClick) {
+    start(false);
+    ASSERT_TRUE(window_);
+    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+    set_clipboard("youtu.be/");
+    xdotool({"type", "--delay", "5", "https://"});
+    hold_key("ctrl+v");
+    ASSERT_TRUE(shows(matching(link_in_field("https://youtu.be/")), 60s))
+        << "the field never showed what the intro took";
+    set_clipboard("x?t=1");
+    hold_key("ctrl+v");
+    EXPECT_TRUE(shows(matching(link_in_field("https://youtu.be/x?t=1")), 20s))
+        << "Ctrl+V did not reach the field";
 }
 
 // Nothing but keys from the first screen to the finished file.
