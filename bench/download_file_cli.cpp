@@ -4,11 +4,11 @@
 //   download_file_cli URL DESTINATION CHECKSUM_LIST_URL ASSET_NAME CA_FILE
 #include <cstdint>
 #include <fstream>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <string>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/file_download.h"
 
 namespace {

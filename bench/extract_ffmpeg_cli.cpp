@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/ffmpeg_archive.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/deno_archive.h"
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/file_download.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "download/job/output_line.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ void BM_CleanRecordedLines(benchmark::State& state) {
         raw.push_back(line.text + "\r\n");
     for (auto _ : state) {
         for (const std::string& bytes : raw) {
-            std::string text = zv::job::decode_utf8_lossy(bytes);
-            text.resize(zv::job::trim_trailing_space(text).size());
+            std::string text = zv::platform::decode_utf8_lossy(bytes);
+            text.resize(zv::platform::trim_trailing_space(text).size());
             benchmark::DoNotOptimize(text.data());
         }
     }

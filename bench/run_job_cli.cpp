@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "download/job/job_runner.h"
 #include "download/job/ytdlp_command.h"
+#include "download/job_runner.h"
 #include "download/tools/tool_paths.h"
 #include "platform/folders.h"
 

@@ -21,7 +21,6 @@ foreach(pair "title_font:Silkscreen-Bold.ttf" "mono_font:DepartureMono-Regular.o
 endforeach()
 
 file(GLOB ZV_GUI_SOURCES CONFIGURE_DEPENDS app/*.cpp ui/*.cpp)
-list(FILTER ZV_GUI_SOURCES EXCLUDE REGEX "/app/settings[^/]*\\.cpp$")
 add_library(zv_gui STATIC ${ZV_GUI_SOURCES} ${ZV_EMBEDDED_SOURCES})
 target_link_libraries(zv_gui PUBLIC zv_core zv_folder_picker ${ZV_GUI_LIBRARIES})
 

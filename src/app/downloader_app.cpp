@@ -7,14 +7,13 @@
 #include <utility>
 
 #include "app/fonts.h"
-#include "app/settings.h"
 #include "download/job/cookie_browser.h"
-#include "download/job/utf8_text.h"
 #include "platform/file_manager.h"
 #include "platform/folder_picker.h"
 #include "platform/path_text.h"
-#include "ui/bottom_line.h"
-#include "ui/folder_action.h"
+#include "platform/utf8_text.h"
+#include "settings/settings.h"
+#include "ui/folder_line.h"
 #include "ui/font_book.h"
 #include "ui/format_button.h"
 #include "ui/format_menu.h"
@@ -53,7 +52,7 @@ void DownloaderApp::pick_folder() {
     // The dialog blocks this thread; no frame is drawn until it closes.
     if (std::optional<std::filesystem::path> chosen = platform::pick_folder(folder)) {
         folder = std::move(*chosen);
-        save_settings(folder, format);
+        settings::save_settings(folder, format);
     }
 }
 
@@ -215,7 +214,7 @@ bool DownloaderApp::frame() {
         if (menu.chosen) {
             format = *menu.chosen;
             format_menu_open = false;
-            save_settings(folder, format);
+            settings::save_settings(folder, format);
         } else if (menu.close) {
             format_menu_open = false;
         }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/fallback_glyphs.h"
-#include "download/job/job_runner.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
-#include "download/job/shared_job.h"
+#include "download/job_runner.h"
+#include "download/shared/shared_job.h"
 #include "ui/confetti.h"
 #include "ui/download_button.h"
 #include "ui/keyboard_focus.h"

@@ -8,10 +8,10 @@
 
 #include "app/downloader_app.h"
 #include "app/fonts.h"
-#include "app/settings.h"
 #include "app/style.h"
 #include "app/window_options.h"
 #include "app/window_shell.h"
+#include "settings/settings.h"
 
 namespace zv::app {
 
@@ -20,8 +20,8 @@ int run_program() {
     const Status result = run_window_shell(options, [](ImGuiIO& io) {
         install_fonts(io);
         apply_style(ImGui::GetStyle());
-        Settings settings = load_settings();
-        return std::make_unique<DownloaderApp>(std::move(settings.folder), settings.format);
+        settings::Settings remembered = settings::load_settings();
+        return std::make_unique<DownloaderApp>(std::move(remembered.folder), remembered.format);
     });
     if (!result) {
         std::fprintf(stderr, "Error: %s\n", result.error().c_str());

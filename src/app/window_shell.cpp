@@ -1,16 +1,13 @@
 #include "app/window_shell.h"
 
-// The font texture uses constants of OpenGL 3 (one-channel formats, swizzling); not every
-// system's gl.h has them, glext.h does.
-#define GLFW_INCLUDE_GLEXT
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
 #include <cfloat>
-#include <cstdint>
 #include <string>
 
+#include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
 #include "app/shown_picture.h"
@@ -165,71 +162,6 @@ double refresh_interval() {
     const int rate = mode != nullptr && mode->refreshRate > 0 ? mode->refreshRate : 60;
     return 1.0 / rate;
 }
-
-// The font atlas on the graphics side. Sampled pixel for pixel, so on a scaled display the pixel
-// fonts grow as blocks instead of blurring; at scale 1 every glyph lies on whole pixels and
-// nothing changes. Where the context can swizzle, it holds one channel of coverage read as white
-// with that alpha: a quarter of the toolkit's own four-channel copy, which a software renderer
-// keeps in main memory.
-class FontTexture {
-  public:
-    FontTexture(GLFWwindow* window, ImGuiIO& io) {
-        ImGui_ImplOpenGL3_CreateDeviceObjects();  // shaders, buffers and a four-channel texture
-        const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
-        const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
-        swizzle_ = major > 3 || (major == 3 && minor >= 3) ||
-                   glfwExtensionSupported("GL_ARB_texture_swizzle");
-        upload(io);
-    }
-    FontTexture(const FontTexture&) = delete;
-    FontTexture& operator=(const FontTexture&) = delete;
-    // With the context still current; the toolkit's backend no longer knows this texture.
-    ~FontTexture() {
-        if (texture_ != 0)
-            glDeleteTextures(1, &texture_);
-    }
-
-    // The atlas was built again: the texture is made anew from it.
-    void reload(ImGuiIO& io) {
-        if (texture_ != 0) {
-            glDeleteTextures(1, &texture_);
-            texture_ = 0;
-        } else {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();  // the backend's own, from the new atlas
-        }
-        upload(io);
-    }
-
-  private:
-    void upload(ImGuiIO& io) {
-        if (swizzle_) {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            unsigned char* pixels = nullptr;
-            int width = 0, height = 0;
-            io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-            glGenTextures(1, &texture_);
-            glBindTexture(GL_TEXTURE_2D, texture_);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         pixels);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            const GLint white_with_coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_coverage);
-            io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
-        } else {
-            glBindTexture(GL_TEXTURE_2D,
-                          static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        io.Fonts->ClearTexData();  // the pixels now live in the texture
-    }
-
-    bool swizzle_ = false;
-    GLuint texture_ = 0;
-};
 
 // Logical display size, framebuffer scale and pointer position for this frame.
 void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {

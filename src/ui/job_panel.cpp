@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "download/job/cookie_browser.h"
-#include "download/job/utf8_text.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 #include "ui/block_bar.h"
 #include "ui/fade.h"
 #include "ui/palette.h"
@@ -44,7 +44,7 @@ std::string second_line_text(const job::JobState& snapshot) {
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot) {
     std::string name;
     if (done.final_path && done.final_path->has_filename())
-        name = job::decode_utf8_lossy(platform::path_text(done.final_path->filename()));
+        name = platform::decode_utf8_lossy(platform::path_text(done.final_path->filename()));
     else
         name = snapshot.video_title;
     return "TERMIN\u00C9  " + cut_keeping_extension(name, DONE_NAME_CHARACTERS);

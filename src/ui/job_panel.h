@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "download/job/job_status.h"
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "ui/confetti.h"
 #include "ui/painter.h"
 #include "ui/screen_layout.h"

@@ -1,15 +1,15 @@
 #include "ui/text_cut.h"
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::ui {
 
 std::string cut_text(std::string_view text, std::size_t count) {
     if (count == 0)
         return {};
-    if (job::first_characters(text, count).size() == text.size())
+    if (platform::first_characters(text, count).size() == text.size())
         return std::string(text);
-    std::string cut(job::first_characters(text, count - 1));
+    std::string cut(platform::first_characters(text, count - 1));
     cut += "\u2026";
     return cut;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "ui/text_cut.h"
 
 namespace zv::ui {
@@ -13,7 +13,7 @@ constexpr std::string_view kEllipsis = "\u2026";
 std::size_t character_count(std::string_view text) {
     std::size_t count = 0;
     while (!text.empty()) {
-        text.remove_prefix(job::first_characters(text, 1).size());
+        text.remove_prefix(platform::first_characters(text, 1).size());
         ++count;
     }
     return count;
@@ -23,7 +23,7 @@ std::string_view last_characters(std::string_view text, std::size_t count) {
     const std::size_t total = character_count(text);
     if (count >= total)
         return text;
-    return text.substr(job::first_characters(text, total - count).size());
+    return text.substr(platform::first_characters(text, total - count).size());
 }
 
 // The largest k in [0, limit] for which `fits(k)` holds, given that it holds for 0 and that
@@ -69,10 +69,10 @@ std::string fit_end(std::string_view text, float width, const MeasureWidth& meas
     if (measure(text) <= width)
         return std::string(text);
     const std::size_t kept = largest_fitting(character_count(text), [&](std::size_t k) {
-        return k == 0 || measure(std::string(job::first_characters(text, k)) +
+        return k == 0 || measure(std::string(platform::first_characters(text, k)) +
                                  std::string(kEllipsis)) <= width;
     });
-    return std::string(job::first_characters(text, kept)) + std::string(kEllipsis);
+    return std::string(platform::first_characters(text, kept)) + std::string(kEllipsis);
 }
 
 std::string fit_path_middle(std::string_view path, float width, const MeasureWidth& measure,
@@ -106,7 +106,7 @@ std::string fit_path_middle(std::string_view path, float width, const MeasureWid
     const std::size_t total = character_count(path);
     const auto cut = [&](std::size_t k) {
         const std::size_t start = k / 3;
-        return std::string(job::first_characters(path, start)) + std::string(kEllipsis) +
+        return std::string(platform::first_characters(path, start)) + std::string(kEllipsis) +
                std::string(last_characters(path, k - start));
     };
     const std::size_t kept = largest_fitting(

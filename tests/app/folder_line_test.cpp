@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/app_driver.h"
-#include "ui/bottom_line.h"
+#include "ui/folder_line.h"
 #include "ui/palette.h"
 
 namespace zv::app {

@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "download/job/error_classifier.h"
-#include "download/job/utf8_text.h"
 #include "fuzz_check.h"
+#include "platform/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zv::job;
+    using namespace zv::platform;
     using zv::fuzz::check;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     (void)classify_error(bytes);

@@ -17,13 +17,14 @@
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
 #include "download/job/progress_parser.h"
-#include "download/job/utf8_text.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
 using namespace zv::job;
+using namespace zv::platform;
 using zv::fuzz::check;
 
 // The repair on its own: its result is always well-formed, leaves well-formed text as it is, and

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/settings.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "platform/folders.h"
+#include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zv;
@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(platform::data_dir());
     fuzz::write_input(platform::config_path(),
                       std::string_view(reinterpret_cast<const char*>(data), size));
-    const app::Settings loaded = app::load_settings();
+    const settings::Settings loaded = settings::load_settings();
     std::error_code error;
     check(loaded.folder == platform::default_download_dir() ||
               std::filesystem::is_directory(loaded.folder, error),
           "the folder is the default one or an existing one");
 
-    app::save_settings(loaded.folder, loaded.format);
-    const app::Settings reloaded = app::load_settings();
+    settings::save_settings(loaded.folder, loaded.format);
+    const settings::Settings reloaded = settings::load_settings();
     check(reloaded.format == loaded.format, "the format survives a restart");
     check(reloaded.folder == loaded.folder, "the folder survives a restart");
     return 0;

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/deno_archive.h"
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/tool_names.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 
 namespace zv::job {
 namespace {

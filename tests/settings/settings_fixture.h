@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "settings/settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
-namespace zv::app {
+namespace zv::settings {
 
 // A data folder and a home of the test's own, with no download folder recorded, so the default
 // folder is home/Downloads (which does not exist).
@@ -44,4 +44,4 @@ class SettingsTest : public ::testing::Test {
     std::filesystem::path other_ = root_ / "other";
 };
 
-}  // namespace zv::app
+}  // namespace zv::settings

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "settings/settings_fixture.h"
 #include "support/temp_dir.h"
 
-namespace zv::app {
+namespace zv::settings {
 namespace {
 
 using job::OutputFormat;
@@ -152,4 +152,4 @@ TEST_F(SettingsTest, SaveFailuresAreIgnored) {
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::settings

@@ -9,4 +9,7 @@ namespace zv::test {
 // child started afterwards.
 void set_environment_variable(const std::string& name, const std::optional<std::string>& value);
 
+// The value of `name` in this process's environment, UTF-8; nothing when it is not set.
+std::optional<std::string> environment_variable(const std::string& name);
+
 }  // namespace zv::test

@@ -1,7 +1,9 @@
 #pragma once
 // A file a tool search finds as a program.
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv::test {
 
@@ -9,5 +11,8 @@ namespace zv::test {
 // symbolic link at `path` is replaced by the file, so that the file it points to stays as it
 // was; a plain file on Windows, where a program is one by its name.
 void write_executable(const std::filesystem::path& path, std::string_view bytes = "#!/bin/sh\n");
+
+// A value of PATH that holds `folders` in order, joined as this system joins them.
+std::string path_variable(const std::vector<std::filesystem::path>& folders);
 
 }  // namespace zv::test

@@ -69,11 +69,27 @@ fs::path ReleaseSite::deno_asset() const {
     return deno_release() / std::string(tools::DENO_ASSET);
 }
 
+void ReleaseSite::publish_ytdlp(const StandIn& run, std::string_view version) {
+    publish_ytdlp_bytes(stand_in_bytes(StandIn()
+                                           .when_asked_version()
+                                           .print(std::string(version) + "\n")
+                                           .exit(0)
+                                           .when_run()
+                                           .and_then(run)),
+                        version);
+}
+
 void ReleaseSite::publish_ytdlp(std::string_view program, std::string_view version) {
-    ytdlp_bytes_ = kWindowsBuild ? std::string(program)
-                                 : "#!/bin/sh\nif [ \"$1\" = --version ]; then IFS= read -r v < "
-                                   "\"${0%/*}/_internal/version\"; echo \"$v\"; exit 0; fi\n" +
-                                       std::string(program);
+    publish_ytdlp_bytes(kWindowsBuild
+                            ? std::string(program)
+                            : "#!/bin/sh\nif [ \"$1\" = --version ]; then IFS= read -r v < "
+                              "\"${0%/*}/_internal/version\"; echo \"$v\"; exit 0; fi\n" +
+                                  std::string(program),
+                        version);
+}
+
+void ReleaseSite::publish_ytdlp_bytes(std::string bytes, std::string_view version) {
+    ytdlp_bytes_ = std::move(bytes);
     ytdlp_version_ = std::string(version);
     const fs::path work = root_ / "ytdlp-work";
     fs::create_directories(work);

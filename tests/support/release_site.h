@@ -12,6 +12,7 @@
 #include "download/tools/tool_paths.h"
 #include "support/https_server.h"
 #include "support/scoped_env.h"
+#include "support/stand_in.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
@@ -28,6 +29,9 @@ class ReleaseSite {
     // `program` is the rest of a shell script whose front answers "--version" with `version`;
     // on Windows it is the executable's bytes as they are (it answers by itself).
     void publish_ytdlp(std::string_view program, std::string_view version = "2026.10.26");
+    // The same with the stand-in as the executable on both systems: asked "--version" it
+    // answers `version`; run otherwise it takes the steps `run`.
+    void publish_ytdlp(const StandIn& run, std::string_view version = "2026.10.26");
     // The ffmpeg archive from make_archive entries, in this system's format, and its
     // checksums.sha256.
     void publish_ffmpeg(const std::vector<std::string>& entries);
@@ -52,6 +56,8 @@ class ReleaseSite {
     std::vector<std::string> requested() const;
 
   private:
+    void publish_ytdlp_bytes(std::string bytes, std::string_view version);
+
     TempDir root_{"zv-site"};
     HttpsServer server_{root_.path()};
     std::string ytdlp_bytes_;

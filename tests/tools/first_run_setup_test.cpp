@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "download/job/text_format.h"
+#include "download/shared/text_format.h"
 #include "download/tools/tool_names.h"
 #include "support/executable_file.h"
 #include "support/folder_names.h"

@@ -6,7 +6,7 @@
 
 #include "platform/path_text.h"
 #include "support/headless_screen.h"
-#include "ui/bottom_line.h"
+#include "ui/folder_line.h"
 #include "ui/palette.h"
 
 namespace zv::ui {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::ui {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 float ten_per_character(std::string_view text) {
     float width = 0.0f;
     while (!text.empty()) {
-        text.remove_prefix(job::first_characters(text, 1).size());
+        text.remove_prefix(platform::first_characters(text, 1).size());
         width += 10.0f;
     }
     return width;

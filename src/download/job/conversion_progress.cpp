@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "download/job/progress_parser.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "platform/file_io.h"
 #include "platform/path_text.h"
 
@@ -41,7 +41,7 @@ std::optional<ConversionReading> last_conversion_reading(std::string_view text) 
         if (equals == std::string_view::npos)
             continue;
         const std::string_view key = line.substr(0, equals);
-        std::string_view value = trim_space(line.substr(equals + 1));
+        std::string_view value = platform::trim_space(line.substr(equals + 1));
         // out_time_us is in microseconds; old ffmpegs give the same number as out_time_ms.
         if (key == "out_time_us" || (key == "out_time_ms" && std::isnan(micros))) {
             micros = parse_progress_number(value).value_or(unknown);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "download/job/error_classifier.h"
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 
 namespace zv::job {
 

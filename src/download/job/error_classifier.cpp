@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "download/job/shown_text.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "platform/write_refusal.h"
 
 namespace zv::job {
@@ -218,7 +218,7 @@ ClassifiedError classify_failure(std::string_view line) {
         words.remove_prefix(kErrorPrefix.size());
     std::string shown(words);
     flatten_controls(shown);
-    shown = std::string(first_characters(trim_space(shown), kMaxCharacters));
+    shown = std::string(platform::first_characters(platform::trim_space(shown), kMaxCharacters));
     const ErrorCause cause =
         lower.find(kBugReport) != std::string::npos ? ErrorCause::BugReport : ErrorCause::Other;
     if (shown.empty())

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 
 namespace zv::job {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 
 namespace zv::job {
 

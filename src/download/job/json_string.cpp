@@ -1,6 +1,6 @@
 #include "download/job/json_string.h"
 
-#include "platform/utf8_encoding.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "download/job/progress_parser.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
@@ -54,7 +54,7 @@ std::optional<MediaPlan> parse_media_plan(std::string_view fields) {
     }
     MediaPlan plan;
     plan.duration = positive(pieces[0]);
-    const std::string_view second_format = trim_space(pieces[7]);
+    const std::string_view second_format = platform::trim_space(pieces[7]);
     if (!second_format.empty() && second_format != "NA") {
         plan.streams = {stream_size(pieces[3], pieces[4]), stream_size(pieces[5], pieces[6])};
     } else {

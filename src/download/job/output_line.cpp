@@ -8,9 +8,9 @@
 #include "download/job/media_plan.h"
 #include "download/job/progress_parser.h"
 #include "download/job/shown_text.h"
-#include "download/job/text_format.h"
-#include "download/job/utf8_text.h"
+#include "download/shared/text_format.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
@@ -130,8 +130,8 @@ bool is_one_of_several(std::string_view fields) {
     const std::size_t bar = fields.find('|');
     if (bar == std::string_view::npos)
         return false;
-    const std::string_view index = trim_space(fields.substr(0, bar));
-    const std::string_view count = trim_space(fields.substr(bar + 1));
+    const std::string_view index = platform::trim_space(fields.substr(0, bar));
+    const std::string_view count = platform::trim_space(fields.substr(bar + 1));
     const bool listed = !index.empty() && index != "NA";
     return listed && count != "1";
 }
@@ -195,7 +195,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
     } else if (line.from_stderr) {
         if (text.starts_with(kErrorPrefix))
             state.last_error_line = text;
-        if (!is_blank(text))
+        if (!platform::is_blank(text))
             state.last_stderr_line = text;
     }
 }

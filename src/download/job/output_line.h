@@ -9,12 +9,10 @@
 #include "download/job/bar_progress.h"
 #include "download/job/conversion_progress.h"
 #include "download/job/output_format.h"
-#include "download/job/shared_job.h"
+#include "download/job/progress_parser.h"
+#include "download/shared/shared_job.h"
 
 namespace zv::job {
-
-// What a progress line begins with (the program's progress template prints it).
-inline constexpr std::string_view PROGRESS_MARKER = "__P__";
 
 struct OutputLine {
     bool from_stderr = false;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "download/job/line_splitter.h"
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 
@@ -13,8 +13,8 @@ void read_output_lines(platform::FileDescriptor pipe, bool from_stderr, LineProd
     std::array<char, 8192> buffer;
     LineSplitter splitter;
     const auto deliver = [&](std::string_view bytes) {
-        std::string text = decode_utf8_lossy(bytes);
-        text.resize(trim_trailing_space(text).size());
+        std::string text = platform::decode_utf8_lossy(bytes);
+        text.resize(platform::trim_trailing_space(text).size());
         return producer.send(OutputLine{from_stderr, std::move(text)});
     };
     for (;;) {

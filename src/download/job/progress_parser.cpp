@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
@@ -68,7 +68,7 @@ bool is_overflow(std::string_view digits) {
 }  // namespace
 
 std::optional<double> parse_progress_number(std::string_view text) {
-    text = trim_space(text);
+    text = platform::trim_space(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

@@ -1,10 +1,22 @@
 #pragma once
-// The values of one progress marker line, as the worker reads them. Pure functions, callable
-// from any thread.
+// The progress marker line: the template yt-dlp prints it by, and its values as the worker reads
+// them. Pure functions, callable from any thread.
 #include <optional>
 #include <string_view>
 
 namespace zv::job {
+
+// What a progress line begins with.
+inline constexpr std::string_view PROGRESS_MARKER = "__P__";
+
+// yt-dlp's progress template: one marker line per progress update, with the fields of
+// ProgressSample in their order, separated by '|'. yt-dlp prints "NA" for what it does not know.
+inline constexpr std::string_view PROGRESS_TEMPLATE =
+    "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
+    "%(progress.total_bytes_estimate)s|%(progress.speed)s|%(progress.eta)s";
+static_assert(PROGRESS_TEMPLATE.size() == 138);
+static_assert(
+    PROGRESS_TEMPLATE.substr(PROGRESS_TEMPLATE.find(':') + 1).starts_with(PROGRESS_MARKER));
 
 // The five fields yt-dlp prints after "__P__"; a field it could not supply is absent.
 struct ProgressSample {

@@ -1,6 +1,6 @@
 #include "download/job/shown_text.h"
 
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 
@@ -12,7 +12,7 @@ void flatten_controls(std::string& text) {
 }
 
 void keep_for_display(std::string& text, std::size_t count) {
-    text.resize(first_characters(text, count).size());
+    text.resize(platform::first_characters(text, count).size());
     flatten_controls(text);
 }
 

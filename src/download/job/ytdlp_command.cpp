@@ -5,18 +5,12 @@
 
 #include "download/job/conversion_progress.h"
 #include "download/job/media_plan.h"
+#include "download/job/progress_parser.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
 
 namespace zv::job {
 namespace {
-
-// One marker line per progress update: downloaded, total, estimated total, speed and remaining
-// seconds, separated by '|'. yt-dlp prints "NA" for what it does not know.
-constexpr std::string_view kProgressTemplate =
-    "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
-    "%(progress.total_bytes_estimate)s|%(progress.speed)s|%(progress.eta)s";
-static_assert(kProgressTemplate.size() == 138);
 
 void append_format_tail(std::vector<std::string>& arguments, OutputFormat format) {
     const std::string word(format_word(format));
@@ -75,7 +69,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "--print",
         "after_move:__F__%(filepath)j",
         "--progress-template",
-        std::string(kProgressTemplate),
+        std::string(PROGRESS_TEMPLATE),
         "-o",
         "%(title).150B.%(ext)s",
         "-P",

@@ -2,7 +2,7 @@
 // Unpacking Deno from its downloaded release archive.
 #include <filesystem>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "platform/result.h"
 
 namespace zv::tools {

@@ -2,7 +2,7 @@
 // Unpacking ffmpeg and ffprobe from the downloaded release archive.
 #include <filesystem>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/tool_archive.h"
 #include "platform/result.h"
 

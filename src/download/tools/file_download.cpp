@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "download/job/text_format.h"
+#include "download/shared/text_format.h"
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
 #include "download/tools/https_client.h"

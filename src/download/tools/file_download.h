@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/archive_pipe.h"
 #include "download/tools/download_tally.h"
 #include "platform/result.h"

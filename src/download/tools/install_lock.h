@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "platform/file_lock.h"
 #include "platform/result.h"
 

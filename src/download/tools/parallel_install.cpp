@@ -9,7 +9,7 @@
 #include <system_error>
 #include <thread>
 
-#include "download/job/text_format.h"
+#include "download/shared/text_format.h"
 #include "download/tools/recent_speed.h"
 
 namespace zv::tools {

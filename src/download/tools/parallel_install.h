@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/download_tally.h"
 #include "platform/result.h"
 

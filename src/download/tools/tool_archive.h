@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/archive_pipe.h"
 #include "platform/result.h"
 

@@ -130,6 +130,9 @@ Result<PlacedTool> install_locked(const Installation& installation, job::SharedJ
     if (installation.unpack != nullptr) {
         if (Status unpacked = installation.unpack(installation.request.destination, job);
             !unpacked) {
+            // The next setup would clear the archive anyway; a cancel must leave nothing now.
+            std::error_code ignored;
+            fs::remove(installation.request.destination, ignored);
             return Error{unpacked.error()};
         }
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/file_download.h"
 #include "download/tools/tool_archive.h"
 #include "platform/result.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "platform/result.h"
 #include "tool_download_base.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/file_download.h"
 #include "platform/file_lock.h"
 #include "platform/result.h"

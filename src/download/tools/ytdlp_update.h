@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "download/job/shared_job.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/tool_paths.h"
 #include "platform/result.h"
 

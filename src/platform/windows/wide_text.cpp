@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/utf8_encoding.h"
+#include "platform/utf8_text.h"
 
 namespace zv::platform::windows {
 namespace {

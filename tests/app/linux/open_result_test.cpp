@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/app_driver.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

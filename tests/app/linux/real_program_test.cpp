@@ -16,10 +16,10 @@
 #include "platform/process.h"
 #include "support/app_driver.h"
 #include "support/child_output.h"
+#include "support/fake_tool.h"
 #include "support/gui/linux/program_window.h"
 #include "support/linux/browser_profile.h"
-#include "support/linux/fake_tool.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"
 #include "support/media_server.h"
@@ -527,9 +527,10 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
 // the error line, and a click runs the job again with them.
 TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
     const fs::path record = home_ / "arguments";
-    test::write_recording_fake(data_.bin() / "yt-dlp", record, 1,
-                               "echo 'ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re "
-                               "not a bot. Use --cookies-from-browser or --cookies' >&2");
+    test::write_recording_fake(
+        data_.bin() / "yt-dlp", record, 1,
+        test::StandIn().print_error("ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re "
+                                    "not a bot. Use --cookies-from-browser or --cookies\n"));
     test::write_firefox_cookies(home_ / "home/.mozilla/firefox/abc.default-release", "a", "b");
     const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", 1.0, "firefox"};
     const test::InkMask error = panel_line(failed);

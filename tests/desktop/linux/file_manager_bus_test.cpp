@@ -12,7 +12,7 @@
 #include "platform/file_manager.h"
 #include "platform/process.h"
 #include "support/child_output.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

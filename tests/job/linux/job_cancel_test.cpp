@@ -5,11 +5,12 @@
 #include <memory>
 #include <optional>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "platform/process.h"
-#include "support/linux/fake_tool.h"
-#include "support/linux/job_harness.h"
+#include "support/fake_tool.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/shell_script.h"
 #include "support/media_server.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"

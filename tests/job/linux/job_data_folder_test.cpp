@@ -4,13 +4,14 @@
 #include <set>
 #include <string>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "platform/folders.h"
+#include "support/fake_tool.h"
 #include "support/folder_names.h"
 #include "support/folder_owner.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
+#include "support/linux/shell_script.h"
 
 namespace zv::job {
 namespace {

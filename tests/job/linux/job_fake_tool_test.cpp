@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "download/job/cookie_browser.h"
-#include "download/job/job_runner.h"
 #include "download/job/output_folder_check.h"
+#include "download/job_runner.h"
 #include "platform/process.h"
-#include "support/linux/fake_tool.h"
-#include "support/linux/held_lock.h"
-#include "support/linux/job_harness.h"
+#include "support/fake_tool.h"
+#include "support/held_lock.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/shell_script.h"
 #include "support/media_server.h"
 #include "support/poll.h"
 
@@ -173,8 +174,8 @@ TEST_F(FakeTool, TheBotCheckOffersTheBrowsersCookies) {
     const auto record = out_ / "arguments";
     test::write_recording_fake(
         home_.bin() / "yt-dlp", record, 1,
-        "echo 'ERROR: [youtube] x: Sign in to confirm you\u2019re not a bot. "
-        "Use --cookies-from-browser or --cookies' >&2");
+        test::StandIn().print_error("ERROR: [youtube] x: Sign in to confirm you\u2019re not a bot. "
+                                    "Use --cookies-from-browser or --cookies\n"));
     const std::string bot = "YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT";
     const auto failed = [&] {
         test::JobRun run = test::run_job_to_end("x", out_.path(), OutputFormat::Mp4);

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "download/job/job_runner.h"
-#include "support/linux/job_harness.h"
+#include "download/job_runner.h"
+#include "support/job_harness.h"
 
 namespace zv::job {
 namespace {

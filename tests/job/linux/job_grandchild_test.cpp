@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "download/job/job_runner.h"
-#include "support/linux/fake_tool.h"
-#include "support/linux/job_harness.h"
+#include "download/job_runner.h"
+#include "support/fake_tool.h"
+#include "support/job_harness.h"
+#include "support/linux/shell_script.h"
 #include "support/poll.h"
 #include "support/process_table.h"
 #include "support/temp_dir.h"
@@ -27,10 +28,10 @@ class GrandchildHoldingThePipes : public ::testing::Test {
     // notes the moment it exits (nanoseconds since the epoch) and exits with `exit_code`.
     void use_fake(bool escape, const std::string& last_words, int exit_code) {
         home_.use_fake_ytdlp(
-            std::string(test::kFindFolders) + std::string(escape ? "setsid " : "") + "sh -c 'echo $$ > " +
-            quoted(pid_file_) + "; exec sleep 60' &\nwhile [ ! -s " + quoted(pid_file_) +
-            " ]; do sleep 0.01; done\necho '__T__\"Titre\"'\n" + last_words + "date +%s%N > " +
-            quoted(exited_file_) + "\nexit " + std::to_string(exit_code) + "\n");
+            std::string(test::kFindFolders) + std::string(escape ? "setsid " : "") +
+            "sh -c 'echo $$ > " + quoted(pid_file_) + "; exec sleep 60' &\nwhile [ ! -s " +
+            quoted(pid_file_) + " ]; do sleep 0.01; done\necho '__T__\"Titre\"'\n" + last_words +
+            "date +%s%N > " + quoted(exited_file_) + "\nexit " + std::to_string(exit_code) + "\n");
     }
 
     static std::string quoted(const std::filesystem::path& path) {

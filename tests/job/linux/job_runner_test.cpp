@@ -1,5 +1,5 @@
 // Jobs run for real: Debian's yt-dlp and ffmpeg downloading from a server on 127.0.0.1.
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "download/job/cookie_browser.h"
-#include "download/job/text_format.h"
+#include "download/shared/text_format.h"
 #include "download/tools/ytdlp_version.h"
 #include "support/linux/browser_profile.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
 #include "support/poll.h"

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "download/tools/ytdlp_update.h"
+#include "support/fake_tool.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
+#include "support/linux/shell_script.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <functional>
 
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 

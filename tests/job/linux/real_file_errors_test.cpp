@@ -7,7 +7,7 @@
 #include "download/job/error_classifier.h"
 #include "platform/process.h"
 #include "support/child_output.h"
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
 #include "support/temp_dir.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "download/job/finished_file.h"
-#include "download/job/job_runner.h"
-#include "support/linux/job_harness.h"
+#include "download/job_runner.h"
+#include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"
 #include "support/media_server.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"

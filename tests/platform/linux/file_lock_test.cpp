@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "support/linux/held_lock.h"
+#include "support/held_lock.h"
 #include "support/lock_probe.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -50,7 +50,7 @@ class ShowResult : public ::testing::Test {
     fs::path fakes() const { return root_ / "bin"; }
     fs::path output() const { return root_ / "Mes vidéos"; }
     fs::path record(const std::string& program) const { return root_ / (program + ".args"); }
-    void fake(const std::string& program, int exit_code = 0, std::string_view then = "") {
+    void fake(const std::string& program, int exit_code = 0, const test::StandIn& then = {}) {
         test::write_recording_fake(fakes() / program, record(program), exit_code, then);
     }
     std::optional<Arguments> arguments(const std::string& program) const {
@@ -178,18 +178,7 @@ TEST_F(ShowResult, GivesTheOpenerAnAbsoluteFolderThatCannotPassForAnOption) {
 TEST_F(ShowResult, ReturnsAtOnceAndRunsTheHelpersOnItsOwnThread) {
     const fs::path go = root_ / "go";
     const fs::path verdict = root_ / "verdict";
-    fake("gdbus", 1,
-         "i=0\n"
-         "while [ ! -e " +
-             test::shell_quoted(go.string()) +
-             " ] && [ $i -lt 3000 ]; do\n"
-             "  /bin/sleep 0.01; i=$((i + 1))\n"
-             "done\n"
-             "if [ -e " +
-             test::shell_quoted(go.string()) +
-             " ]; then v=released; else v=waited; fi\n"
-             "echo $v > " +
-             test::shell_quoted(verdict.string()));
+    fake("gdbus", 1, test::StandIn().wait_for(go, verdict));
     fake("xdg-open");
 
     show_result(downloaded(), output());

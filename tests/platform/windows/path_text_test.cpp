@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "settings/settings.h"
 #include "windows_fixtures.h"
 
 namespace zv::platform {
@@ -50,7 +50,7 @@ TEST(PathText, TheSettingsFileShowsAnUnpairedSurrogateAsAReplacementCharacter) {
     test::TestFolder folder;
     test::ScopedVariables variables;
     variables.set(L"LOCALAPPDATA", folder.path().native());
-    app::save_settings(fs::path(std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b"),
+    settings::save_settings(fs::path(std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b"),
                        job::OutputFormat::Wav);
     const Result<std::string> saved = read_whole_file(config_path());
     ASSERT_TRUE(saved.ok()) << saved.error();

@@ -7,7 +7,7 @@
 #include "settings/settings_fixture.h"
 #include "support/folder_owner.h"
 
-namespace zv::app {
+namespace zv::settings {
 namespace {
 
 using job::OutputFormat;
@@ -71,4 +71,4 @@ TEST_F(SettingsTest, ADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::settings

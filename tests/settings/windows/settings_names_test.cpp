@@ -6,7 +6,7 @@
 
 #include "settings/settings_fixture.h"
 
-namespace zv::app {
+namespace zv::settings {
 namespace {
 
 TEST_F(SettingsTest, FolderThatIsNotUtf16IsWrittenWithReplacementCharacters) {
@@ -28,4 +28,4 @@ TEST_F(SettingsTest, FolderPastTheOldPathLimitIsKept) {
 }
 
 }  // namespace
-}  // namespace zv::app
+}  // namespace zv::settings

@@ -11,4 +11,11 @@ void set_environment_variable(const std::string& name, const std::optional<std::
         unsetenv(name.c_str());
 }
 
+std::optional<std::string> environment_variable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string(value);
+}
+
 }  // namespace zv::test

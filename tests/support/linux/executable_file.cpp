@@ -16,4 +16,11 @@ void write_executable(const fs::path& path, std::string_view bytes) {
                               fs::perms::others_read | fs::perms::others_exec);
 }
 
+std::string path_variable(const std::vector<std::filesystem::path>& folders) {
+    std::string value;
+    for (const std::filesystem::path& folder : folders)
+        value += (value.empty() ? "" : ":") + folder.string();
+    return value;
+}
+
 }  // namespace zv::test

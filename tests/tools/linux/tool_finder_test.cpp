@@ -2,8 +2,8 @@
 
 #include "download/tools/tool_paths.h"
 #include "platform/folders.h"
+#include "support/fake_tool.h"
 #include "support/folder_owner.h"
-#include "support/linux/fake_tool.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

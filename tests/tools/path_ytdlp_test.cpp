@@ -4,10 +4,11 @@
 #include <optional>
 #include <thread>
 
+#include "download/tools/tool_names.h"
 #include "download/tools/tool_paths.h"
 #include "download/tools/ytdlp_update.h"
+#include "support/fake_tool.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
 #include "support/poll.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
@@ -19,14 +20,18 @@ namespace {
 namespace fs = std::filesystem;
 using test::write_ytdlp_answering;
 
+const std::string ytdlp(YTDLP_NAME);
+const std::string ffmpeg(FFMPEG_NAME);
+const std::string deno(DENO_NAME);
+
 class YtdlpOnPath : public ::testing::Test {
   protected:
     YtdlpOnPath() {
         test::isolate_tool_search(env_, root_.path(),
-                                  (root_ / "a").string() + ":" + (root_ / "b").string());
+                                  test::path_variable({root_ / "a", root_ / "b"}));
         // Only yt-dlp is in question: the other tools are found on PATH.
-        test::write_executable(root_ / "b/ffmpeg");
-        test::write_executable(root_ / "b/deno");
+        test::write_executable(root_ / "b" / ffmpeg);
+        test::write_executable(root_ / "b" / deno);
     }
     fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
     ToolSource offline() const {
@@ -46,8 +51,8 @@ TEST_F(YtdlpOnPath, PassesOverACopyThatIsTooOldOrCannotTell) {
         SCOPED_TRACE(answer);
         // A folder of its own per case: each path is asked once per run.
         const fs::path folder = root_ / ("stale" + std::to_string(case_number++));
-        env_.set("PATH", folder.string() + ":" + (root_ / "b").string());
-        write_ytdlp_answering(folder / "yt-dlp", answer);
+        env_.set("PATH", test::path_variable({folder, root_ / "b"}));
+        write_ytdlp_answering(folder / ytdlp, answer);
         fs::remove_all(root_ / "data");
         const size_t before = site_.requested().size();
         job::SharedJob job;
@@ -58,73 +63,74 @@ TEST_F(YtdlpOnPath, PassesOverACopyThatIsTooOldOrCannotTell) {
         const std::vector<std::string> all = site_.requested();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
                   test::ytdlp_requests());
-        EXPECT_EQ(test::times_asked(folder / "yt-dlp"), 1);
+        EXPECT_EQ(test::times_asked(folder / ytdlp), 1);
     }
 }
 
 TEST_F(YtdlpOnPath, UsesARecentCopyAsItLies) {
     for (int days : {0, 60}) {
         const fs::path folder = root_ / ("recent" + std::to_string(days));
-        env_.set("PATH", folder.string() + ":" + (root_ / "b").string());
-        write_ytdlp_answering(folder / "yt-dlp", test::ytdlp_version_days_ago(days));
+        env_.set("PATH", test::path_variable({folder, root_ / "b"}));
+        write_ytdlp_answering(folder / ytdlp, test::ytdlp_version_days_ago(days));
         job::SharedJob job;
         auto tools = ensure_tools(job, site_.source());
         ASSERT_TRUE(tools.ok()) << tools.error();
-        EXPECT_EQ(tools.value().ytdlp_path, folder / "yt-dlp") << days;
+        EXPECT_EQ(tools.value().ytdlp_path, folder / ytdlp) << days;
     }
     EXPECT_TRUE(site_.requested().empty());
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }
 
 TEST_F(YtdlpOnPath, GoesOnPastAStaleCopyToALaterFolder) {
-    write_ytdlp_answering(root_ / "a/yt-dlp", "2023.03.04");
-    write_ytdlp_answering(root_ / "b/yt-dlp", test::ytdlp_version_days_ago(2));
+    write_ytdlp_answering(root_ / "a" / ytdlp, "2023.03.04");
+    write_ytdlp_answering(root_ / "b" / ytdlp, test::ytdlp_version_days_ago(2));
     job::SharedJob job;
     auto tools = ensure_tools(job, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, root_ / "b/yt-dlp");
+    EXPECT_EQ(tools.value().ytdlp_path, root_ / "b" / ytdlp);
     EXPECT_TRUE(site_.requested().empty());
 }
 
 TEST_F(YtdlpOnPath, AsksEachCopyOncePerRun) {
-    write_ytdlp_answering(root_ / "a/yt-dlp", "2023.03.04");
-    write_ytdlp_answering(root_ / "b/yt-dlp", test::ytdlp_version_days_ago(2));
+    write_ytdlp_answering(root_ / "a" / ytdlp, "2023.03.04");
+    write_ytdlp_answering(root_ / "b" / ytdlp, test::ytdlp_version_days_ago(2));
     // Nothing can be installed, so every job looks at PATH again.
     for (int job_number = 0; job_number < 3; ++job_number) {
         job::SharedJob job;
         auto tools = ensure_tools(job, offline());
         ASSERT_TRUE(tools.ok()) << tools.error();
-        EXPECT_EQ(tools.value().ytdlp_path, root_ / "b/yt-dlp");
+        EXPECT_EQ(tools.value().ytdlp_path, root_ / "b" / ytdlp);
     }
-    EXPECT_EQ(test::times_asked(root_ / "a/yt-dlp"), 1);
-    EXPECT_EQ(test::times_asked(root_ / "b/yt-dlp"), 1);
+    EXPECT_EQ(test::times_asked(root_ / "a" / ytdlp), 1);
+    EXPECT_EQ(test::times_asked(root_ / "b" / ytdlp), 1);
 
-    fs::remove(root_ / "b/yt-dlp");
+    fs::remove(root_ / "b" / ytdlp);
     job::SharedJob job;
     auto tools = ensure_tools(job, offline());
     ASSERT_FALSE(tools.ok()) << "the stale copy is still passed over";
     EXPECT_EQ(tools.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
-    EXPECT_EQ(test::times_asked(root_ / "a/yt-dlp"), 1);
+    EXPECT_EQ(test::times_asked(root_ / "a" / ytdlp), 1);
 }
 
 // Copies next to the program or in the data folder are used as found, however old.
 TEST_F(YtdlpOnPath, NeverAsksTheInstalledCopy) {
-    write_ytdlp_answering(bin() / "yt-dlp", "2023.03.04");
+    write_ytdlp_answering(bin() / ytdlp, "2023.03.04");
     record_update_check(WallClock::now());
-    write_ytdlp_answering(root_ / "a/yt-dlp", test::ytdlp_version_days_ago(1));
+    write_ytdlp_answering(root_ / "a" / ytdlp, test::ytdlp_version_days_ago(1));
     job::SharedJob job;
     auto tools = ensure_tools(job, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
-    EXPECT_EQ(test::times_asked(bin() / "yt-dlp"), 0);
-    EXPECT_EQ(test::times_asked(root_ / "a/yt-dlp"), 0);
+    EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
+    EXPECT_EQ(test::times_asked(bin() / ytdlp), 0);
+    EXPECT_EQ(test::times_asked(root_ / "a" / ytdlp), 0);
 }
 
 TEST_F(YtdlpOnPath, ACancelWhileACopyAnswersEndsTheSetup) {
-    write_ytdlp_answering(root_ / "a/yt-dlp", test::ytdlp_version_days_ago(1), "/bin/sleep 60");
+    write_ytdlp_answering(root_ / "a" / ytdlp, test::ytdlp_version_days_ago(1),
+                          test::StandIn().sleep_seconds(60));
     job::SharedJob job;
     auto result = test::ensure_tools_cancelled_when(job, site_.source(), [&](const job::JobState&) {
-        return test::times_asked(root_ / "a/yt-dlp") > 0;
+        return test::times_asked(root_ / "a" / ytdlp) > 0;
     });
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), job::CANCEL_MARKER);

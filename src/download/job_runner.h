@@ -9,8 +9,8 @@
 
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
-#include "download/job/shared_job.h"
 #include "download/job/thread_launch.h"
+#include "download/shared/shared_job.h"
 #include "download/tools/tool_paths.h"
 
 namespace zv::job {

@@ -12,9 +12,10 @@
 
 #include "download/tools/tool_names.h"
 #include "download/tools/ytdlp_update.h"
+#include "support/fake_tool.h"
 #include "support/folder_names.h"
-#include "support/linux/fake_tool.h"
-#include "support/linux/held_lock.h"
+#include "support/held_lock.h"
+#include "support/helper_script.h"
 #include "support/poll.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
@@ -25,6 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+const std::string ytdlp(YTDLP_NAME);
+const std::string ffmpeg(FFMPEG_NAME);
+const std::string ffprobe(FFPROBE_NAME);
+const std::string deno(DENO_NAME);
+const std::string archive(FFMPEG_ARCHIVE);
 
 constexpr std::string_view kWaiting = "EN ATTENTE D'UNE AUTRE FENÊTRE";
 
@@ -58,7 +65,7 @@ struct Installed {
 TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
     // The first job's yt-dlp is held back until the other job has been seen waiting for it.
     const fs::path gate = root_ / "gate";
-    site_.misbehave(site_.ytdlp_asset(), "gate=" + gate.string());
+    site_.misbehave(site_.ytdlp_asset(), "gate=" + test::helper_path(gate));
     job::SharedJob jobs[2];
     Installed installed[2];
     std::atomic<int> finished{0};
@@ -72,7 +79,7 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
                 const ToolPaths& paths = installed[i].result->value();
                 installed[i].ytdlp = test::read_file(paths.ytdlp_path);
                 installed[i].ffmpeg = test::read_file(paths.ffmpeg_path);
-                installed[i].ffprobe = test::read_file(paths.ffmpeg_path.parent_path() / "ffprobe");
+                installed[i].ffprobe = test::read_file(paths.ffmpeg_path.parent_path() / ffprobe);
                 installed[i].deno = paths.deno_path ? test::read_file(*paths.deno_path) : "";
             }
             ++finished;
@@ -104,8 +111,8 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
          {test::ytdlp_requests(), test::ffmpeg_requests(), test::deno_requests()}) {
         EXPECT_EQ(times_requested(requests.back()), 1) << requests.back();
     }
-    EXPECT_EQ(test::names_in(bin()), (std::set<std::string>{"yt-dlp-versions", "yt-dlp.checked",
-                                                            "ffmpeg", "ffprobe", "deno"}));
+    EXPECT_EQ(test::names_in(bin()),
+              (std::set<std::string>{"yt-dlp-versions", "yt-dlp.checked", ffmpeg, ffprobe, deno}));
 }
 
 TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceItIsGone) {
@@ -131,9 +138,9 @@ TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceI
 // Work files beside a tool that is there belong to another window's running installation
 // while the lock is held: the job neither waits for it nor touches them.
 TEST_F(SharedInstall, AFoundToolIsUsedAsItIsWhileAnotherWindowWorksBesideIt) {
-    for (const char* tool : {"yt-dlp", "ffmpeg", "ffprobe", "deno"})
+    for (const std::string& tool : {ytdlp, ffmpeg, ffprobe, deno})
         test::write_executable(bin() / tool);
-    test::write_file(bin() / "ffmpeg.tar.xz", "another window's archive");
+    test::write_file(bin() / archive, "another window's archive");
     record_update_check(WallClock::now());
     test::HeldLock other(lock_file());
 
@@ -150,24 +157,24 @@ TEST_F(SharedInstall, AFoundToolIsUsedAsItIsWhileAnotherWindowWorksBesideIt) {
     worker.join();
     ASSERT_TRUE(prompt) << "the job waited for the other window";
     ASSERT_TRUE(result->ok()) << result->error();
-    EXPECT_EQ(result->value().ffmpeg_path, bin() / "ffmpeg");
-    EXPECT_EQ(test::read_file(bin() / "ffmpeg.tar.xz"), "another window's archive");
+    EXPECT_EQ(result->value().ffmpeg_path, bin() / ffmpeg);
+    EXPECT_EQ(test::read_file(bin() / archive), "another window's archive");
     EXPECT_EQ(job.snapshot().stage, "");
 
     // Once that window is gone, its archive is a leftover.
     other.kill();
     job::SharedJob next;
     ASSERT_TRUE(ensure_tools(next, site_.source()).ok());
-    EXPECT_FALSE(fs::exists(bin() / "ffmpeg.tar.xz"));
+    EXPECT_FALSE(fs::exists(bin() / archive));
     EXPECT_TRUE(site_.requested().empty());
 }
 
 // The daily check of the installed yt-dlp replaces the file another window may be installing
 // or updating: it is left to a later job rather than waited for.
 TEST_F(SharedInstall, TheUpdateCheckStandsAsideWhileAnotherWindowHoldsTheTools) {
-    test::write_executable(bin() / "yt-dlp", "#!/bin/sh\necho old\n");
-    test::write_executable(bin() / "ffmpeg");
-    test::write_executable(bin() / "deno");
+    test::write_executable(bin() / ytdlp, "#!/bin/sh\necho old\n");
+    test::write_executable(bin() / ffmpeg);
+    test::write_executable(bin() / deno);
     const WallClock::time_point long_ago = WallClock::now() - 48h;
     record_update_check(long_ago);
     test::HeldLock other(lock_file());
@@ -175,9 +182,9 @@ TEST_F(SharedInstall, TheUpdateCheckStandsAsideWhileAnotherWindowHoldsTheTools) 
     job::SharedJob job;
     auto tools = ensure_tools(job, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
+    EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
     EXPECT_TRUE(site_.requested().empty());
-    EXPECT_TRUE(test::read_file(bin() / "yt-dlp") == "#!/bin/sh\necho old\n");
+    EXPECT_TRUE(test::read_file(bin() / ytdlp) == "#!/bin/sh\necho old\n");
     ASSERT_TRUE(last_update_check().has_value());
     EXPECT_EQ(*last_update_check(), std::chrono::floor<std::chrono::seconds>(long_ago))
         << "the check is still due";

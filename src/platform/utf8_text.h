@@ -1,11 +1,16 @@
 #pragma once
-// UTF-8 text as yt-dlp's output and the settings file carry it: checking, repairing, trimming
-// the Unicode white space and cutting by characters. Pure functions, callable from any thread.
+// UTF-8, the program's one text encoding: writing a character, checking and repairing text (as
+// yt-dlp's output and the settings file carry it), trimming the Unicode white space and cutting
+// by characters. Every conversion into UTF-8 (the Windows system's wide texts, the escapes of
+// yt-dlp's JSON strings) ends here. Pure functions, callable from any thread.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace zv::job {
+namespace zv::platform {
+
+// Appends `c`, which must be a scalar value (no surrogate, at most U+10FFFF), as 1 to 4 bytes.
+void append_utf8(std::string& out, char32_t c);
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
@@ -31,4 +36,4 @@ bool is_blank(std::string_view text);
 // ill-formed sequence counts as the one character it would be repaired into.
 std::string_view first_characters(std::string_view text, std::size_t count);
 
-}  // namespace zv::job
+}  // namespace zv::platform

@@ -1,37 +1,20 @@
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 
+#include "platform/path_text.h"
 #include "support/temp_dir.h"
 
 namespace zv::test {
 
 namespace fs = std::filesystem;
 
-std::string shell_quoted(std::string_view text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
 void write_recording_fake(const fs::path& program, const fs::path& record, int exit_code,
-                          std::string_view then) {
-    // Arguments end with a NUL each, the one byte no argument can hold.
-    const std::string part = shell_quoted(record.string() + ".part");
-    write_executable(program,
-                     "#!/bin/sh\n"
-                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > " +
-                         part + "\n/bin/mv " + part + " " + shell_quoted(record.string()) + "\n" +
-                         std::string(then) + "\nexit " + std::to_string(exit_code) + "\n");
+                          const StandIn& then) {
+    write_stand_in(program, StandIn().record_arguments(record).and_then(then).exit(exit_code));
 }
 
 std::optional<std::vector<std::string>> recorded_arguments(const fs::path& record) {
@@ -50,17 +33,17 @@ std::optional<std::vector<std::string>> recorded_arguments(const fs::path& recor
 
 namespace zv::test {
 
-void write_ytdlp_answering(const fs::path& program, std::string_view answer,
-                           std::string_view then) {
+void write_ytdlp_answering(const fs::path& program, std::string_view answer, const StandIn& then) {
     fs::path asked = program;
     asked += ".asked";
-    write_executable(program,
-                     "#!/bin/sh\n"
-                     "if [ \"$1\" = --version ]; then\n"
-                     "  echo asked >> " +
-                         shell_quoted(asked.string()) + "\n  printf '%s\\n' " +
-                         shell_quoted(answer) + "\n  " + std::string(then) +
-                         "\n  exit 0\nfi\necho ran\n");
+    write_stand_in(program, StandIn()
+                                .when_asked_version()
+                                .append(platform::path_text(asked), "asked\n")
+                                .print(std::string(answer) + "\n")
+                                .and_then(then)
+                                .exit(0)
+                                .when_run()
+                                .print("ran\n"));
 }
 
 int times_asked(const fs::path& program) {

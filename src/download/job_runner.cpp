@@ -1,4 +1,4 @@
-#include "download/job/job_runner.h"
+#include "download/job_runner.h"
 
 #include <chrono>
 #include <exception>
@@ -15,12 +15,12 @@
 #include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
-#include "download/job/utf8_text.h"
 #include "download/job/ytdlp_command.h"
 #include "download/tools/tool_handover.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "platform/utf8_text.h"
 
 namespace zv::job {
 namespace {
@@ -284,7 +284,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
                       OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
                       double& error_flash_at, const JobOptions& options) {
-    std::string_view link = trim_space(link_text);
+    std::string_view link = platform::trim_space(link_text);
     if (link.empty()) {
         error_flash_at = now;
         return StartResult::EmptyLink;

@@ -1,8 +1,8 @@
-#include "ui/bottom_line.h"
+#include "ui/folder_line.h"
 
 #include "platform/path_text.h"
-#include "ui/folder_action.h"
 #include "ui/palette.h"
+#include "ui/text_action.h"
 #include "ui/text_fit.h"
 
 namespace zv::ui {
@@ -25,7 +25,8 @@ std::string fitted_folder_label(const Painter& painter, const ScreenLayout& layo
     const float room = footer_left - FOOTER_GAP - action - left - width(kFolderPrefix);
     const std::string separators{static_cast<char>(std::filesystem::path::preferred_separator),
                                  '/'};
-    return std::string(kFolderPrefix) + fit_path_middle(platform::path_text(folder), room, width, separators);
+    return std::string(kFolderPrefix) +
+           fit_path_middle(platform::path_text(folder), room, width, separators);
 }
 
 }  // namespace
@@ -41,6 +42,22 @@ Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
     const ImVec2 anchor(layout.screen.left + 32.0f, layout.bottom_y);
     draw_text(painter, anchor, Anchor::LeftCentre, label, Face::Body, BOTTOM_LINE_SIZE, Muted);
     return {anchor.x, anchor.y - size.y / 2.0f, anchor.x + size.x, anchor.y + size.y / 2.0f};
+}
+
+bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,
+                        bool running, bool focused) {
+    const ImVec2 size =
+        measure_text(painter.fonts(), CHANGE_FOLDER_TEXT, Face::Body, BOTTOM_LINE_SIZE);
+    const TextAction action{
+        "chdir",
+        ImVec2(label.right + FOLDER_ACTION_GAP, layout.bottom_y - size.y / 2.0f),
+        FOLDER_ACTION_MARGIN,
+        CHANGE_FOLDER_TEXT,
+        BOTTOM_LINE_SIZE,
+        Ink,
+        !running,
+        focused};
+    return draw_text_action(painter, action);
 }
 
 void draw_footer(const Painter& painter, const ScreenLayout& layout) {

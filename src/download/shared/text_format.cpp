@@ -1,4 +1,4 @@
-#include "download/job/text_format.h"
+#include "download/shared/text_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "support/linux/job_harness.h"
+#include "support/job_harness.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 
 namespace zv::test {
 

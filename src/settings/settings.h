@@ -4,7 +4,7 @@
 
 #include "download/job/output_format.h"
 
-namespace zv::app {
+namespace zv::settings {
 
 struct Settings {
     std::filesystem::path folder;  // where results go
@@ -21,4 +21,4 @@ Settings load_settings();
 // end): the caller keeps using the folder, it is only not remembered.
 void save_settings(const std::filesystem::path& folder, job::OutputFormat format);
 
-}  // namespace zv::app
+}  // namespace zv::settings

@@ -1,10 +1,10 @@
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace zv::job {
+namespace zv::platform {
 namespace {
 
 TEST(Utf8Text, RepairsEachIllFormedSubpart) {
@@ -83,4 +83,4 @@ TEST(Utf8Text, FirstCharactersCountsScalarValues) {
 }
 
 }  // namespace
-}  // namespace zv::job
+}  // namespace zv::platform

@@ -1,15 +1,15 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "download/job/utf8_text.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 
-namespace zv::app {
+namespace zv::settings {
 namespace {
 
 constexpr std::string_view kDirKey = "dir=";
@@ -53,7 +53,7 @@ Settings load_settings() {
     if (!platform::trusted_data_dir())
         return settings;
     const Result<std::string> content = platform::read_whole_file(platform::config_path());
-    if (!content || !job::is_valid_utf8(content.value()))
+    if (!content || !platform::is_valid_utf8(content.value()))
         return settings;
 
     std::string_view text = content.value();
@@ -76,7 +76,7 @@ Settings load_settings() {
 void save_settings(const std::filesystem::path& folder, job::OutputFormat format) {
     // A folder name that is not UTF-8 is written with U+FFFD, so the file stays UTF-8 and its
     // other line stays readable.
-    const std::string shown = job::decode_utf8_lossy(platform::path_text(folder));
+    const std::string shown = platform::decode_utf8_lossy(platform::path_text(folder));
     // A name the file cannot give back would come back as another folder ("x\ndir=/etc" as /etc)
     // or as none: nothing is written, the previous file stays, and this run keeps the folder.
     if (!file_can_hold(shown))
@@ -89,4 +89,4 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
     (void)platform::write_whole_file(platform::config_path(), content);
 }
 
-}  // namespace zv::app
+}  // namespace zv::settings

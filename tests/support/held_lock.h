@@ -1,10 +1,12 @@
 #pragma once
 // Another program holding a lock file, as a second window of this program does while it
-// installs a tool or runs a job: util-linux's flock, kept waiting until it is let go or killed.
+// installs a tool or runs a job: the stand-in tool holding the program's own lock, kept waiting
+// until it is let go or killed.
 #include <filesystem>
 #include <optional>
 
 #include "platform/process.h"
+#include "support/temp_dir.h"
 
 namespace zv::test {
 
@@ -18,6 +20,7 @@ class HeldLock {
     void kill();
 
   private:
+    TempDir folder_{"zv-lock-holder"};
     std::optional<platform::ChildProcess> holder_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// The bottom line: the output folder on the left, the footer on the right.
+// The bottom line: the output folder and its "[CHANGER]" action ("chdir") on the left, the
+// footer on the right.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ namespace zv::ui {
 inline constexpr std::string_view FOOTER_TEXT = "TOVIRA \u00B7 V1.0";
 inline constexpr int BOTTOM_LINE_SIZE = 13;
 
+inline constexpr std::string_view CHANGE_FOLDER_TEXT = "[CHANGER]";
+inline constexpr float FOLDER_ACTION_GAP = 14.0f;    // from the folder label's end
+inline constexpr float FOLDER_ACTION_MARGIN = 4.0f;  // around the text, inside its box
+
 // Between the folder's "[CHANGER]" box and the footer, at the least.
 inline constexpr float FOOTER_GAP = 24.0f;
 
@@ -23,6 +28,12 @@ std::string folder_label(const std::filesystem::path& folder);
 // is shortened in its middle, so that the action always fits before the footer.
 Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
                        const std::filesystem::path& folder);
+
+// Interface thread, inside the screen's content area, with the main painter and the box that
+// draw_folder_label returned. While `running` the action is drawn plainly and ignores the
+// pointer. Returns true when it was clicked in this frame.
+bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,
+                        bool running, bool focused);
 
 // Draws the footer, right-centred at (right − 32, bottom_y).
 void draw_footer(const Painter& painter, const ScreenLayout& layout);

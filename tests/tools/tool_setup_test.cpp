@@ -10,12 +10,13 @@
 #include "download/tools/ytdlp_update.h"
 #include "platform/process.h"
 #include "support/child_output.h"
+#include "support/fake_tool.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
 #include "support/make_archive.h"
 #include "support/poll.h"
 #include "support/release_site.h"
+#include "support/running_program.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
@@ -28,72 +29,79 @@ namespace fs = std::filesystem;
 using test::names_in;
 using test::write_executable;
 
+const std::string ytdlp(YTDLP_NAME);
+const std::string ffmpeg(FFMPEG_NAME);
+const std::string ffprobe(FFPROBE_NAME);
+const std::string deno(DENO_NAME);
+const std::string archive(FFMPEG_ARCHIVE);
+const std::string partial = fs::path(archive).replace_extension("part").string();
+
 // The update check of the installed yt-dlp fails here (nothing listens at the source), which
 // leaves the installed copy in use and only its headline in the record.
 TEST_F(EnsureToolsFinding, UsesInstalledTools) {
-    write_executable(bin() / "yt-dlp");
-    write_executable(bin() / "ffmpeg");
-    write_executable(bin() / "deno");
-    write_executable(root_ / "path/yt-dlp");
+    write_executable(bin() / ytdlp);
+    write_executable(bin() / ffmpeg);
+    write_executable(bin() / deno);
+    write_executable(root_ / "path" / ytdlp);
     auto tools = ensure_tools(job_, nowhere());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, bin() / "yt-dlp");
-    EXPECT_EQ(tools.value().ffmpeg_path, bin() / "ffmpeg");
-    EXPECT_EQ(tools.value().deno_path, bin() / "deno");
+    EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
+    EXPECT_EQ(tools.value().ffmpeg_path, bin() / ffmpeg);
+    EXPECT_EQ(tools.value().deno_path, bin() / deno);
     expect_only_the_check_shown(job_);
 }
 
 TEST_F(EnsureToolsFinding, UsesToolsOnPathWithoutCreatingTheDataFolder) {
-    test::write_ytdlp_answering(root_ / "path/yt-dlp", test::ytdlp_version_days_ago(3));
-    write_executable(root_ / "path/ffmpeg");
-    write_executable(root_ / "path/deno");
+    test::write_ytdlp_answering(root_ / "path" / ytdlp, test::ytdlp_version_days_ago(3));
+    write_executable(root_ / "path" / ffmpeg);
+    write_executable(root_ / "path" / deno);
     auto tools = ensure_tools(job_, nowhere());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ytdlp_path, root_ / "path/yt-dlp");
-    EXPECT_EQ(tools.value().ffmpeg_path, root_ / "path/ffmpeg");
-    EXPECT_EQ(tools.value().deno_path, root_ / "path/deno");
+    EXPECT_EQ(tools.value().ytdlp_path, root_ / "path" / ytdlp);
+    EXPECT_EQ(tools.value().ffmpeg_path, root_ / "path" / ffmpeg);
+    EXPECT_EQ(tools.value().deno_path, root_ / "path" / deno);
     expect_only_the_check_shown(job_);
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }
 
 TEST_F(EnsureToolsFinding, NeedsNoFfprobeBesideFfmpeg) {
-    write_executable(bin() / "yt-dlp");
-    write_executable(bin() / "deno");
-    write_executable(root_ / "path/ffmpeg");
+    write_executable(bin() / ytdlp);
+    write_executable(bin() / deno);
+    write_executable(root_ / "path" / ffmpeg);
     auto tools = ensure_tools(job_, nowhere());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ffmpeg_path, root_ / "path/ffmpeg");
-    EXPECT_FALSE(fs::exists(root_ / "path/ffprobe"));
+    EXPECT_EQ(tools.value().ffmpeg_path, root_ / "path" / ffmpeg);
+    EXPECT_FALSE(fs::exists(root_ / "path" / ffprobe));
     expect_only_the_check_shown(job_);
 }
 
-// The program's own folder is the one /proc/self/exe lies in, so this test copies the test
+// The program's own folder is the one its executable lies in, so this test copies the test
 // program into a folder with the two tools beside it and runs itself there. In the copy,
 // ZV_TOOLS_BESIDE names that folder and the checks run.
 TEST_F(EnsureToolsFinding, PrefersToolsNextToTheProgram) {
     if (const char* beside = std::getenv("ZV_TOOLS_BESIDE")) {
-        for (const char* tool : {"yt-dlp", "ffmpeg", "deno"}) {
+        for (const std::string& tool : {ytdlp, ffmpeg, deno}) {
             write_executable(bin() / tool);
             write_executable(root_ / "path" / tool);
         }
         auto tools = ensure_tools(job_, nowhere());
         ASSERT_TRUE(tools.ok()) << tools.error();
         // Used as found: the one beside the program is neither asked its version nor checked.
-        EXPECT_EQ(tools.value().ytdlp_path, fs::path(beside) / "yt-dlp");
-        EXPECT_EQ(tools.value().ffmpeg_path, fs::path(beside) / "ffmpeg");
-        EXPECT_EQ(tools.value().deno_path, fs::path(beside) / "deno");
-        EXPECT_EQ(test::times_asked(fs::path(beside) / "yt-dlp"), 0);
+        EXPECT_EQ(tools.value().ytdlp_path, fs::path(beside) / ytdlp);
+        EXPECT_EQ(tools.value().ffmpeg_path, fs::path(beside) / ffmpeg);
+        EXPECT_EQ(tools.value().deno_path, fs::path(beside) / deno);
+        EXPECT_EQ(test::times_asked(fs::path(beside) / ytdlp), 0);
         EXPECT_FALSE(fs::exists(bin() / "yt-dlp.checked"));
         expect_untouched(job_);
         return;
     }
     const fs::path folder = root_ / "program";
     fs::create_directories(folder);
-    const fs::path copy = folder / "test_tools";
-    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
-    test::write_ytdlp_answering(folder / "yt-dlp", "");
-    write_executable(folder / "ffmpeg");
-    write_executable(folder / "deno");
+    const fs::path copy = folder / test::running_program().filename();
+    fs::copy_file(test::running_program(), copy);
+    test::write_ytdlp_answering(folder / ytdlp, "");
+    write_executable(folder / ffmpeg);
+    write_executable(folder / deno);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto child = platform::ChildProcess::start(
         {copy,
@@ -110,8 +118,8 @@ TEST_F(EnsureToolsFinding, PrefersToolsNextToTheProgram) {
 
 // Only ffmpeg is missing: yt-dlp and Deno are in place and yt-dlp was checked just now.
 void plant_all_but_ffmpeg(const fs::path& bin) {
-    write_executable(bin / "yt-dlp");
-    write_executable(bin / "deno");
+    write_executable(bin / ytdlp);
+    write_executable(bin / deno);
     record_update_check(WallClock::now());
 }
 
@@ -127,22 +135,22 @@ TEST_F(EnsureToolsSetup, ClearsWhatAnInterruptedFfmpegInstallLeft) {
     };
     const Case cases[] = {
         {"ffmpeg alone beside its archive: an earlier build stopped between the two tools",
-         {{"ffmpeg", "old"}, {"ffmpeg.tar.xz", "archive"}},
+         {{ffmpeg, "old"}, {archive, "archive"}},
          "the ffmpeg",
          "the ffprobe",
          true},
         {"a complete pair beside the archive: stopped before the archive was deleted",
-         {{"ffmpeg", "mine"}, {"ffprobe", "my probe"}, {"ffmpeg.tar.xz", "archive"}},
+         {{ffmpeg, "mine"}, {ffprobe, "my probe"}, {archive, "archive"}},
          "mine",
          "my probe",
          false},
         {"tools still under their unpacking names",
-         {{"ffmpeg.unpacking", "half"}, {"ffprobe.unpacking", "ha"}, {"ffmpeg.tar.xz", "x"}},
+         {{ffmpeg + ".unpacking", "half"}, {ffprobe + ".unpacking", "ha"}, {archive, "x"}},
          "the ffmpeg",
          "the ffprobe",
          true},
-        {"a partial download", {{"ffmpeg.tar.part", "partial"}}, "the ffmpeg", "the ffprobe", true},
-        {"an ffmpeg without ffprobe and nothing else", {{"ffmpeg", "mine"}}, "mine", "", false},
+        {"a partial download", {{partial, "partial"}}, "the ffmpeg", "the ffprobe", true},
+        {"an ffmpeg without ffprobe and nothing else", {{ffmpeg, "mine"}}, "mine", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,12 +163,12 @@ TEST_F(EnsureToolsSetup, ClearsWhatAnInterruptedFfmpegInstallLeft) {
         job::SharedJob job;
         auto tools = ensure_tools(job, source());
         ASSERT_TRUE(tools.ok()) << tools.error();
-        EXPECT_EQ(tools.value().ffmpeg_path, bin() / "ffmpeg");
-        EXPECT_EQ(test::read_file(bin() / "ffmpeg"), c.ffmpeg);
-        std::set<std::string> expected{"yt-dlp", "yt-dlp.checked", "deno", "ffmpeg"};
+        EXPECT_EQ(tools.value().ffmpeg_path, bin() / ffmpeg);
+        EXPECT_EQ(test::read_file(bin() / ffmpeg), c.ffmpeg);
+        std::set<std::string> expected{ytdlp, "yt-dlp.checked", deno, ffmpeg};
         if (!c.ffprobe.empty()) {
-            expected.insert("ffprobe");
-            EXPECT_EQ(test::read_file(bin() / "ffprobe"), c.ffprobe);
+            expected.insert(ffprobe);
+            EXPECT_EQ(test::read_file(bin() / ffprobe), c.ffprobe);
         }
         EXPECT_EQ(names_in(bin()), expected);
         EXPECT_EQ(requested().size() - before, c.downloads ? test::ffmpeg_requests().size() : 0u);
@@ -172,7 +180,7 @@ TEST_F(EnsureToolsSetup, ClearsWhatAnInterruptedFfmpegInstallLeft) {
 // which ZV_INSTALL_FROM sends down the first branch.
 TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheNextSetup) {
     if (const char* from = std::getenv("ZV_INSTALL_FROM")) {
-        env_.set("XDG_DATA_HOME", std::getenv("ZV_INSTALL_DATA"));
+        env_.data_home(std::getenv("ZV_INSTALL_DATA"));
         job::SharedJob job;
         (void)ensure_tools(job, {from, std::getenv("ZV_INSTALL_CA")});
         return;
@@ -182,13 +190,13 @@ TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheN
     test::write_file(root_ / "probe", std::string(kProbeSize, '\0'));
     test::ReleaseSite site;
     site.publish_ffmpeg(
-        {"ffmpeg-master-latest-linux64-gpl/bin/ffmpeg=the ffmpeg",
-         "ffmpeg-master-latest-linux64-gpl/bin/ffprobe=@" + (root_ / "probe").string()});
+        {test::ffmpeg_release_folder() + "/bin/" + ffmpeg + "=the ffmpeg",
+         test::ffmpeg_release_folder() + "/bin/" + ffprobe + "=@" + (root_ / "probe").string()});
     plant_all_but_ffmpeg(bin());
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto child = platform::ChildProcess::start(
-        {fs::read_symlink("/proc/self/exe"),
+        {test::running_program(),
          {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
          {{"ZV_INSTALL_FROM", site.source().base_url},
           {"ZV_INSTALL_CA", site.source().ca_file.string()},
@@ -211,17 +219,17 @@ TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheN
     platform::end_process_tree(child.value().pid(), std::chrono::milliseconds(0));
     (void)child.value().wait();
     ASSERT_TRUE(between) << "the setup never unpacked ffmpeg";
-    EXPECT_FALSE(fs::exists(bin() / "ffmpeg")) << "ffmpeg in place without its ffprobe";
+    EXPECT_FALSE(fs::exists(bin() / ffmpeg)) << "ffmpeg in place without its ffprobe";
 
     job::SharedJob next;
     auto tools = ensure_tools(next, site.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
-    EXPECT_EQ(tools.value().ffmpeg_path, bin() / "ffmpeg");
-    EXPECT_EQ(test::read_file(bin() / "ffmpeg"), "the ffmpeg");
+    EXPECT_EQ(tools.value().ffmpeg_path, bin() / ffmpeg);
+    EXPECT_EQ(test::read_file(bin() / ffmpeg), "the ffmpeg");
     std::error_code error;
-    EXPECT_EQ(fs::file_size(bin() / "ffprobe", error), kProbeSize);
+    EXPECT_EQ(fs::file_size(bin() / ffprobe, error), kProbeSize);
     EXPECT_EQ(names_in(bin()),
-              (std::set<std::string>{"yt-dlp", "yt-dlp.checked", "deno", "ffmpeg", "ffprobe"}));
+              (std::set<std::string>{ytdlp, "yt-dlp.checked", deno, ffmpeg, ffprobe}));
 }
 
 }  // namespace

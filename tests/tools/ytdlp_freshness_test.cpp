@@ -7,10 +7,11 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
+#include "support/fake_tool.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"
-#include "support/linux/fake_tool.h"
 #include "support/poll.h"
+#include "support/program_permissions.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -30,8 +31,8 @@ class YtdlpFreshness : public ::testing::Test {
         test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
         test::write_executable(ytdlp(), kOld);
         record_current(std::string(64, '0'));
-        test::write_executable(bin() / "ffmpeg");
-        test::write_executable(bin() / "deno");
+        test::write_executable(bin() / std::string(FFMPEG_NAME));
+        test::write_executable(bin() / std::string(DENO_NAME));
     }
     fs::path bin() const { return root_ / "data/ZovezaVorarovero/bin"; }
     fs::path old_version() const { return bin() / "yt-dlp-versions/2025.01.01"; }
@@ -110,8 +111,7 @@ TEST_F(YtdlpFreshness, SkipsTheCheckWithinADayAndMakesItAfter) {
 }
 
 TEST_F(YtdlpFreshness, AChangedListReplacesTheInstalledCopy) {
-    const std::string latest = "#!/bin/sh\necho new yt-dlp\n" + test::some_bytes(400 * 1024);
-    site_.publish_ytdlp(latest);
+    site_.publish_ytdlp(test::StandIn().print("new yt-dlp\n"));
     const auto start = WallClock::now();
     auto tools = run_setup(site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
@@ -120,7 +120,7 @@ TEST_F(YtdlpFreshness, AChangedListReplacesTheInstalledCopy) {
     EXPECT_EQ(tools.value().ytdlp_path, fresh);
     EXPECT_EQ(site_.requested(), test::ytdlp_requests()) << "the list is fetched once";
     EXPECT_EQ(test::read_file(fresh), site_.ytdlp_bytes());
-    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(fresh).permissions(), test::PROGRAM_PERMISSIONS);
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
     EXPECT_EQ(test::names_in(bin() / "yt-dlp-versions").count("release.part"), 0u);
     const job::JobState state = job_.snapshot();
@@ -148,7 +148,7 @@ TEST_F(YtdlpFreshness, AnUpdateNeverRemovesTheVersionAnotherJobRuns) {
     ASSERT_TRUE(other->ok()) << other->error();
     ASSERT_EQ(other->value().ytdlp_path, ytdlp());
 
-    site_.publish_ytdlp("#!/bin/sh\necho new yt-dlp\n");
+    site_.publish_ytdlp(test::StandIn().print("new yt-dlp\n"));
     const fs::path fresh = bin() / "yt-dlp-versions" / site_.ytdlp_version() / YTDLP_EXECUTABLE;
     for (const char* name : {"the update", "a job after it"}) {
         SCOPED_TRACE(name);
@@ -170,7 +170,7 @@ TEST_F(YtdlpFreshness, AnUpdateNeverRemovesTheVersionAnotherJobRuns) {
 // Whatever goes wrong, the installed copy stays in use and the job goes on; the next attempt
 // comes a day later.
 TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
-    const std::string latest = "#!/bin/sh\necho new yt-dlp\n" + test::some_bytes(300 * 1024);
+    const test::StandIn latest = test::StandIn().print("new yt-dlp\n");
     const fs::path list = site_.ytdlp_release() / "SHA2-256SUMS";
     const std::string asset(YTDLP_ASSET);
     struct Case {
@@ -201,7 +201,9 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
          site_.source()},
         {"no list", [&] { fs::remove(list); }, site_.source()},
         {"no line for our asset",
-         [&] { test::write_file(list, test::sha256_hex(latest) + "  " + asset + ".zip\n"); },
+         [&] {
+             test::write_file(list, test::sha256_hex(latest.encoded()) + "  " + asset + ".zip\n");
+         },
          site_.source()},
         {"no network", [] {}, offline},
     };
@@ -215,7 +217,7 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, ytdlp());
         EXPECT_EQ(test::read_file(ytdlp()), kOld);
-        EXPECT_EQ(fs::status(ytdlp()).permissions(), fs::perms(0755));
+        EXPECT_EQ(fs::status(ytdlp()).permissions(), test::PROGRAM_PERMISSIONS);
         expect_recorded_since(start);
         site_.misbehave(site_.ytdlp_asset(), "");
     }
@@ -238,7 +240,7 @@ TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
 // A cancelled check counts as the day's check: the next job does not wait for it again.
 TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsTheCheck) {
     const auto start = WallClock::now();
-    site_.publish_ytdlp("#!/bin/sh\necho new\n" + test::some_bytes(200 * 1024));
+    site_.publish_ytdlp(test::StandIn().print("new\n"));
     site_.misbehave(site_.ytdlp_asset(), "stall=20&after=4096");
     auto result = test::ensure_tools_cancelled_when(job_, site_.source(),
                                                     test::download_flowing("MISE À JOUR YT-DLP"));

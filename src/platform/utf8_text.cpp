@@ -1,6 +1,6 @@
-#include "download/job/utf8_text.h"
+#include "platform/utf8_text.h"
 
-namespace zv::job {
+namespace zv::platform {
 namespace {
 
 // One character or one maximal ill-formed subpart at the start of `bytes` (never empty).
@@ -61,6 +61,24 @@ bool is_continuation(char byte) {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 }  // namespace
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 
 bool is_valid_utf8(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -144,4 +162,4 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
     return text.substr(0, end);
 }
 
-}  // namespace zv::job
+}  // namespace zv::platform

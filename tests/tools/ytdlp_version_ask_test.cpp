@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "download/tools/tool_names.h"
 #include "platform/process.h"
-#include "support/linux/fake_tool.h"
+#include "support/fake_tool.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 
 class AskYtdlp : public ::testing::Test {
   protected:
-    fs::path fake() const { return dir_ / "yt-dlp"; }
+    fs::path fake() const { return dir_ / std::string(YTDLP_NAME); }
     test::TempDir dir_;
 };
 
@@ -30,17 +31,17 @@ TEST_F(AskYtdlp, ReadsTheAnswerOfACopyThatCanTell) {
 TEST_F(AskYtdlp, CountsFailuresAsUnableToTell) {
     struct Case {
         const char* name;
-        std::string script;
+        std::string bytes;
     };
     const Case cases[] = {
-        {"exit code", "#!/bin/sh\necho 2024.11.18\nexit 2\n"},
-        {"silent", "#!/bin/sh\n"},
+        {"exit code", test::stand_in_bytes(test::StandIn().print("2024.11.18\n").exit(2))},
+        {"silent", test::stand_in_bytes({})},
         {"no program",
          "\x7f"
          "ELF nothing a loader takes\n"},
     };
     for (const Case& c : cases) {
-        test::write_executable(fake(), c.script);
+        test::write_executable(fake(), c.bytes);
         const VersionAnswer answer = ask_ytdlp_release(fake(), 10s, {});
         EXPECT_FALSE(answer.stopped) << c.name;
         EXPECT_EQ(answer.released, std::nullopt) << c.name;
@@ -51,8 +52,8 @@ TEST_F(AskYtdlp, CountsFailuresAsUnableToTell) {
 // A copy that hangs is given its time limit, then ended with everything it started.
 TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
     const fs::path pid = dir_ / "pid";
-    test::write_ytdlp_answering(
-        fake(), "2024.11.18", "echo $$ > " + test::shell_quoted(pid.string()) + "; /bin/sleep 30");
+    test::write_ytdlp_answering(fake(), "2024.11.18",
+                                test::StandIn().record_process_id(pid).sleep_seconds(30));
     const VersionAnswer answer = ask_ytdlp_release(fake(), 300ms, {});
     EXPECT_FALSE(answer.stopped);
     EXPECT_EQ(answer.released, std::nullopt);
@@ -61,7 +62,7 @@ TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
 }
 
 TEST_F(AskYtdlp, StopsWaitingWhenTheJobIsCancelled) {
-    test::write_ytdlp_answering(fake(), "2024.11.18", "/bin/sleep 30");
+    test::write_ytdlp_answering(fake(), "2024.11.18", test::StandIn().sleep_seconds(30));
     const VersionAnswer answer =
         ask_ytdlp_release(fake(), 120s, [&] { return test::times_asked(fake()) > 0; });
     EXPECT_TRUE(answer.stopped);
@@ -81,7 +82,7 @@ TEST_F(AskYtdlp, JudgesEachPathOnceAndDecidesByTodaysDate) {
         {"silent", "", PathCopy::PassOver},
     };
     for (const Case& c : cases) {
-        const fs::path copy = dir_ / c.name / "yt-dlp";
+        const fs::path copy = dir_ / c.name / std::string(YTDLP_NAME);
         test::write_ytdlp_answering(copy, c.answer);
         EXPECT_EQ(judge_path_ytdlp(copy, {}), c.verdict) << c.name;
         EXPECT_EQ(judge_path_ytdlp(copy, {}), c.verdict) << c.name;
@@ -90,7 +91,8 @@ TEST_F(AskYtdlp, JudgesEachPathOnceAndDecidesByTodaysDate) {
 }
 
 TEST_F(AskYtdlp, KeepsNoAnswerFromACancelledWait) {
-    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1), "/bin/sleep 30");
+    test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1),
+                                test::StandIn().sleep_seconds(30));
     EXPECT_EQ(judge_path_ytdlp(fake(), [&] { return test::times_asked(fake()) > 0; }),
               PathCopy::Cancelled);
     test::write_ytdlp_answering(fake(), test::ytdlp_version_days_ago(1));

@@ -1,0 +1,199 @@
+// The stand-in for a tool (yt-dlp, ffmpeg, Deno) in the tests of both systems: it reads the steps
+// appended to its own executable (see support/stand_in.h) and takes them in order. It reads the
+// job's command line as yt-dlp does, for the placeholders of the steps. Without steps it exits 0.
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/file_lock.h"
+#include "platform/path_text.h"
+#include "support/environment_variable.h"
+#include "support/running_program.h"
+#include "support/stand_in_steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zv::test::Step;
+
+// What the command line says, read as yt-dlp reads it.
+struct CommandLine {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string tmp;
+    std::string link;
+    bool asks_version = false;
+};
+
+CommandLine read_command_line(std::vector<std::string> arguments) {
+    CommandLine read;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (argument == "--version") {
+            read.asks_version = true;
+        } else if (argument == "--") {
+            if (has_value)
+                read.link = arguments[i + 1];
+            break;
+        } else if (argument == "-P" && has_value) {
+            const std::string& value = arguments[++i];
+            if (value.starts_with("temp:"))
+                read.tmp = value.substr(5);
+            else
+                read.out = value;
+        }
+    }
+    read.arguments = std::move(arguments);
+    return read;
+}
+
+std::vector<Step> own_steps() {
+    std::ifstream self(zv::test::running_program(), std::ios::binary);
+    const std::size_t trailer_size = zv::test::kStepsLengthDigits + zv::test::kStepsMarker.size();
+    self.seekg(0, std::ios::end);
+    const std::streamoff size = self.tellg();
+    if (!self || size < static_cast<std::streamoff>(trailer_size))
+        return {};
+    std::string trailer(trailer_size, '\0');
+    self.seekg(size - static_cast<std::streamoff>(trailer_size));
+    self.read(trailer.data(), static_cast<std::streamsize>(trailer.size()));
+    const auto length = zv::test::steps_length(trailer);
+    if (!self || !length || static_cast<std::streamoff>(*length + trailer_size) > size)
+        return {};
+    std::string encoded(*length, '\0');
+    self.seekg(size - static_cast<std::streamoff>(trailer_size + *length));
+    self.read(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+    return zv::test::decode_steps(encoded);
+}
+
+std::string filled_in(std::string text, const CommandLine& line) {
+    const std::pair<std::string_view, std::string> fields[] = {
+        {"{out}", line.out},
+        {"{tmp}", line.tmp},
+        {"{link}", line.link},
+        {"{self}", zv::platform::path_text(zv::test::running_program())}};
+    for (const auto& [name, value] : fields) {
+        for (std::size_t at = 0; (at = text.find(name, at)) != std::string::npos;
+             at += value.size()) {
+            text.replace(at, name.size(), value);
+        }
+    }
+    return text;
+}
+
+// The text as a JSON string, as yt-dlp's "j" conversion prints it.
+std::string json(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+bool write_file(const std::string& path, std::string_view bytes, std::ios::openmode mode) {
+    std::ofstream file(zv::platform::path_from_text(path), std::ios::binary | mode);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file.flush());
+}
+
+bool write_atomically(const std::string& path, std::string_view bytes) {
+    const fs::path target = zv::platform::path_from_text(path);
+    fs::path part = target;
+    part += ".part";
+    if (!write_file(zv::platform::path_text(part), bytes, std::ios::trunc))
+        return false;
+    std::error_code error;
+    fs::rename(part, target, error);
+    return !error;
+}
+
+// True once `path` exists; false when a minute passed without it.
+bool wait_for_file(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::error_code error;
+    while (!fs::exists(zv::platform::path_from_text(path), error)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Takes one step, keeping a lock it takes in `held` to the program's end; a code to exit with
+// when the step ends the program.
+std::optional<int> take(const Step& step, const CommandLine& line,
+                        std::vector<zv::platform::FileLock>& held) {
+    using zv::test::StandardStream;
+    const std::string& command = step[1];
+    std::vector<std::string> values;
+    for (std::size_t i = 2; i < step.size(); ++i)
+        values.push_back(filled_in(step[i], line));
+    const auto needs = [&](std::size_t count) { return values.size() == count; };
+    if (command == "out" && needs(1)) {
+        zv::test::write_standard(StandardStream::Output, values[0]);
+    } else if (command == "err" && needs(1)) {
+        zv::test::write_standard(StandardStream::Error, values[0]);
+    } else if (command == "file-line" && needs(1)) {
+        const fs::path file = zv::platform::path_from_text(values[0]).make_preferred();
+        zv::test::write_standard(StandardStream::Output,
+                                 "__F__" + json(zv::platform::path_text(file)) + "\n");
+    } else if ((command == "write" || command == "append") && needs(2)) {
+        if (!write_file(values[0], values[1], command == "write" ? std::ios::trunc : std::ios::app))
+            return 3;
+    } else if (command == "record" && needs(1)) {
+        std::string all;
+        for (const std::string& argument : line.arguments)
+            all += argument + '\0';
+        if (!write_atomically(values[0], all))
+            return 3;
+    } else if (command == "variable" && needs(2)) {
+        if (!write_atomically(values[1], zv::test::environment_variable(values[0]).value_or("")))
+            return 3;
+    } else if (command == "pid" && needs(1)) {
+        if (!write_atomically(values[0], std::to_string(zv::test::running_process_id())))
+            return 3;
+    } else if (command == "lock" && needs(1)) {
+        auto lock = zv::platform::FileLock::acquire(zv::platform::path_from_text(values[0]));
+        if (!lock)
+            return 3;
+        held.push_back(std::move(lock).value());
+    } else if (command == "wait" && needs(1)) {
+        wait_for_file(values[0]);
+    } else if (command == "wait" && needs(2)) {
+        const bool opened = wait_for_file(values[0]);
+        if (!write_atomically(values[1], opened ? "released\n" : "waited\n"))
+            return 3;
+    } else if (command == "sleep" && needs(1)) {
+        std::this_thread::sleep_for(std::chrono::seconds(std::stoi(values[0])));
+    } else if (command == "exit" && needs(1)) {
+        return std::stoi(values[0]);
+    } else {
+        zv::test::write_standard(StandardStream::Error, "stand-in: unknown step " + command + "\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = read_command_line(zv::test::running_arguments(argc, argv));
+    std::vector<zv::platform::FileLock> held;
+    for (const Step& step : own_steps()) {
+        if (step.size() < 2)
+            return 2;
+        const char guard = step[0].empty() ? 'a' : step[0][0];
+        if (guard == 'v' ? !line.asks_version : guard == 'r' ? line.asks_version : false)
+            continue;
+        if (const auto code = take(step, line, held))
+            return *code;
+    }
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One stand-in program for the tools the tests need to misbehave (yt-dlp, ffmpeg, Deno), built
+// for both systems from support/programs/tool_stand_in.cpp. A test writes a copy of it wherever a
+// tool should lie, with the steps it is to take appended to the copy: the copy carries its
+// behaviour when it is renamed, packed into an archive or unpacked again, as a script would.
+//
+// Texts and paths in a step may hold placeholders the stand-in fills in from its own command
+// line, read as yt-dlp reads it: {out} the home path ("-P PATH"), {tmp} the temporary path
+// ("-P temp:PATH"), {link} the argument after "--", {self} its own executable. Paths are UTF-8.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv::test {
+
+class StandIn {
+  public:
+    // The steps that follow run only when the stand-in is asked "--version", only when it is
+    // not, or always (the start).
+    StandIn& when_asked_version();
+    StandIn& when_run();
+    StandIn& always();
+
+    // Writes `text` to standard output or error exactly as given (no line feed added).
+    StandIn& print(std::string_view text);
+    StandIn& print_error(std::string_view text);
+    // Prints the line yt-dlp prints for the file it made: the path with this system's
+    // separators, as a JSON string.
+    StandIn& print_file_line(std::string_view path);
+    StandIn& write(std::string_view path, std::string_view bytes);
+    StandIn& append(std::string_view path, std::string_view bytes);
+    // Writes its arguments, each followed by a NUL (the one byte no argument holds), under
+    // `record` all at once, so that a reader never sees half of them (see recorded_arguments).
+    StandIn& record_arguments(const std::filesystem::path& record);
+    // Writes the value of the environment variable `name` (empty when unset) to `file`.
+    StandIn& record_variable(std::string_view name, const std::filesystem::path& file);
+    StandIn& record_process_id(const std::filesystem::path& file);
+    // Takes the program's own lock on `file` (see platform/file_lock.h) and holds it to the end.
+    StandIn& hold_lock(const std::filesystem::path& file);
+    // Waits until `gate` exists: the gate a test opens. Bounded by a minute, so that nothing a
+    // failed test leaves behind runs for long; with a `verdict` file, writes there "released"
+    // when the gate opened and "waited" when the minute ran out, each with a line feed.
+    StandIn& wait_for(const std::filesystem::path& gate, const std::filesystem::path& verdict = {});
+    StandIn& sleep_seconds(int seconds);
+    StandIn& exit(int code);
+    // Takes the steps of `more` next; those of its steps that run always run under this one's
+    // current condition instead.
+    StandIn& and_then(const StandIn& more);
+
+    // The steps as the stand-in reads them from the end of its copy.
+    std::string encoded() const;
+
+  private:
+    StandIn& step(std::vector<std::string> fields);
+    char guard_ = 'a';
+    std::string steps_;
+};
+
+// Writes the stand-in with `steps` to `program` (creating parent folders; a link in its place
+// is replaced), as an executable.
+void write_stand_in(const std::filesystem::path& program, const StandIn& steps);
+
+// The stand-in's bytes with `steps`: what write_stand_in writes, for a test that publishes or
+// packs it.
+std::string stand_in_bytes(const StandIn& steps);
+
+}  // namespace zv::test
