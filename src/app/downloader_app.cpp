@@ -56,6 +56,12 @@ void DownloaderApp::pick_folder() {
     }
 }
 
+// The whole error, not only what the screen had room for, for a search or a report.
+void DownloaderApp::copy_error(const job::Failed& failed, double t) {
+    ImGui::SetClipboardText(ui::error_copy_text(failed).c_str());
+    error_copied_at = t;
+}
+
 void DownloaderApp::toggle_menu(double t, bool by_keyboard) {
     format_menu_open = !format_menu_open;
     format_menu_toggled_at = t;
@@ -152,6 +158,7 @@ bool DownloaderApp::frame() {
                              layout.revealed && mode != ui::ButtonMode::Cancelling, open_shown,
                              !running};
     targets.retry = retry_shown;
+    targets.error = error_shown;
     ui::FieldFocus field_focus = move_focus(keys, targets);
     if (keys.tab)
         ready_field.let_go();
@@ -194,8 +201,9 @@ bool DownloaderApp::frame() {
     const job::JobState snapshot = job->snapshot();
     const ui::PanelResult panel =
         ui::draw_job_panel(area.main(), layout, t, dt, status, snapshot,
-                           {shown_progress, celebrated, particles, random},
-                           focus == ui::Focus::Open, focus == ui::Focus::Retry);
+                           {shown_progress, celebrated, particles, random, error_copied_at},
+                           focus == ui::Focus::Open, focus == ui::Focus::Retry,
+                           focus == ui::Focus::Error);
     moving |= panel.animating;
     const bool open = panel.open_clicked || (panel.open_shown && activated(ui::Focus::Open));
     open_shown = panel.open_shown;
@@ -205,6 +213,10 @@ bool DownloaderApp::frame() {
     retry_shown = panel.retry_shown;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
         retry_with_cookies(failed->cookies_browser, t);
+    const bool copy = panel.error_clicked || (panel.error_shown && activated(ui::Focus::Error));
+    error_shown = panel.error_shown;
+    if (const auto* failed = std::get_if<job::Failed>(&status); failed && copy)
+        copy_error(*failed, t);
 
     if (format_menu_open) {
         move_in_menu();

@@ -60,6 +60,8 @@ class DownloaderApp {
     bool field_had_focus = false;       // the link field had the keyboard in the last frame
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
     bool retry_shown = false;           // the last frame showed the retry with cookies
+    bool error_shown = false;           // the last frame showed an error line
+    double error_copied_at = -10.0;     // frame time the error line was last copied
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
     ui::ReadyField ready_field;         // the link field's keyboard at the start and after a job
@@ -69,6 +71,7 @@ class DownloaderApp {
     void start_job(double t);
     void retry_with_cookies(std::string_view browser, double t);
     void pick_folder();
+    void copy_error(const job::Failed& failed, double t);
     void toggle_menu(double t, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.
     ui::FieldFocus move_focus(const ui::FocusKeys& keys, const ui::FocusTargets& targets);

@@ -274,7 +274,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         cause = error.cause;
         if (cause == ErrorCause::DiskFull)
             error.message = scratch_disk_full_message(folders);
-        return Failure{std::move(error.message)};
+        return Failure{std::move(error.message), {}, std::move(error.whole_line)};
     }
     return place_finished_file(state.final_path, folders, job);
 }

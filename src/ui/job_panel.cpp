@@ -54,6 +54,10 @@ std::string error_line_text(const job::Failed& failed) {
     return "ERREUR  " + failed.message;
 }
 
+std::string error_copy_text(const job::Failed& failed) {
+    return failed.whole_text.empty() ? failed.message : failed.whole_text;
+}
+
 namespace {
 
 struct PanelFrame {
@@ -84,32 +88,45 @@ void draw_notice(const PanelFrame& f, std::string_view text, float opacity) {
               Face::Body, PANEL_LINE_SIZE, faded_ink(opacity));
 }
 
-// A text action centred on the line of the open-folder action.
+// A text action centred on the line at `y`, in letters of `size`.
 bool draw_centred_action(const PanelFrame& f, const char* id, std::string_view text, float opacity,
-                         bool focused) {
-    const ImVec2 size = measure_text(f.painter.fonts(), text, Face::Body, OPEN_ACTION_SIZE);
-    const TextAction action{
-        id,
-        ImVec2(f.layout.row_mid - size.x / 2.0f, f.geometry.open_y - size.y / 2.0f),
-        OPEN_ACTION_MARGIN,
-        text,
-        OPEN_ACTION_SIZE,
-        faded_ink(opacity),
-        true,
-        focused};
+                         bool focused, float y, int size) {
+    const ImVec2 extent = measure_text(f.painter.fonts(), text, Face::Body, size);
+    const TextAction action{id,
+                            ImVec2(f.layout.row_mid - extent.x / 2.0f, y - extent.y / 2.0f),
+                            OPEN_ACTION_MARGIN,
+                            text,
+                            size,
+                            faded_ink(opacity),
+                            true,
+                            focused};
     return draw_text_action(f.painter, action);
 }
 
-PanelResult draw_failed(const PanelFrame& f, const job::Failed& failed, bool retry_focused) {
+// A text action centred on the line of the open-folder action.
+bool draw_centred_action(const PanelFrame& f, const char* id, std::string_view text, float opacity,
+                         bool focused) {
+    return draw_centred_action(f, id, text, opacity, focused, f.geometry.open_y,
+                               OPEN_ACTION_SIZE);
+}
+
+PanelResult draw_failed(const PanelFrame& f, const job::Failed& failed, double copied_at,
+                        bool retry_focused, bool error_focused) {
     PanelResult result;
     const float opacity = stepped_fade(f.t, failed.since, NOTICE_FADE);
-    // The record keeps the whole message; the screen shows what fits between its margins.
+    // The record keeps the whole message; the screen shows what fits between its margins, and a
+    // click on the line copies all of it.
     const auto width = [&](std::string_view text) {
         return measure_text(f.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
     };
-    draw_notice(f, fit_end(error_line_text(failed), f.layout.screen.width() - 64.0f, width),
-                opacity);
-    result.animating = opacity < 1.0f;
+    const bool copied = copied_at >= failed.since && !reached(f.t - copied_at, COPIED_NOTICE);
+    const std::string line =
+        copied ? std::string(COPIED_TEXT)
+               : fit_end(error_line_text(failed), f.layout.screen.width() - 64.0f, width);
+    result.error_clicked = draw_centred_action(f, "error", line, opacity, error_focused,
+                                               f.geometry.notice_y, PANEL_LINE_SIZE);
+    result.error_shown = true;
+    result.animating = opacity < 1.0f || copied;
     if (const auto browser = job::cookie_browser_named(failed.cookies_browser)) {
         result.retry_clicked = draw_centred_action(f, "retry", job::cookie_retry_text(*browser),
                                                    opacity, retry_focused);
@@ -145,7 +162,8 @@ PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::Job
 
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
                            job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory, bool open_focused, bool retry_focused) {
+                           const PanelMemory& memory, bool open_focused, bool retry_focused,
+                           bool error_focused) {
     const PanelFrame f{painter, layout, panel_geometry(layout), t, dt};
     PanelResult result;
     if (job::is_running(status)) {
@@ -153,7 +171,7 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
         result = draw_done(f, *done, snapshot, memory, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
-        result = draw_failed(f, *failed, retry_focused);
+        result = draw_failed(f, *failed, memory.error_copied_at, retry_focused, error_focused);
     } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
         if (reached(t - cancelled->since, CANCEL_NOTICE)) {
             status = job::Idle{};

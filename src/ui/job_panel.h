@@ -29,6 +29,7 @@ struct PanelMemory {
     bool& celebrated;
     std::vector<Particle>& particles;
     ConfettiRandom& random;
+    const double& error_copied_at;  // frame time the error was last copied; before its `since`: never
 };
 
 struct PanelResult {
@@ -37,6 +38,8 @@ struct PanelResult {
     bool open_shown = false;     // "[OUVRIR LE DOSSIER]" is on screen and usable
     bool retry_clicked = false;  // the retry with the browser's cookies was clicked
     bool retry_shown = false;    // that retry is on screen and usable
+    bool error_clicked = false;  // the error line was clicked: its whole text is to be copied
+    bool error_shown = false;    // the error line is on screen and usable
 };
 
 // The line above the bar: the video's title cut to 54 characters, or the step before it is known.
@@ -55,16 +58,25 @@ std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
 inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
+// Shown in the error line's place for a moment once the whole error is on the clipboard.
+inline constexpr std::string_view COPIED_TEXT = "COPI\u00C9";
+inline constexpr double COPIED_NOTICE = 1.2;
+
+// What copying the error line gives: the whole message, or yt-dlp's own whole line when the
+// message is its words.
+std::string error_copy_text(const job::Failed& failed);
 
 // Interface thread, inside the screen's content area, with the main painter, after the outcome
 // was taken and the snapshot made. `dt` is the frame step, already capped. Leaves Cancelled for
 // Idle 1.6 s after it began, and appends the confetti of a finished job once. `open_focused`:
 // the open-folder action has the keyboard focus; `retry_focused`: the retry under an error line
 // has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC LES COOKIES DE
-// ...]" where the open-folder action of a finished job stands.
+// ...]" where the open-folder action of a finished job stands. The error line itself can be
+// clicked (`error_focused`: it has the keyboard focus), and shows "COPIÉ" for a moment after
+// `error_copied_at`.
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
                            job::JobStatus& status, const job::JobState& snapshot,
                            const PanelMemory& memory, bool open_focused,
-                           bool retry_focused = false);
+                           bool retry_focused = false, bool error_focused = false);
 
 }  // namespace zv::ui

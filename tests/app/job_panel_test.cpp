@@ -288,6 +288,31 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
     }
 }
 
+// The error line cut at the margins copies whole on a click: the message, or yt-dlp's own line
+// when the message is its words, and says "COPIÉ" in its place for a moment.
+TEST_F(JobPanel, AClickOnTheErrorLineCopiesItWholeAndSaysSo) {
+    driver_.set_display({760, 560});
+    const std::string words = "[generic] " + repeated("unable to follow ", 8);
+    driver_.app.status = job::Failed{words.substr(0, 90), driver_.t, "", "ERROR: " + words};
+    const double since = driver_.t;
+    const Text line = driver_.text_starting(driver_.frame_at(since + 1.0), 14, "ERREUR");
+    ASSERT_TRUE(line.text.ends_with("\u2026")) << line.text;
+    ImGui::SetClipboardText("");
+    driver_.click(test::centre_of(line.box));
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "ERROR: " + words);
+    std::vector<Quad> quads = driver_.frame();
+    EXPECT_EQ(panel_texts(quads, 14), std::vector<std::string>{"COPIÉ"});
+    EXPECT_TRUE(driver_.again);
+    quads = driver_.frame_at(driver_.t + ui::COPIED_NOTICE);
+    EXPECT_EQ(driver_.text_starting(quads, 14, "ERREUR").text, line.text);
+
+    // A message of ours is copied as it is.
+    driver_.app.status = job::Failed{"LIEN NON RECONNU", driver_.t};
+    const Text ours = driver_.text_starting(driver_.frame_at(driver_.t + 1.0), 14, "ERREUR");
+    driver_.click(test::centre_of(ours.box));
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "LIEN NON RECONNU");
+}
+
 // The file-system messages say what to do after the cause, so at the window's narrowest both
 // halves must show.
 TEST_F(JobPanel, FileSystemMessagesFitWholeAtTheNarrowestWindow) {

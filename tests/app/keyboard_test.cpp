@@ -121,9 +121,10 @@ TEST_F(Keyboard, EnterOnTheButtonStartsTheJobAndThenCancelsIt) {
     EXPECT_EQ(driver_.app.focus, Focus::Link);
 }
 
-// The retry with cookies under an error line comes where the open action would: after the
-// download button, before the folder line's action. Enter on it runs the job again.
-TEST_F(Keyboard, TheCookieRetryTakesTheFocusAfterTheButtonAndEnterRunsIt) {
+// The error line and the retry with cookies under it come where the open action would: after
+// the download button, before the folder line's action. Enter on the error line copies it, on
+// the retry runs the job again.
+TEST_F(Keyboard, TheErrorLineAndTheCookieRetryTakeTheFocusAfterTheButton) {
     test::TempDir data{"zv-data"};
     test::ScopedEnv env;
     env.data_home(data.path());
@@ -135,7 +136,14 @@ TEST_F(Keyboard, TheCookieRetryTakesTheFocusAfterTheButtonAndEnterRunsIt) {
     tab(true);
     EXPECT_EQ(driver_.app.focus, Focus::Retry);
     tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Error);
+    tab(true);
     EXPECT_EQ(driver_.app.focus, Focus::Button);
+    tab();
+    EXPECT_EQ(driver_.app.focus, Focus::Error);
+    ImGui::SetClipboardText("");
+    driver_.press(ImGuiKey_Enter);
+    EXPECT_STREQ(ImGui::GetClipboardText(), "VIDÉO AVEC LIMITE D'ÂGE");
     tab();
     EXPECT_EQ(driver_.app.focus, Focus::Retry);
     driver_.press(ImGuiKey_Enter);

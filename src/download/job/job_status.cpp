@@ -12,7 +12,8 @@ void take_outcome(SharedJob& job, JobStatus& status, double now, double& error_f
         status = Cancelled{now};
     } else {
         Failure& failure = std::get<Failure>(*outcome);
-        status = Failed{std::move(failure.message), now, std::move(failure.cookies_browser)};
+        status = Failed{std::move(failure.message), now, std::move(failure.cookies_browser),
+                        std::move(failure.whole_text)};
         error_flash_at = now;
     }
 }

@@ -19,6 +19,7 @@ struct Failed {
     std::string message;
     double since = 0.0;
     std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
+    std::string whole_text = {};       // what a copy gives; empty: the message (see Failure)
 };
 struct Cancelled {
     double since = 0.0;

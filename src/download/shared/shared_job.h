@@ -25,6 +25,9 @@ struct Failure {
     std::string message;  // a French message for the user, or CANCEL_MARKER
     // yt-dlp's name of the browser whose cookies may get past this failure; empty: none offered.
     std::string cookies_browser = {};
+    // What copying the message gives: yt-dlp's own whole line when the message is its words
+    // (shortened for the screen); empty: the message itself.
+    std::string whole_text = {};
     bool operator==(const Failure&) const = default;
 };
 
