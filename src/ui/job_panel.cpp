@@ -36,6 +36,9 @@ std::string percent_text(float shown_progress, bool indeterminate) {
 std::string second_line_text(const job::JobState& snapshot) {
     if (snapshot.cancel_requested)
         return std::string(CANCELLING_TEXT);
+    // Without a title the line above the bar names the step already.
+    if (snapshot.video_title.empty())
+        return snapshot.detail;
     if (snapshot.detail.empty())
         return snapshot.stage;
     return snapshot.stage + " \u00B7 " + snapshot.detail;

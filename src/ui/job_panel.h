@@ -47,8 +47,9 @@ std::string first_line_text(const job::JobState& snapshot);
 // "···" while the progress cannot be measured, else the shown percentage with three digits:
 // "007%", "042%", "100%".
 std::string percent_text(float shown_progress, bool indeterminate);
-// The line below the bar: "{step} · {detail}", or the step alone without a detail; once a cancel
-// was asked for, "ANNULATION…" until the job's processes have ended.
+// The line below the bar: "{step} · {detail}", or the step alone without a detail; the detail
+// alone (or nothing) while the line above shows the step for want of a title; once a cancel was
+// asked for, "ANNULATION…" until the job's processes have ended.
 std::string second_line_text(const job::JobState& snapshot);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
 // characters; a cut file name keeps its extension.

@@ -83,8 +83,8 @@ TEST_F(JobPanel, RunningShowsTheTitleOrStepThePercentageAndTheDetail) {
     const std::string long_title = repeated("Vidéo ", 10);  // 60 characters
     const std::string exact_title = repeated("x", 54);
     const Case cases[] = {
-        {"", "ANALYSE DU LIEN", "", 0.0f, true, "ANALYSE DU LIEN", "\u00B7\u00B7\u00B7",
-         "ANALYSE DU LIEN"},
+        // The step once: the line below has nothing to add.
+        {"", "ANALYSE DU LIEN", "", 0.0f, true, "ANALYSE DU LIEN", "\u00B7\u00B7\u00B7", ""},
         {long_title, "VIDÉO", "12,3 MO / 40,0 MO \u00B7 2,1 MO/S", 0.07f, false,
          repeated("Vidéo ", 8) + "Vidéo\u2026", "007%",
          "VIDÉO \u00B7 12,3 MO / 40,0 MO \u00B7 2,1 MO/S"},
@@ -119,6 +119,10 @@ TEST_F(JobPanel, RunningShowsTheTitleOrStepThePercentageAndTheDetail) {
         // Inked pixels: the glyphs' side bearings lie inside the laid-out box.
         EXPECT_NEAR(percent.box.right, g.bar_left + g.bar_width, 4.0f);
         EXPECT_EQ(first.colour, ui::Ink);
+        if (c.second.empty()) {
+            EXPECT_TRUE(panel_texts(quads, 13).empty());
+            continue;
+        }
         ASSERT_EQ(panel_texts(quads, 13), std::vector<std::string>{c.second});
         const Text second = driver_.text_starting(quads, 13, c.second);
         EXPECT_EQ(second.colour, ui::Muted);

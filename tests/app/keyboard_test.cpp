@@ -62,6 +62,8 @@ TEST_F(Keyboard, TabGoesThroughTheControlsInScreenOrderAndShowsTheFocus) {
     std::vector<Quad> quads = driver_.frame();
     EXPECT_EQ(driver_.app.focus, Focus::Format);
     EXPECT_TRUE(framed(quads, layout.format_button, 0.0f, ui::Ink));
+    // A second frame inside: the outer one alone merges with the black button beside it.
+    EXPECT_TRUE(framed(quads, layout.format_button, 3.0f, ui::Ink));
     EXPECT_FALSE(framed(quads, layout.link_box, 0.0f, ui::Ink));  // the field let go
     driver_.screen.type("x");
     driver_.frame();
