@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,28 @@ test::InkMask title_line(const std::string& title) {
     }
     const ui::Rect box = test::bounding_box(line);
     return test::glyph_mask(driver.screen, line, box.grown(3.0f).intersected(layout.screen));
+}
+
+// The first `letters` glyphs of the line below the running bar, as the headless toolkit draws
+// them with this record.
+test::InkMask second_line_start(const job::JobState& record, std::size_t letters) {
+    test::AppDriver driver;
+    driver.open_the_row();
+    driver.app.status = job::Running{};
+    driver.app.job->with_lock([&](job::JobState& s) { s = record; });
+    const std::vector<test::Quad> quads = driver.frame();
+    const float y = ui::panel_geometry(driver.layout()).second_line_y;
+    std::vector<test::Quad> line;
+    for (const test::Quad& q :
+         test::HeadlessScreen::glyphs_in(quads, *driver.screen.fonts().font(ui::Face::Body, 13))) {
+        if (q.rect.top < y + 10 && q.rect.bottom > y - 10)
+            line.push_back(q);
+    }
+    std::sort(line.begin(), line.end(),
+              [](const test::Quad& a, const test::Quad& b) { return a.rect.left < b.rect.left; });
+    line.resize(std::min(line.size(), letters));
+    const ui::Rect box = test::bounding_box(line);
+    return test::glyph_mask(driver.screen, line, box.grown(2.0f));
 }
 
 // The folder's "[CHANGER]" at the bottom of a window `size` wide, as the headless toolkit draws
@@ -522,6 +545,59 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
     EXPECT_TRUE(settles(matching(error)))
         << test::mismatches(last_, error) << " pixels differ for " << failed.message;
     save("error");
+}
+
+// Half an hour of audio made an MP3: while ffmpeg encodes, the line below the bar says
+// FINALISATION with the conversion's figures and the bar fills on.
+TEST_F(RealProgram, TheBarFillsOnWhileFfmpegEncodes) {
+    constexpr int kSeconds = 30 * 60;
+    test::make_silent_flac(media_ / "long.flac", kSeconds);
+    test::write_audio_page(media_ / "long.html", server_.url("long.flac"), kSeconds);
+    std::ofstream(data_.bin().parent_path() / "config.txt")
+        << "dir=" << out_.string() << "\nfmt=mp3\n";
+    job::JobState converting;
+    converting.video_title = "Longue piste";
+    converting.stage = "FINALISATION";
+    converting.detail = "0 %";
+    // "FINALISATION" and the dot after it, in Muted.
+    const test::InkMask finishing = second_line_start(converting, 13);
+    const auto muted_mismatches = [](const test::Screenshot& shot, const test::InkMask& mask) {
+        int count = 0;
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                const int cell = mask.cells[static_cast<std::size_t>(y) * mask.width + x];
+                const int v = shot.value(mask.left + x, mask.top + y);
+                count += cell < 0 ? 0 : cell == 1 ? std::abs(v - 150) > 24 : v < 231;
+            }
+        }
+        return count;
+    };
+    ASSERT_GT(finishing.inked(), 50);
+    const auto filled = [&](const test::Screenshot& shot) {
+        int cells = 0;
+        while (cells < ui::panel_geometry(layout_).cells && cell(shot, cells) < 24)
+            ++cells;
+        return cells;
+    };
+
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("long.html"));
+    press_download();
+    std::optional<int> first;
+    EXPECT_TRUE(shows(
+        [&](const test::Screenshot& shot) {
+            if (muted_mismatches(shot, finishing) != 0)
+                return false;
+            const int cells = filled(shot);
+            if (!first)
+                first = cells;
+            return cells > *first + 1;
+        },
+        120s))
+        << "the bar did not move while the conversion ran";
+    save("converting");
+    ASSERT_TRUE(test::eventually([&] { return !test::entries_of(out_).empty(); }, 120s));
 }
 
 // An error in yt-dlp's own words, too long for the screen: a click on its line puts the whole
