@@ -15,8 +15,9 @@ set_target_properties(zv_libarchive PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS LIBARCHIVE_STATIC
   INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 
-# bcrypt: hashing; ole32, shell32, uuid: the shell's folder view; the rest come with the linker.
-set(ZV_CORE_LIBRARIES CURL::libcurl zv_libarchive bcrypt ole32 shell32 uuid)
+# bcrypt: hashing; ole32, shell32, uuid: the shell's folder view; winhttp: the system's proxy
+# setting; the rest come with the linker.
+set(ZV_CORE_LIBRARIES CURL::libcurl zv_libarchive bcrypt ole32 shell32 uuid winhttp)
 
 if(ZV_BUILD_GUI)
   set(ZV_PICKER_LIBRARIES ole32 shell32 uuid)

@@ -16,6 +16,7 @@
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
 #include "download/job/ytdlp_command.h"
+#include "download/tools/proxy_choice.h"
 #include "download/tools/tool_handover.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
@@ -221,13 +222,16 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     // yt-dlp's home path is the job's own folder: it never sees the user's folder, so nothing
     // there can be taken for its input, converted away or overwritten. The worker puts the file
     // in place afterwards. yt-dlp looks for its helpers in the tools folder first, so only in one
-    // that passed the check.
+    // that passed the check. Without a proxy variable, the system's proxy setting is handed over,
+    // so that yt-dlp goes the way the program's own downloads go.
+    const std::optional<std::string> proxy = tools::ytdlp_proxy_for(request.link);
     const std::filesystem::path conversion_file =
         folders.parts.parent_path() / kConversionProgressName;
     platform::Command command = build_ytdlp_command(
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
         request.link, platform::trusted_bin_dir().value_or(std::filesystem::path()),
-        cookies ? std::optional(cookies->name) : std::nullopt, conversion_file);
+        cookies ? std::optional(cookies->name) : std::nullopt,
+        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file);
     tools::hand_tools_to(command, tools);
     auto started = platform::ChildProcess::start(command);
     if (!started)

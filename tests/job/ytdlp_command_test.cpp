@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ TEST(YtdlpCommand, ProgressTemplateIsOneArgumentOf138Characters) {
 TEST(YtdlpCommand, ConversionProgressGoesToTheGivenFileForExtractionAndMerge) {
     const platform::Command command = build_ytdlp_command(
         "/opt/yt-dlp", "/opt/ffmpeg", "/out", "/tmp/parts", OutputFormat::Mp3, "x", "/bin",
-        std::nullopt, platform::path_from_text("/tmp/job 1/l'été\\x.txt"));
+        std::nullopt, std::nullopt, platform::path_from_text("/tmp/job 1/l'été\\x.txt"));
     const Arguments& a = command.arguments;
     const std::string option = ":-progress 'file:/tmp/job 1/l'\"'\"'été\\x.txt'";
     for (const std::string step : {"ExtractAudio", "Merger"}) {
@@ -111,6 +112,32 @@ TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {
         ASSERT_GE(command.arguments.size(), 2u);
         EXPECT_EQ(command.arguments.back(), link);
         EXPECT_EQ(command.arguments[command.arguments.size() - 2], "--");
+    }
+}
+
+// A proxy, empty or not, is handed over after the cookies' browser and before the link.
+TEST(YtdlpCommand, HandsOverTheProxyBeforeTheLink) {
+    struct Case {
+        std::optional<std::string_view> cookies, proxy;
+        Arguments tail;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {"--", "x"}},
+        {std::nullopt, "http://127.0.0.1:3128", {"--proxy", "http://127.0.0.1:3128", "--", "x"}},
+        {std::nullopt, "", {"--proxy", "", "--", "x"}},
+        {"firefox",
+         "http://p:80",
+         {"--cookies-from-browser", "firefox", "--proxy", "http://p:80", "--", "x"}},
+    };
+    for (const Case& c : cases) {
+        const platform::Command command =
+            build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Wav, "x", "/b", c.cookies,
+                                c.proxy);
+        ASSERT_GE(command.arguments.size(), c.tail.size());
+        EXPECT_EQ(Arguments(command.arguments.end() - static_cast<long>(c.tail.size()),
+                            command.arguments.end()),
+                  c.tail)
+            << c.proxy.value_or("(none)");
     }
 }
 

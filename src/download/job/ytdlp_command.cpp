@@ -43,6 +43,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       std::string_view link,
                                       const std::filesystem::path& tools_folder,
                                       std::optional<std::string_view> cookies_browser,
+                                      std::optional<std::string_view> proxy,
                                       const std::filesystem::path& conversion_progress_file) {
     platform::Command command;
     command.program = ytdlp_path;
@@ -89,6 +90,10 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
     if (cookies_browser) {
         command.arguments.emplace_back("--cookies-from-browser");
         command.arguments.emplace_back(*cookies_browser);
+    }
+    if (proxy) {
+        command.arguments.emplace_back("--proxy");
+        command.arguments.emplace_back(*proxy);
     }
     // After "--" a link that begins with "-" is still read as a link, never as an option.
     command.arguments.emplace_back("--");

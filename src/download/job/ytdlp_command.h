@@ -15,9 +15,11 @@ namespace zv::job {
 // starts with `tools_folder` (the installed tools' folder), so that any yt-dlp finds the
 // JavaScript runtime installed there; the rest of PATH stays as inherited (see
 // platform::path_with_folder_first). With a `cookies_browser` (yt-dlp's name of a browser),
-// yt-dlp reads that browser's cookies ("--cookies-from-browser") before the link. Each video
-// prints its plan line (see media_plan.h) before its download; with a `conversion_progress_file`,
-// ffmpeg's audio extraction and merge write their progress there (see conversion_progress.h).
+// yt-dlp reads that browser's cookies ("--cookies-from-browser") before the link. A `proxy` is
+// handed over as "--proxy" (an empty one means a direct connection, whatever yt-dlp would read
+// from the environment or the system). Each video prints its plan line (see media_plan.h) before
+// its download; with a `conversion_progress_file`, ffmpeg's audio extraction and merge write
+// their progress there (see conversion_progress.h).
 platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& ffmpeg_path,
                                       const std::filesystem::path& output_folder,
@@ -25,6 +27,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       std::string_view link,
                                       const std::filesystem::path& tools_folder,
                                       std::optional<std::string_view> cookies_browser = {},
+                                      std::optional<std::string_view> proxy = {},
                                       const std::filesystem::path& conversion_progress_file = {});
 
 }  // namespace zv::job

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "download/tools/proxy_environment.h"
+#include "download/tools/proxy_choice.h"
 #include "download/tools/recent_speed.h"
 #include "platform/path_text.h"
 
@@ -112,6 +112,15 @@ void init_curl_once() {
 
 }  // namespace
 
+ConnectionSettings connection_settings(const std::string& url) {
+    // Windows' TLS library asks each certificate's issuer whether it was revoked and, by
+    // default, refuses the connection when nobody answers: behind the proxies and security
+    // suites that inspect TLS, whose own authorities publish no reachable list, every download
+    // would fail. Best effort, as browsers do, still refuses a certificate known to be revoked.
+    // The other TLS libraries ignore the option.
+    return {proxy_for_download(url), CURLSSLOPT_REVOKE_BEST_EFFORT};
+}
+
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
                     ResponseSink& sink, const RateFloor& floor) {
     init_curl_once();
@@ -122,7 +131,7 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
         return {GetEnd::RequestFailed, curl_easy_strerror(CURLE_OUT_OF_MEMORY), 0};
     CURL* curl = handle.get();
     Transfer transfer{curl, sink, floor};
-    const ProxySettings proxy = proxy_from_environment();
+    const ConnectionSettings settings = connection_settings(url);
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -135,12 +144,14 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, settings.ssl_options);
     if (!ca_file.empty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, platform::path_text(ca_file).c_str());
     // Set even when empty, so that libcurl's own reading of the proxy variables, which has
-    // another order and skips http_proxy for https, never applies.
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy.no_proxy.c_str());
+    // another order and skips http_proxy for https, never applies. A redirect to another host
+    // keeps the proxy chosen for the first link.
+    curl_easy_setopt(curl, CURLOPT_PROXY, settings.proxy.proxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, settings.proxy.no_proxy.c_str());
     curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // The rate floor gives up a connection that cannot be made. libcurl's own connect timeout
     // cannot be switched off; this is its largest value, about 24 days.

@@ -1,15 +1,17 @@
 #pragma once
 // One HTTPS GET through libcurl, configured the same way for every file the setup fetches:
 // redirects followed (at most 10, https only), a status of 400 or more a failure of the request,
-// no content encoding asked for or taken, the proxy from the environment, the certificate chain and
-// host name always verified, the one rate floor below instead of time limits, and a body handed
-// over piece by piece as it arrives.
+// no content encoding asked for or taken, the proxy of proxy_for_download, the certificate chain
+// and host name always verified (revocation where it can be checked), the one rate floor below
+// instead of time limits, and a body handed over piece by piece as it arrives.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "download/tools/proxy_environment.h"
 
 namespace zv::tools {
 
@@ -62,6 +64,15 @@ struct GetResult {
     std::string error;  // the client's error text, for Unreachable, RequestFailed and BodyBroken
     long status = 0;    // the last HTTP status seen, 0 when none arrived
 };
+
+// What https_get sets on its handle for a request to `url` besides the transfer itself: the proxy
+// (with its exceptions) and libcurl's TLS options (CURLOPT_SSL_OPTIONS). Worker threads only, as
+// for proxy_for_download.
+struct ConnectionSettings {
+    ProxySettings proxy;
+    long ssl_options = 0;
+};
+ConnectionSettings connection_settings(const std::string& url);
 
 // Blocks until the transfer ends. `ca_file` empty: the system's certificate bundle.
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -14,9 +16,11 @@
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "support/https_server.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/windows/internet_settings.h"
 
 namespace zv::job {
 namespace {
@@ -85,6 +89,38 @@ TEST_F(StandInJob, AFolderPastTheOldPathLimitTakesTheFile) {
     EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
     EXPECT_GT(done->final_path->native().size(), 300u);
     EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
+}
+
+// Without a proxy variable, yt-dlp is handed the proxy the user's Internet settings give for the
+// link, as the program's own downloads take it; an exception of the settings is handed over as a
+// direct connection, so that yt-dlp reads no setting of its own.
+TEST_F(StandInJob, HandsTheSystemProxyToYtdlp) {
+    const fs::path arguments = root_ / "arguments.txt";
+    env_.set("ZV_STAND_IN_ARGUMENTS", platform::path_text(arguments));
+    test::clear_proxy_variables(env_);
+    struct Case {
+        test::InternetSettings settings;
+        std::string variable;  // HTTPS_PROXY
+        std::vector<std::string> handed;
+    };
+    const Case cases[] = {
+        {test::manual_proxy("127.0.0.1:3128"), "", {"--proxy", "http://127.0.0.1:3128"}},
+        {test::manual_proxy("127.0.0.1:3128", "*.be"), "", {"--proxy", ""}},
+        {test::manual_proxy("127.0.0.1:3128"), "http://127.0.0.1:8080", {}},
+        {{}, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.proxy + " | " + c.settings.bypass + " | " + c.variable);
+        fs::remove(out_ / "Titre.mp4");
+        env_.set("HTTPS_PROXY", c.variable);
+        const test::ScopedInternetSettings set(c.settings);
+        const JobOutcome outcome = run("done");
+        ASSERT_TRUE(std::holds_alternative<Success>(outcome)) << std::get<Failure>(outcome).message;
+        const std::vector<std::string> lines = test::read_lines(arguments);
+        const auto option = std::find(lines.begin(), lines.end(), "--proxy");
+        const auto end = option + std::min<std::ptrdiff_t>(2, lines.end() - option);
+        EXPECT_EQ(std::vector<std::string>(option, end), c.handed);
+    }
 }
 
 TEST_F(StandInJob, AnErrorLineIsClassified) {

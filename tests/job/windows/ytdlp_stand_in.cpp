@@ -15,7 +15,9 @@
 //           leaves a part file in the temporary folder and sleeps; any other link becomes a
 //           file in the output folder named for the link's last part, with the extension of the
 //           chosen format, as done does
-// Asked "--version" in any mode, it answers today's date, as a current yt-dlp would.
+// Asked "--version" in any mode, it answers today's date, as a current yt-dlp would. In any mode
+// but that one, it first writes its arguments, one a line, into the file ZV_STAND_IN_ARGUMENTS
+// names, when that variable is set.
 // Sleeping lasts at most a minute, so that nothing a failed test leaves behind runs for long.
 #include <windows.h>
 
@@ -123,6 +125,21 @@ JobArguments read_arguments() {
     return read;
 }
 
+bool write_file(const std::wstring& path, std::string_view bytes);
+
+void record_arguments() {
+    const std::wstring record = variable(L"ZV_STAND_IN_ARGUMENTS");
+    if (record.empty())
+        return;
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::string lines;
+    for (int i = 1; argv != nullptr && i < count; ++i)
+        lines += utf8_from_wide(argv[i]) + "\n";
+    LocalFree(argv);
+    write_file(record, lines);
+}
+
 int answer_version() {
     SYSTEMTIME today{};
     GetSystemTime(&today);
@@ -185,6 +202,7 @@ int main() {
     const JobArguments job = read_arguments();
     if (job.version)
         return answer_version();
+    record_arguments();
     const std::wstring mode = variable(L"ZV_STAND_IN_MODE");
     if (mode == L"sleep")
         return sleep_a_while();
