@@ -1,10 +1,12 @@
 # The Windows program's own resources, compiled in by windres: the icon group (one PNG image per
 # size, drawn at build time), the version record and the application manifest.
-# ZV_RESOURCE_SOURCES is added to the program.
+# ZV_RESOURCE_SOURCES is added to the program. Besides the desktop's sizes the group holds the
+# ones Windows draws at 125 and 150 % (20, 24, 40), each drawn at its own size rather than scaled.
+set(ZV_WINDOWS_ICON_SIZES 16 20 24 32 40 48 64 128 256)
 set(ZV_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/icons/ZovezaVorarovero.ico)
 add_custom_command(OUTPUT ${ZV_ICON_FILE}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons
-                   COMMAND ${ZV_MAKE_ICONS} --ico ${ZV_ICON_FILE} ${ZV_ICON_SIZES}
+                   COMMAND ${ZV_MAKE_ICONS} --ico ${ZV_ICON_FILE} ${ZV_WINDOWS_ICON_SIZES}
                    DEPENDS zv_icon_tool ${ZV_MAKE_ICONS}
                    COMMENT "Drawing the icon group")
 set(ZV_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/generated/ZovezaVorarovero.manifest)

@@ -52,6 +52,7 @@ void DownloaderApp::pick_folder() {
     // The dialog blocks this thread; no frame is drawn until it closes.
     if (std::optional<std::filesystem::path> chosen = platform::pick_folder(folder)) {
         folder = std::move(*chosen);
+        folder_note.clear();
         settings::save_settings(folder, format);
     }
 }
@@ -134,7 +135,9 @@ bool DownloaderApp::frame() {
     const double t = ImGui::GetTime();
     const float dt = std::min(io.DeltaTime, 0.05f);
 
+    const bool was_running = job::is_running(status);
     job::take_outcome(*job, status, t, error_flash_at);
+    job_ended = was_running && !job::is_running(status);
     // Whether a job runs is decided here for the whole frame: a job started by a click in this
     // frame counts from the next frame on.
     const bool running = job::is_running(status);
@@ -232,13 +235,14 @@ bool DownloaderApp::frame() {
         }
     }
 
-    const ui::Rect label = ui::draw_folder_label(area.main(), layout, folder);
+    const ui::Rect label = ui::draw_folder_label(area.main(), layout, folder, folder_note);
     if (ui::draw_folder_action(area.main(), layout, label, running, focus == ui::Focus::Change) ||
         activated(ui::Focus::Change))
         pick_folder();
     ui::draw_footer(area.main(), layout);
 
     note_texts(fonts, snapshot);
+    signals = job_signals(status, shown_progress, snapshot.indeterminate);
 
     // Confetti falls on the "fx" layer; the frame that removes the last square asks for one
     // more, which draws none.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fallback_glyphs.h"
+#include "app/job_signals.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
 #include "download/job_runner.h"
@@ -42,9 +43,10 @@ class DownloaderApp {
     // returns, so no yt-dlp or ffmpeg goes on unseen after the program.
     void on_exit();
 
-    std::string url;                      // the link as typed or pasted
-    std::filesystem::path folder;         // output folder of the next job
-    job::OutputFormat format;             // format of the next job
+    std::string url;               // the link as typed or pasted
+    std::filesystem::path folder;  // output folder of the next job
+    std::string folder_note;       // why the saved folder is not `folder`, until one is picked
+    job::OutputFormat format;      // format of the next job
     std::vector<ui::Particle> particles;  // confetti still on screen
     job::JobStatus status = job::Idle{};
     job::SharedJobHandle job = job::make_shared_job();  // the record the panel reads
@@ -65,6 +67,10 @@ class DownloaderApp {
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
     ui::ReadyField ready_field;         // the link field's keyboard at the start and after a job
+    // What the window shows of the job outside the screen, as of the last frame, and whether a
+    // job ended in that frame.
+    JobSignals signals = job_signals(job::Idle{}, 0.0f, false);
+    bool job_ended = false;
 
   private:
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);

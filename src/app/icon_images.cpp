@@ -1,74 +1,52 @@
 #include "app/icon_images.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/icon_rows.h"
 
 namespace zv::app {
 namespace {
 
-constexpr int FULL = 256;
+// The smallest box of rows and columns that holds every lit cell.
+struct CellBox {
+    int left = ICON_CELLS, top = ICON_CELLS, right = 0, bottom = 0;  // right and bottom past
+};
 
-// One channel of the full-size picture: 1 where lit, 0 where dark.
-std::vector<float> full_picture() {
-    constexpr int cell = FULL / ICON_CELLS;
-    std::vector<float> lit(FULL * FULL);
-    for (int y = 0; y < FULL; ++y) {
-        for (int x = 0; x < FULL; ++x) {
-            lit[y * FULL + x] = ICON_ROWS[y / cell][x / cell] == '#' ? 1.0f : 0.0f;
+constexpr CellBox lit_cells() {
+    CellBox box;
+    for (int row = 0; row < ICON_CELLS; ++row) {
+        for (int column = 0; column < ICON_CELLS; ++column) {
+            if (ICON_ROWS[row][column] != '#')
+                continue;
+            box.left = std::min(box.left, column);
+            box.top = std::min(box.top, row);
+            box.right = std::max(box.right, column + 1);
+            box.bottom = std::max(box.bottom, row + 1);
         }
     }
-    return lit;
-}
-
-// Weights of the source pixels that make output pixel `i`: a triangle centred on the output
-// pixel's centre, reaching one output pixel out on each side.
-std::vector<std::pair<int, float>> taps(int i, double ratio) {
-    const double centre = (i + 0.5) * ratio;
-    const double radius = ratio;
-    std::vector<std::pair<int, float>> weights;
-    double total = 0.0;
-    const int first = std::max(0, static_cast<int>(std::floor(centre - radius)));
-    const int last = std::min(FULL - 1, static_cast<int>(std::ceil(centre + radius)));
-    for (int s = first; s <= last; ++s) {
-        const double weight = std::max(0.0, 1.0 - std::abs(s + 0.5 - centre) / radius);
-        if (weight > 0.0) {
-            weights.emplace_back(s, static_cast<float>(weight));
-            total += weight;
-        }
-    }
-    for (auto& [source, weight] : weights)
-        weight = static_cast<float>(weight / total);
-    return weights;
+    return box;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> icon_image(int size) {
-    const std::vector<float> lit = full_picture();
+    CellBox box{0, 0, ICON_CELLS, ICON_CELLS};
+    if (size % ICON_CELLS != 0)
+        box = lit_cells();
+    const int columns = box.right - box.left;
+    const int rows = box.bottom - box.top;
+    const int cell = std::max(1, size / std::max(columns, rows));
+    const int left = (size - columns * cell) / 2;
+    const int top = (size - rows * cell) / 2;
     std::vector<std::uint8_t> pixels;
     pixels.reserve(static_cast<std::size_t>(size) * size * 4);
-    if (size == FULL) {
-        for (float value : lit) {
-            const std::uint8_t v = value > 0.5f ? 255 : 0;
-            pixels.insert(pixels.end(), {v, v, v, 255});
-        }
-        return pixels;
-    }
-    const double ratio = static_cast<double>(FULL) / size;
-    std::vector<std::vector<std::pair<int, float>>> filter(size);
-    for (int i = 0; i < size; ++i)
-        filter[i] = taps(i, ratio);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            float sum = 0.0f;
-            for (const auto& [sy, wy] : filter[y]) {
-                for (const auto& [sx, wx] : filter[x])
-                    sum += wy * wx * lit[sy * FULL + sx];
-            }
-            const auto v =
-                static_cast<std::uint8_t>(std::lround(std::clamp(sum, 0.0f, 1.0f) * 255));
+            const int column = x >= left ? (x - left) / cell : columns;
+            const int row = y >= top ? (y - top) / cell : rows;
+            const bool lit = column < columns && row < rows &&
+                             ICON_ROWS[box.top + row][box.left + column] == '#';
+            const std::uint8_t v = lit ? 255 : 0;
             pixels.insert(pixels.end(), {v, v, v, 255});
         }
     }

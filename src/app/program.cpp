@@ -21,7 +21,9 @@ int run_program() {
         install_fonts(io);
         apply_style(ImGui::GetStyle());
         settings::Settings remembered = settings::load_settings();
-        return std::make_unique<DownloaderApp>(std::move(remembered.folder), remembered.format);
+        auto app = std::make_unique<DownloaderApp>(std::move(remembered.folder), remembered.format);
+        app->folder_note = std::move(remembered.folder_note);
+        return app;
     });
     if (!result) {
         std::fprintf(stderr, "Error: %s\n", result.error().c_str());

@@ -1,7 +1,8 @@
 #pragma once
-// What the window shell is asked for: title, sizes and icon. Sizes are logical points, which the
+// What the window shell is asked for: title, sizes and icons. Sizes are logical points, which the
 // shell multiplies by the monitor's content scale.
 #include <string>
+#include <vector>
 
 #include "app/window_icon.h"
 
@@ -15,10 +16,10 @@ struct WindowOptions {
     int height = 0;
     int min_width = 0;  // no maximum
     int min_height = 0;
-    IconPicture icon;
+    std::vector<IconPicture> icons;  // one per size, smallest first
 };
 
-// The title "ZovezaVorarovero", 980 × 620 at start, at least 760 × 500, and the built icon.
+// The title "ZovezaVorarovero", 980 × 620 at start, at least 760 × 500, and the built icons.
 WindowOptions window_options();
 
 }  // namespace zv::app

@@ -6,11 +6,14 @@
 
 #include <cfloat>
 #include <string>
+#include <vector>
 
 #include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
 #include "app/shown_picture.h"
+#include "app/shown_signals.h"
+#include "app/typed_letters.h"
 #include "app/window_fit.h"
 #include "ui/screen_area.h"
 
@@ -248,9 +251,10 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     apply_size_limits(window.get(), options);
     fit_to_screen(window.get(), options);
     read_geometry(window.get(), events);
-    GLFWimage icon{options.icon.width, options.icon.height,
-                   const_cast<unsigned char*>(options.icon.pixels.data())};
-    glfwSetWindowIcon(window.get(), 1, &icon);
+    std::vector<GLFWimage> icons;
+    for (const IconPicture& icon : options.icons)
+        icons.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.pixels.data())});
+    glfwSetWindowIcon(window.get(), static_cast<int>(icons.size()), icons.data());
     install_event_callbacks(window.get());
 
     const std::unique_ptr<ImGuiContext, ContextCloser> context(ImGui::CreateContext());
@@ -265,6 +269,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         return Error{"the toolkit's GLFW backend could not start"};
     }
     const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
+    follow_typed_letters(window.get());
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         return Error{"the toolkit's OpenGL 3 backend could not start"};
     }
@@ -272,6 +277,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     FontTexture font_texture(window.get(), io);
 
     glfwShowWindow(window.get());
+    ShownSignals signals(window.get());
 
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh_interval());
@@ -306,6 +312,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         apply_logical_scale(events, io);
         ImGui::NewFrame();
         const bool again = app->frame();
+        signals.apply(app->signals, app->job_ended);
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
         // before; only a picture the screen does not show yet is rendered and swapped.

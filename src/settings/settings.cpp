@@ -2,11 +2,12 @@
 
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <utility>
 
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "platform/saved_folder.h"
 #include "platform/utf8_text.h"
 
 namespace zv::settings {
@@ -15,13 +16,20 @@ namespace {
 constexpr std::string_view kDirKey = "dir=";
 constexpr std::string_view kFormatKey = "fmt=";
 
-// A saved folder counts only while it is an existing directory (links followed). A path with a
+// A saved folder counts only while this system can use it as it is named (an existing folder,
+// links followed); otherwise the default one serves and the folder line says why. A path with a
 // NUL byte names nothing: the system would silently read it only up to that byte.
-bool is_existing_directory(std::string_view text) {
+void apply_folder(std::string_view text, Settings& settings) {
     if (text.empty() || text.find('\0') != std::string_view::npos)
-        return false;
-    std::error_code error;
-    return std::filesystem::is_directory(platform::path_from_text(text), error);
+        return;
+    const std::filesystem::path folder = platform::path_from_text(text);
+    std::string note = platform::saved_folder_note(folder);
+    if (note.empty()) {
+        settings.folder = folder;
+        settings.folder_note.clear();
+    } else {
+        settings.folder_note = std::move(note);
+    }
 }
 
 // Whether a "dir=" line gives `text` back exactly as load_settings reads it: lines end at line
@@ -35,9 +43,7 @@ bool file_can_hold(std::string_view text) {
 
 void apply_line(std::string_view line, Settings& settings) {
     if (line.starts_with(kDirKey)) {
-        const std::string_view rest = line.substr(kDirKey.size());
-        if (is_existing_directory(rest))
-            settings.folder = platform::path_from_text(rest);
+        apply_folder(line.substr(kDirKey.size()), settings);
     } else if (line.starts_with(kFormatKey)) {
         if (auto format = job::format_from_word(line.substr(kFormatKey.size()))) {
             settings.format = *format;

@@ -1,6 +1,7 @@
 #pragma once
 // The two settings that survive a restart, kept in config.txt in the data folder.
 #include <filesystem>
+#include <string>
 
 #include "download/job/output_format.h"
 
@@ -9,10 +10,15 @@ namespace zv::settings {
 struct Settings {
     std::filesystem::path folder;  // where results go
     job::OutputFormat format = job::OutputFormat::Mp4;
+    // Why the folder the file names is not the one used, for the folder line; empty when it is,
+    // or when the file names none.
+    std::string folder_note;
 };
 
 // Interface thread, once at start-up. Never fails: anything unusable gives the defaults, and so
-// does a data folder that fails its check (see trusted_data_dir).
+// does a data folder that fails its check (see trusted_data_dir). A saved folder that cannot be
+// used now (see saved_folder_note) leaves the default folder, with the note; the file stays as it
+// is until the next choice is saved.
 Settings load_settings();
 
 // Interface thread, when the user picks a format or a folder. Writes "dir=…\nfmt=…\n" in place;

@@ -14,7 +14,7 @@ constexpr std::string_view kFolderPrefix = "DOSSIER  ";
 // The folder as wide as the bottom line leaves it: the footer at the right, "[CHANGER]" with its
 // margins before it, and the gaps on either side of the action.
 std::string fitted_folder_label(const Painter& painter, const ScreenLayout& layout,
-                                const std::filesystem::path& folder) {
+                                const std::filesystem::path& folder, float note_width) {
     const auto width = [&](std::string_view text) {
         return measure_text(painter.fonts(), text, Face::Body, BOTTOM_LINE_SIZE).x;
     };
@@ -22,7 +22,7 @@ std::string fitted_folder_label(const Painter& painter, const ScreenLayout& layo
     const float footer_left = layout.screen.right - 32.0f - width(FOOTER_TEXT);
     const float action =
         FOLDER_ACTION_GAP + width(CHANGE_FOLDER_TEXT) + 2.0f * FOLDER_ACTION_MARGIN;
-    const float room = footer_left - FOOTER_GAP - action - left - width(kFolderPrefix);
+    const float room = footer_left - FOOTER_GAP - action - left - width(kFolderPrefix) - note_width;
     const std::string separators{static_cast<char>(std::filesystem::path::preferred_separator),
                                  '/'};
     return std::string(kFolderPrefix) +
@@ -36,12 +36,21 @@ std::string folder_label(const std::filesystem::path& folder) {
 }
 
 Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
-                       const std::filesystem::path& folder) {
-    const std::string label = fitted_folder_label(painter, layout, folder);
+                       const std::filesystem::path& folder, std::string_view note) {
+    const std::string shown_note =
+        note.empty() ? std::string() : std::string(FOLDER_NOTE_SEPARATOR) + std::string(note);
+    const ImVec2 note_size =
+        measure_text(painter.fonts(), shown_note, Face::Body, BOTTOM_LINE_SIZE);
+    const std::string label = fitted_folder_label(painter, layout, folder, note_size.x);
     const ImVec2 size = measure_text(painter.fonts(), label, Face::Body, BOTTOM_LINE_SIZE);
     const ImVec2 anchor(layout.screen.left + 32.0f, layout.bottom_y);
     draw_text(painter, anchor, Anchor::LeftCentre, label, Face::Body, BOTTOM_LINE_SIZE, Muted);
-    return {anchor.x, anchor.y - size.y / 2.0f, anchor.x + size.x, anchor.y + size.y / 2.0f};
+    if (!shown_note.empty()) {
+        draw_text(painter, ImVec2(anchor.x + size.x, anchor.y), Anchor::LeftCentre, shown_note,
+                  Face::Body, BOTTOM_LINE_SIZE, Ink);
+    }
+    const float right = anchor.x + size.x + note_size.x;
+    return {anchor.x, anchor.y - size.y / 2.0f, right, anchor.y + size.y / 2.0f};
 }
 
 bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,

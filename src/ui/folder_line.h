@@ -25,9 +25,13 @@ std::string folder_label(const std::filesystem::path& folder);
 
 // Draws the folder label, left edge at the screen's left + 32, centred on bottom_y, and returns
 // its laid-out box (the folder's "[CHANGER]" action follows it). A folder too long for the line
-// is shortened in its middle, so that the action always fits before the footer.
+// is shortened in its middle, so that the action always fits before the footer. A `note` (why the
+// saved folder is not this one) follows the folder in Ink, after FOLDER_NOTE_SEPARATOR, and the
+// box holds it too.
 Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
-                       const std::filesystem::path& folder);
+                       const std::filesystem::path& folder, std::string_view note = {});
+
+inline constexpr std::string_view FOLDER_NOTE_SEPARATOR = "  \u00B7  ";
 
 // Interface thread, inside the screen's content area, with the main painter and the box that
 // draw_folder_label returned. While `running` the action is drawn plainly and ignores the

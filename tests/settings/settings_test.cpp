@@ -71,23 +71,33 @@ TEST_F(SettingsTest, ReadsTheLinesOfTheFile) {
         EXPECT_EQ(settings.format, c.format) << testing::PrintToString(c.content);
         EXPECT_EQ(test::read_file(config()), c.content) << "loading never rewrites the file";
     }
-    // A space at the end is part of the name. Windows drops it when it opens a folder, so there
-    // the name still finds the folder; elsewhere it names one that does not exist.
-    const std::filesystem::path spaced = platform::path_from_text(dir + " ");
+    // A space at the end is part of the name. Windows drops it when it opens a folder and would
+    // use the folder without it, another one than named, so there it is refused with a note;
+    // elsewhere it names one that does not exist.
     test::write_file(config(), "dir=" + dir + " \n");
-    EXPECT_EQ(load_settings().folder,
-              std::filesystem::is_directory(spaced) ? spaced : default_folder());
+    const Settings spaced = load_settings();
+    EXPECT_EQ(spaced.folder, default_folder());
+    EXPECT_FALSE(spaced.folder_note.empty());
     // The second valid "dir=" line wins when it exists.
     test::write_file(config(), "dir=" + dir + "\ndir=" + other + "\n");
     EXPECT_EQ(load_settings().folder, other_);
 }
 
+// A saved folder that is gone, or is no folder, leaves the default folder, with the note the
+// folder line shows instead of the change passing unseen.
 TEST_F(SettingsTest, FolderMustBeADirectoryNow) {
     for (const std::filesystem::path& file : {root_ / "a-file", existing_ / "a-file"}) {
         test::write_file(file, "x");
-        test::write_file(config(), "dir=" + platform::path_text(file) + "\n");
-        EXPECT_EQ(load_settings().folder, default_folder()) << file;
     }
+    for (const std::filesystem::path& saved :
+         {root_ / "a-file", existing_ / "a-file", root_ / "unplugged" / "Musique"}) {
+        test::write_file(config(), "dir=" + platform::path_text(saved) + "\n");
+        const Settings settings = load_settings();
+        EXPECT_EQ(settings.folder, default_folder()) << saved;
+        EXPECT_EQ(settings.folder_note, "DOSSIER ENREGISTR\u00C9 INTROUVABLE") << saved;
+    }
+    test::write_file(config(), "dir=" + platform::path_text(existing_) + "\n");
+    EXPECT_EQ(load_settings().folder_note, "");
 }
 
 TEST_F(SettingsTest, UnreadableFileGivesTheDefaults) {

@@ -5,11 +5,14 @@
 # nothing is installed and nothing leaves the machine:
 #   - a link typed into the field and Enter: the done line of docs/done.png appears and the file
 #     is in the folder of config.txt;
-#   - a slow link and a press of the button while it runs: the cancel notice shows and the panel
+#   - a slow link and a press of the button while it runs: the title carries the percentage
+#     while it runs; the cancel notice shows, the title is the plain one again and the panel
 #     empties, yt-dlp.exe and the copy it started are gone, the job's scratch folder is removed
 #     and no file is left;
 #   - "[CHANGER]": the folder picker opens, titled in French and owned by the window, Escape
 #     closes it, and the folder stays.
+# The keyboard is a French one throughout, where Ctrl+A lies where a US keyboard has Q: the first
+# link is typed over other text it selected.
 # What the window showed is kept in build/windows/download-test, with a picture of the whole
 # screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows).
 set -euo pipefail
@@ -28,6 +31,8 @@ source "$root/tests/support/windows/own_folders.sh"
 [ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
 [ -f "$stand_in" ] || fail "no $stand_in: run scripts/build-windows first"
 wine_display_start
+# Before Wine starts: it takes the layout of the X server as the Windows one.
+setxkbmap fr || fail "no French keyboard layout"
 rm -rf "$out"
 mkdir -p "$out"
 started_s=$(date +%s)
@@ -134,6 +139,18 @@ type_into_field() {
 }
 
 # --- A download: the link, Enter, the done line, the file.
+# Other text in the field first, which Ctrl+A must select for the link to replace it.
+xdotool windowfocus --sync "$window"
+click "$field_x" "$field_y"
+xdotool type --delay 5 "youtu.be/abcdef"
+until_ms=$(deadline 10)
+while :; do
+  shot field
+  read -r width height x y < <(ink_box "$work/field.png" "$field_text")
+  [ "$width" -gt 100 ] && break
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the field never showed the text typed first"
+  sleep 0.2
+done
 typed=
 for attempt in 1 2 3 4; do
   type_into_field "$link"
@@ -198,6 +215,13 @@ done
 [ -n "$running" ] || fail_seen "the slow download never ran (yt-dlp.exe and its copy: $(live_stand_ins | wc -l))"
 shot running
 cp "$work/running.png" "$out/running.png"
+# While it runs the window's title carries the bar's percentage.
+until_ms=$(deadline 10)
+until [[ "$(xdotool getwindowname "$window")" =~ ^[0-9]+\ %\ ·\ ZovezaVorarovero$ ]]; do
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the title is \"$(xdotool getwindowname "$window")\" while the job runs"
+  sleep 0.1
+done
+echo "title while the job runs: $(xdotool getwindowname "$window")"
 
 click "$button_x" "$button_y"
 clicked_ms=$(now_ms)
@@ -228,6 +252,8 @@ while :; do
 done
 echo "cancel: yt-dlp.exe and the copy it started gone $((gone_ms - clicked_ms)) ms after the press"
 [ -z "$(ls -A "$scratch" 2>/dev/null)" ] || fail "the scratch folder is left: $(find "$scratch")"
+[ "$(xdotool getwindowname "$window")" = ZovezaVorarovero ] \
+  || fail "after the cancel the title is \"$(xdotool getwindowname "$window")\""
 [ "$(ls -A "$folder")" = "sample.mp3" ] || fail "after the cancel the folder holds \"$(ls -A "$folder")\""
 
 # --- The folder picker: opened from "[CHANGER]", closed with Escape, the folder unchanged.

@@ -2,7 +2,7 @@
 # Starts the Windows program (build/windows) under Wine at 150 % (144 DPI) on a 1600 × 900 X
 # server, where its first size, 980 × 620 at that scale, is 1470 × 930: taller than the screen.
 # The window must lie wholly on the screen, frame included, at its full width and at least its
-# minimum height (500 at 150 %). Runs in the Wine prefix of the Windows tests
+# minimum height (500 at 150 %), and its icons are those of that scale. Runs in the Wine prefix of the Windows tests
 # (scripts/test-windows), whose scale it sets for the run and takes back afterwards.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -48,4 +48,18 @@ echo "at 150 % on 1600 x 900: the window is ${width} x ${height} at ${left}, ${t
 fits || fail "the window reaches past the screen"
 [ "$width" -eq 1470 ] || fail "the window is $width wide, not 1470"
 [ "$height" -ge 750 ] || fail "the window is $height high, below its minimum of 750"
+# At 150 % Windows draws the window's small icon at 24 pixels and its large one at 48: each of
+# its own size, so xprop draws no pixel between black and white as a shade. Wine hands them on
+# to X a moment after the window appears.
+crisp_icons() {
+  icons=$(xprop -id "$window" _NET_WM_ICON)
+  grep -q "Icon (24 x 24)" <<<"$icons" && grep -q "Icon (48 x 48)" <<<"$icons" \
+    && ! grep -q '[░▒▓]' <<<"$icons"
+}
+for _ in $(seq 100); do
+  crisp_icons && break
+  sleep 0.1
+done
+echo "window icons at 150 %: $(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$icons" | tr '\n' ' ')"
+crisp_icons || fail "the window's icons are not 24 and 48 pixels, each unblurred: $icons"
 echo "Windows scaled window test passed"

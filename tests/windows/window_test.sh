@@ -75,6 +75,16 @@ while :; do
   mv "$work/after.png" "$work/before.png"
 done
 cp "$work/after.png" "$out/idle.png"
+
+# The icons Windows was handed for the window, the small and the large one at 100 %, as Wine
+# hands them on to X: each at its own size, so xprop draws no pixel between black and white as a
+# shade.
+icons=$(xprop -id "$window" _NET_WM_ICON)
+for size in 16 32; do
+  grep -q "Icon ($size x $size)" <<<"$icons" || fail "no $size-pixel window icon: $(grep Icon <<<"$icons")"
+done
+! grep -q '[░▒▓]' <<<"$icons" || fail "a window icon is blurred: $icons"
+echo "window icons: $(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$icons" | tr '\n' ' ')"
 frames() { [ -f "$work/frames.txt" ] && wc -l <"$work/frames.txt" || echo 0; }
 # The intro's frames are in the log; without them the idle's count below would prove nothing.
 [ "$(frames)" -gt 0 ] || fail "the program wrote no frame log"

@@ -8,41 +8,14 @@
 #include <string>
 #include <system_error>
 
+#include "platform/windows/com_pointer.h"
+#include "platform/windows/interface_window.h"
 #include "platform/windows/wide_text.h"
 
 namespace zv::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One COM interface pointer with one owner.
-template <class Interface>
-class ComPtr {
-  public:
-    ComPtr() = default;
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ~ComPtr() {
-        if (pointer_ != nullptr)
-            pointer_->Release();
-    }
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    Interface** out() { return &pointer_; }
-    void** out_void() { return reinterpret_cast<void**>(&pointer_); }
-
-  private:
-    Interface* pointer_ = nullptr;
-};
-
-// The dialog needs a single-threaded apartment on the interface thread. It is entered on the
-// first call and kept for the program's life, since the same thread asks again later; a thread
-// that some library already put in an apartment keeps that one, and the dialog still works.
-void enter_apartment() {
-    static const HRESULT entered =
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    (void)entered;
-}
 
 // The start folder without the "\\?\" prefix of a long path, as the dialog wants it; nothing
 // when the path is empty, holds a code unit that forms no character or names no folder.
@@ -62,27 +35,11 @@ void set_start_folder(IFileOpenDialog* dialog, const fs::path& start) {
     const std::optional<std::wstring> folder = usable_start(start);
     if (!folder)
         return;
-    ComPtr<IShellItem> item;
+    windows::ComPointer<IShellItem> item;
     if (SUCCEEDED(SHCreateItemFromParsingName(folder->c_str(), nullptr, IID_IShellItem,
                                               item.out_void()))) {
         dialog->SetFolder(item.get());
     }
-}
-
-// The program's window: the visible top-level window of the calling thread (the toolkit's own
-// helper window is hidden); null when there is none.
-HWND owner_window() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM out) -> BOOL {
-            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr)
-                return TRUE;
-            *reinterpret_cast<HWND*>(out) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 // While the dialog owned it, the window was disabled and heard nothing of the pointer, so it may
@@ -99,8 +56,8 @@ void catch_up_with_pointer(HWND owner) {
 }  // namespace
 
 std::optional<fs::path> pick_folder(const fs::path& start) {
-    enter_apartment();
-    ComPtr<IFileOpenDialog> dialog;
+    windows::enter_apartment();
+    windows::ComPointer<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IFileOpenDialog, dialog.out_void()))) {
         return std::nullopt;
@@ -114,12 +71,12 @@ std::optional<fs::path> pick_folder(const fs::path& start) {
     dialog->SetTitle(windows::wide_from_utf8(FOLDER_PICKER_TITLE).c_str());
     // Owned by the program's window, so that it stays in front of it and the window takes no
     // clicks meanwhile; the thread draws nothing until it closes.
-    const HWND owner = owner_window();
+    const HWND owner = windows::interface_window();
     const HRESULT shown = dialog->Show(owner);
     catch_up_with_pointer(owner);
     if (FAILED(shown))
         return std::nullopt;  // cancelled, or it could not be shown
-    ComPtr<IShellItem> chosen;
+    windows::ComPointer<IShellItem> chosen;
     if (FAILED(dialog->GetResult(chosen.out())))
         return std::nullopt;
     wchar_t* name = nullptr;

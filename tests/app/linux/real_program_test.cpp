@@ -436,6 +436,92 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
 }
 
+// While a job runs the title carries the bar's percentage; a job that ends while another window
+// has the keyboard marks the window urgent, until the window has it again.
+TEST_F(RealProgram, TheTitleCarriesThePercentageAndAJobBehindAnotherWindowAsksForAttention) {
+    start();
+    ASSERT_TRUE(window_);
+    const std::string id = std::to_string(window_->id);
+    const auto property = [&](const std::string& name) {
+        return display_.run({"xprop", "-id", id, name}).out;
+    };
+    const auto urgent = [&] {
+        return property("WM_HINTS").find("urgency hint bit is set") != std::string::npos;
+    };
+    type_link(server_.url("held/long.mp4"));
+    press_download();
+    // The first quarter of the file arrives, the rest waits for the gate.
+    std::string title;
+    ASSERT_TRUE(test::eventually([&] {
+        title = property("_NET_WM_NAME");
+        const std::size_t mark = title.find(" % \u00B7 ZovezaVorarovero\"");
+        return mark != std::string::npos && mark > 0 && title[mark - 1] > '0' &&
+               title[mark - 1] <= '9';
+    })) << title;
+    EXPECT_FALSE(urgent());
+
+    // Another program's window takes the keyboard.
+    platform::Command other{"/usr/bin/xmessage", {"-name", "autre", "autre fen\u00EAtre"}, {}};
+    other.environment.emplace_back("DISPLAY", display_.name());
+    auto started = platform::ChildProcess::start(other);
+    ASSERT_TRUE(started) << started.error();
+    platform::ChildProcess xmessage = std::move(started.value());
+    std::string other_id;
+    ASSERT_TRUE(test::eventually([&] {
+        const test::ToolRun found =
+            display_.run({"xdotool", "search", "--onlyvisible", "--classname", "autre"});
+        other_id = found.out.substr(0, found.out.find('\n'));
+        return !other_id.empty();
+    })) << "no other window";
+    xdotool({"windowfocus", "--sync", other_id});
+
+    server_.open_gate();
+    const test::InkMask done = panel_line(job::Done{out_ / "long.mp4", 1.0});
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    EXPECT_TRUE(test::eventually(urgent)) << property("WM_HINTS");
+    EXPECT_NE(property("_NET_WM_NAME").find("= \"ZovezaVorarovero\""), std::string::npos)
+        << property("_NET_WM_NAME");
+
+    // Back in the window the request has been seen.
+    xdotool({"windowfocus", "--sync", id});
+    EXPECT_TRUE(test::eventually([&] { return !urgent(); })) << property("WM_HINTS");
+    platform::end_process_tree(static_cast<std::uint32_t>(xmessage.pid()), 0ms);
+    (void)xmessage.wait();
+}
+
+// On a French keyboard the field's shortcuts follow the letters the keys type: Ctrl+A and Ctrl+Z
+// lie where a US keyboard has Q and W, and C, V and X where it has them.
+TEST_F(RealProgram, TheFieldsShortcutsFollowAFrenchKeyboard) {
+    ASSERT_EQ(display_.run({"setxkbmap", "fr"}).status, 0);
+    start();
+    ASSERT_TRUE(window_);
+    type_link("youtu.be/abcdef");
+    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+    const auto shortcut = [&](const std::string& keys) {
+        xdotool({"keydown", keys, "sleep", "0.15", "keyup", keys});
+    };
+    const auto field_shows = [&](const std::string& text) {
+        return shows(matching(link_in_field(text)), 20s);
+    };
+    shortcut("ctrl+a");
+    xdotool({"type", "--delay", "5", "x"});
+    ASSERT_TRUE(field_shows("x")) << "Ctrl+A selected nothing";
+    // The typing first, then the text it replaced.
+    shortcut("ctrl+z");
+    shortcut("ctrl+z");
+    ASSERT_TRUE(field_shows("youtu.be/abcdef")) << "Ctrl+Z took nothing back";
+    shortcut("ctrl+a");
+    shortcut("ctrl+x");
+    shortcut("ctrl+v");
+    shortcut("ctrl+v");
+    EXPECT_TRUE(field_shows("youtu.be/abcdefyoutu.be/abcdef")) << "Ctrl+X and Ctrl+V";
+    shortcut("ctrl+a");
+    shortcut("ctrl+c");
+    shortcut("ctrl+v");
+    xdotool({"type", "--delay", "5", "d"});
+    EXPECT_TRUE(field_shows("youtu.be/abcdefyoutu.be/abcdefd")) << "Ctrl+C";
+}
+
 // A title in a script the embedded fonts lack shows in the fallback pixel font while it runs.
 TEST_F(RealProgram, DrawsAJapaneseTitleWhileItDownloads) {
     // One character, so that the whole link fits the field.

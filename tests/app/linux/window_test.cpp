@@ -112,7 +112,14 @@ TEST_F(WindowTest, OpensTheScreenAndClosesQuietly) {
         {"xprop", "-id", std::to_string(window->id), "WM_NORMAL_HINTS", "_NET_WM_ICON"});
     EXPECT_NE(hints.out.find("program specified minimum size: 760 by 500"), std::string::npos)
         << hints.out;
-    EXPECT_NE(hints.out.find("Icon (64 x 64)"), std::string::npos);
+    // Every size a desktop may want, each drawn at its own size: xprop draws a pixel between
+    // black and white as a shade, of which there is none.
+    for (const int size : {16, 20, 24, 32, 40, 48, 64}) {
+        const std::string side = std::to_string(size);
+        EXPECT_NE(hints.out.find("Icon (" + side + " x " + side + ")"), std::string::npos) << size;
+    }
+    for (const char* shade : {"\u2591", "\u2592", "\u2593"})
+        EXPECT_EQ(hints.out.find(shade), std::string::npos) << hints.out;
 
     // White paper, and the title's black pixels exactly where the layout puts them.
     const test::InkMask mask = expected_title(980, 620);

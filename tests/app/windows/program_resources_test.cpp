@@ -81,16 +81,16 @@ std::wstring version_text(const std::vector<unsigned char>& record, const wchar_
     return text;
 }
 
-TEST(ProgramResources, IconGroupHoldsSixSquarePngImagesFrom16To256) {
+TEST(ProgramResources, IconGroupHoldsASquarePngImageForEachSizeWindowsDraws) {
     ProgramImage image;
     ASSERT_NE(image.get(), nullptr) << PROGRAM;
-    const auto group = image.resource(GROUP_ICON, MAKEINTRESOURCEW(1));
+    const auto group = image.resource(GROUP_ICON, L"GLFW_ICON");
     ASSERT_GE(group.size(), 6u);
     const std::uint32_t count = little16(&group[4]);
-    ASSERT_EQ(count, 6u);
+    const std::vector<std::uint32_t> expected = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+    ASSERT_EQ(count, expected.size());
     ASSERT_EQ(group.size(), 6u + 14u * count);  // the header, then one entry per image
 
-    const std::vector<std::uint32_t> expected = {16, 32, 48, 64, 128, 256};
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* entry = &group[6 + 14 * i];
         const std::uint32_t side = entry[0] == 0 ? 256 : entry[0];
@@ -118,6 +118,23 @@ TEST(ProgramResources, VersionRecordNamesTheProductAndVersion) {
     EXPECT_EQ(version_text(record, L"ProductName"), L"ZovezaVorarovero");
     EXPECT_EQ(version_text(record, L"FileVersion"), L"1.0.0");
     EXPECT_EQ(version_text(record, L"ProductVersion"), L"1.0.0");
+    EXPECT_EQ(version_text(record, L"CompanyName"), L"Tovira");
+    EXPECT_EQ(version_text(record, L"LegalCopyright"), L"Copyright (c) 2026 Tovira, licence MIT");
+    EXPECT_EQ(version_text(record, L"OriginalFilename"), L"ZovezaVorarovero.exe");
+    // The file manager finds the texts through the one translation entry: French in UTF-16, the
+    // name of the block that holds them.
+    std::vector<unsigned char> copy = record;
+    const WORD* translation = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(copy.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(const_cast<WORD**>(&translation)),
+                               &length));
+    ASSERT_EQ(length, 4u) << "one translation entry";
+    EXPECT_EQ(translation[0], 0x040Cu);
+    EXPECT_EQ(translation[1], 1200u);
+    wchar_t* text = nullptr;
+    EXPECT_TRUE(VerQueryValueW(copy.data(), L"\\StringFileInfo\\040C04B0\\CompanyName",
+                               reinterpret_cast<void**>(&text), &length));
 
     std::vector<unsigned char> block = record;
     VS_FIXEDFILEINFO* fixed = nullptr;
