@@ -16,24 +16,10 @@ media=${5:-}
 cli="$build/bench/run_job_cli"
 [ -x "$cli" ] || { echo "missing $cli: build the project first" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zv-bench-XXXXXX")
-server=
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The tools found in the data folder as the program would find installed ones; a stand-in for
-# Deno and a check recorded just now keep the job from installing or updating anything.
-export XDG_DATA_HOME="$work/data"
-bin="$XDG_DATA_HOME/ZovezaVorarovero/bin"
-mkdir -p "$bin"
-ln -s "$ytdlp" "$bin/yt-dlp"
-ln -s /usr/bin/ffmpeg /usr/bin/ffprobe "$bin/"
-printf '#!/bin/sh\nexit 0\n' >"$bin/deno"
-chmod 755 "$bin/deno"
-date +%s >"$bin/yt-dlp.checked"
+# The tools found in the data folder as the program would find installed ones, without
+# installing or updating anything.
+. "$root/bench/job_bench_home.sh"
+job_bench_home "$ytdlp"
 
 mkdir -p "$work/media"
 if [ -n "$media" ]; then

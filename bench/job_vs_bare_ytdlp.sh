@@ -13,24 +13,8 @@ runs=${2:-10}
 cli="$build/bench/run_job_cli"
 [ -x "$cli" ] || { echo "missing $cli: build the project first" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zv-bench-XXXXXX")
-server=
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Debian's tools, found in the data folder as the program would find installed ones.
-export XDG_DATA_HOME="$work/data"
-bin="$XDG_DATA_HOME/ZovezaVorarovero/bin"
-mkdir -p "$bin"
-ln -s /usr/bin/yt-dlp /usr/bin/ffmpeg /usr/bin/ffprobe "$bin/"
-# Debian has no Deno, which its yt-dlp never runs: a stand-in keeps the job from installing one,
-# and a check of the installed yt-dlp recorded just now keeps it from asking for a newer release.
-printf '#!/bin/sh\nexit 0\n' >"$bin/deno"
-chmod 755 "$bin/deno"
-date +%s >"$bin/yt-dlp.checked"
+. "$root/bench/job_bench_home.sh"
+job_bench_home /usr/bin/yt-dlp
 
 mkdir -p "$work/media/dash"
 ffmpeg -hide_banner -loglevel error -y \

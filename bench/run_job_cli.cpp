@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "download/job/link_list.h"
 #include "download/job/ytdlp_command.h"
 #include "download/job_runner.h"
 #include "download/tools/tool_paths.h"
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    job::JobRequest request{argv[first], argv[first + 1], *format, job::make_shared_job()};
+    job::JobRequest request{job::split_links(argv[first]), argv[first + 1], *format,
+                            job::make_shared_job()};
     job::SharedJobHandle record = request.job;
     if (watch_every > 0.0) {
         std::thread worker([request = std::move(request)]() mutable {

@@ -29,22 +29,40 @@ namespace zv::app {
 DownloaderApp::DownloaderApp(std::filesystem::path folder, job::OutputFormat format)
     : folder(std::move(folder)), format(format) {}
 
-void DownloaderApp::start_job(double t) {
+void DownloaderApp::start_job(double now, unsigned first_video) {
     format_menu_open = false;
-    if (job::start_job(url, folder, format, job, status, t, error_flash_at, job_options) ==
-        job::StartResult::Started) {
-        shown_progress = 0.0f;
-        celebrated = false;
-        particles.clear();
+    if (job::start_job(url, folder, format, job, status, job_options, first_video) ==
+        job::StartResult::EmptyLink) {
+        error_flash_at = now;
+        return;
+    }
+    shown_progress = 0.0f;
+    celebrated = false;
+    particles.clear();
+}
+
+// Before anything is drawn: an outcome the worker published becomes the status from this frame on
+// (a failure shakes the row), and the cancellation notice gives way to the empty panel once it is
+// over.
+void DownloaderApp::update_status(double now) {
+    job_ended = job::take_outcome(*job, status);
+    if (job_ended) {
+        status_since = now;
+        if (std::holds_alternative<job::Failed>(status))
+            error_flash_at = now;
+    } else if (std::holds_alternative<job::Cancelled>(status) &&
+               ui::cancel_notice_over(now, status_since)) {
+        status = job::Idle{};
     }
 }
 
 // The same link, format and folder again, with the browser's cookies; the choice serves the
-// later jobs too.
-void DownloaderApp::retry_with_cookies(std::string_view browser, double t) {
+// later jobs too. A list goes on from its first video that did not finish.
+void DownloaderApp::retry_with_cookies(std::string_view browser, unsigned first_video,
+                                       double now) {
     if (const std::optional<job::CookieBrowser> chosen = job::cookie_browser_named(browser)) {
         job::remember_cookie_browser(*chosen);
-        start_job(t);
+        start_job(now, first_video);
     }
 }
 
@@ -58,14 +76,14 @@ void DownloaderApp::pick_folder() {
 }
 
 // The whole error, not only what the screen had room for, for a search or a report.
-void DownloaderApp::copy_error(const job::Failed& failed, double t) {
+void DownloaderApp::copy_error(const job::Failed& failed, double now) {
     ImGui::SetClipboardText(ui::error_copy_text(failed).c_str());
-    error_copied_at = t;
+    error_copied_at = now;
 }
 
-void DownloaderApp::toggle_menu(double t, bool by_keyboard) {
+void DownloaderApp::toggle_menu(double now, bool by_keyboard) {
     format_menu_open = !format_menu_open;
-    format_menu_toggled_at = t;
+    format_menu_toggled_at = now;
     menu_item.reset();
     if (format_menu_open && by_keyboard)
         menu_item = static_cast<int>(format);
@@ -113,6 +131,7 @@ void DownloaderApp::note_texts(const ui::FontBook& fonts, const job::JobState& s
         return;
     glyphs.note(*body, url);
     glyphs.note(*body, snapshot.video_title);
+    glyphs.note(*body, snapshot.list_name);
     glyphs.note(*body, platform::path_text(folder));
     if (const auto* done = std::get_if<job::Done>(&status); done && done->final_path)
         glyphs.note(*body, platform::path_text(done->final_path->filename()));
@@ -129,131 +148,182 @@ bool DownloaderApp::refresh_fonts(ImGuiIO& io) {
     return true;
 }
 
+// What the areas of one frame share: its moment and layout, the keyboard as read at its start,
+// and what each area tells the ones after it.
+struct DownloaderApp::Frame {
+    double now;
+    float dt;
+    const ui::ScreenLayout& layout;
+    const ui::ScreenArea& area;
+    // Whether a job runs is decided once for the whole frame: a job started by a click in this
+    // frame counts from the next frame on.
+    bool running;
+    ui::ButtonMode mode;
+    ui::FocusKeys keys{};
+    ui::FocusTargets targets{};
+    ui::FieldFocus field_focus = ui::FieldFocus::Keep;
+    ui::FieldCursor field_cursor = ui::FieldCursor::Keep;
+    bool menu_had_keys = false;  // the menu was open when the keys were read: they are its
+    bool menu_toggled = false;   // the format button opened or closed the menu in this frame
+    bool moving = false;         // something on screen moves: the next frame is wanted at once
+};
+
+// The keyboard: Tab moves the focus through what can be used now, in screen order; Space or
+// Enter on the focused control counts as its click. While the menu is open the keys belong to it.
+void DownloaderApp::read_keys(Frame& current) {
+    current.keys = ui::read_focus_keys();
+    current.targets =
+        ui::FocusTargets{current.layout.revealed, current.layout.revealed && !current.running,
+                         current.layout.revealed && current.mode != ui::ButtonMode::Cancelling,
+                         open_shown, !current.running};
+    current.targets.retry = retry_shown;
+    current.targets.error = error_shown;
+    current.field_focus = move_focus(current.keys, current.targets);
+    // The field holds the keyboard from the start and again after a job, until a Tab moves it.
+    if (current.keys.tab)
+        ready_field.let_go();
+    const ui::FieldRequest ready =
+        ready_field.before_row(current.layout.revealed, current.running, field_had_focus, url);
+    if (ready.take) {
+        current.field_focus = ui::FieldFocus::Take;
+        focus = ui::Focus::Link;
+    }
+    current.field_cursor = ready.cursor;
+    current.menu_had_keys = format_menu_open;
+}
+
+bool DownloaderApp::activated(const Frame& current, ui::Focus control) const {
+    return current.keys.activate && !current.menu_had_keys && focus == control &&
+           current.targets.has(control);
+}
+
+// The link field, the format button and the download button, inside the row's reveal.
+void DownloaderApp::draw_input_row(Frame& current) {
+    const ui::Painter row = current.area.main().clipped(ui::reveal_clip(current.layout));
+    const ui::LinkFieldResult field =
+        ui::draw_link_field(row, current.layout, url, current.running, current.field_focus,
+                            current.field_cursor);
+    follow_the_field(field.focused);
+    if (field.enter && !current.running)
+        start_job(current.now);
+    const bool format_activated = activated(current, ui::Focus::Format);
+    current.menu_toggled =
+        ui::draw_format_button(row, current.layout, job::format_label(format), format_menu_open,
+                               current.running, focus == ui::Focus::Format) ||
+        format_activated;
+    if (current.menu_toggled)
+        toggle_menu(current.now, format_activated);
+    const bool pressed = ui::draw_download_button(row, current.layout, current.mode,
+                                                  focus == ui::Focus::Button, lift, current.now) ||
+                         activated(current, ui::Focus::Button);
+    if (pressed) {
+        if (current.running)
+            job::request_cancel(*job, job_options);
+        else
+            start_job(current.now);
+    }
+    current.moving |= lift.moving() || current.layout.reveal < 1.0f ||
+                      ui::shake_running(current.now, error_flash_at);
+}
+
+// The job panel, its two actions and the copy of its error line. Returns the copy of the job record it drew from.
+job::JobState DownloaderApp::draw_panel(Frame& current) {
+    // The panel reads the job record only through this copy, made after any start above.
+    job::JobState snapshot = job->snapshot();
+    ui::advance_panel(current.layout, current.now, current.dt, status, status_since, snapshot,
+                      {shown_progress, celebrated, particles, random});
+    const ui::PanelResult panel = ui::draw_job_panel(
+        current.area.main(), current.layout, current.now, status, status_since, snapshot,
+        shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry,
+        focus == ui::Focus::Error, error_copied_at);
+    current.moving |= panel.animating;
+    const bool open =
+        panel.open_clicked || (panel.open_shown && activated(current, ui::Focus::Open));
+    open_shown = panel.open_shown;
+    // A playlist opens its folder; a list of links the user's folder with its last file.
+    if (const auto* done = std::get_if<job::Done>(&status); done && open)
+        platform::show_result(done->final_path, done->list ? done->list->folder : folder);
+    const bool retry =
+        panel.retry_clicked || (panel.retry_shown && activated(current, ui::Focus::Retry));
+    retry_shown = panel.retry_shown;
+    if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
+        retry_with_cookies(failed->cookies_browser, failed->resume_from, current.now);
+    const bool copy =
+        panel.error_clicked || (panel.error_shown && activated(current, ui::Focus::Error));
+    error_shown = panel.error_shown;
+    if (const auto* failed = std::get_if<job::Failed>(&status); failed && copy)
+        copy_error(*failed, current.now);
+    return snapshot;
+}
+
+// The format menu, on its own layer, while it is open.
+void DownloaderApp::draw_menu(Frame& current) {
+    if (!format_menu_open)
+        return;
+    move_in_menu();
+    const ui::MenuResult menu =
+        ui::draw_format_menu(current.area.menu(), current.layout, format, format_menu_toggled_at,
+                             current.now, current.menu_toggled, menu_item);
+    current.moving |= menu.unfolding;
+    if (menu.chosen) {
+        format = *menu.chosen;
+        format_menu_open = false;
+        settings::save_settings(folder, format);
+    } else if (menu.close) {
+        format_menu_open = false;
+    }
+}
+
+// The bottom line: the folder with its "[CHANGER]" action, and the footer.
+void DownloaderApp::draw_folder_line(const Frame& current) {
+    const ui::Rect label =
+        ui::draw_folder_label(current.area.main(), current.layout, folder, folder_note);
+    if (ui::draw_folder_action(current.area.main(), current.layout, label, current.running,
+                               focus == ui::Focus::Change) ||
+        activated(current, ui::Focus::Change))
+        pick_folder();
+    ui::draw_footer(current.area.main(), current.layout);
+}
+
+// Confetti falls on the "fx" layer; the frame that removes the last square asks for one more,
+// which draws none.
+void DownloaderApp::drop_confetti(Frame& current) {
+    if (particles.empty())
+        return;
+    current.moving = true;
+    ui::advance_confetti(particles, current.dt, current.layout.screen.bottom);
+    ui::draw_confetti(current.area.fx(), particles);
+}
+
 bool DownloaderApp::frame() {
     const ImGuiIO& io = ImGui::GetIO();
     const ui::FontBook fonts(*io.Fonts);
-    const double t = ImGui::GetTime();
+    const double now = ImGui::GetTime();
     const float dt = std::min(io.DeltaTime, 0.05f);
 
-    const bool was_running = job::is_running(status);
-    job::take_outcome(*job, status, t, error_flash_at);
-    job_ended = was_running && !job::is_running(status);
-    // Whether a job runs is decided here for the whole frame: a job started by a click in this
-    // frame counts from the next frame on.
+    update_status(now);
     const bool running = job::is_running(status);
-
     const ui::TitleMeasure measure(fonts);
     const ui::ScreenLayout layout =
-        ui::compute_layout(ui::display_rect(), t, error_flash_at, measure);
+        ui::compute_layout(ui::display_rect(), now, error_flash_at, measure);
     // The content area: white, covering the window, with the "menu" and "fx" layers above.
     const ui::ScreenArea area(
         fonts, format_menu_open ? std::optional(ui::menu_rect(layout)) : std::nullopt);
-    bool moving = ui::draw_header(area.main(), layout, t);
-
     const ui::ButtonMode mode = !running                          ? ui::ButtonMode::Download
                                 : job::cancel_was_requested(*job) ? ui::ButtonMode::Cancelling
                                                                   : ui::ButtonMode::Cancel;
-    // The keyboard: Tab moves the focus through what can be used now, in screen order; Space
-    // or Enter on the focused control counts as its click. While the menu is open the keys
-    // belong to it.
-    const ui::FocusKeys keys = ui::read_focus_keys();
-    ui::FocusTargets targets{layout.revealed, layout.revealed && !running,
-                             layout.revealed && mode != ui::ButtonMode::Cancelling, open_shown,
-                             !running};
-    targets.retry = retry_shown;
-    targets.error = error_shown;
-    ui::FieldFocus field_focus = move_focus(keys, targets);
-    if (keys.tab)
-        ready_field.let_go();
-    const ui::FieldRequest ready =
-        ready_field.before_row(layout.revealed, running, field_had_focus, url);
-    if (ready.take) {
-        field_focus = ui::FieldFocus::Take;
-        focus = ui::Focus::Link;
-    }
-    const bool menu_had_keys = format_menu_open;
-    const auto activated = [&](ui::Focus control) {
-        return keys.activate && !menu_had_keys && focus == control && targets.has(control);
-    };
-
-    const ui::Painter row = area.main().clipped(ui::reveal_clip(layout));
-    const ui::LinkFieldResult field =
-        ui::draw_link_field(row, layout, url, running, field_focus, ready.cursor);
-    follow_the_field(field.focused);
-    if (field.enter && !running)
-        start_job(t);
-    const bool format_activated = activated(ui::Focus::Format);
-    const bool toggled =
-        ui::draw_format_button(row, layout, job::format_label(format), format_menu_open, running,
-                               focus == ui::Focus::Format) ||
-        format_activated;
-    if (toggled)
-        toggle_menu(t, format_activated);
-    const bool pressed =
-        ui::draw_download_button(row, layout, mode, focus == ui::Focus::Button, lift, t) ||
-        activated(ui::Focus::Button);
-    if (pressed) {
-        if (running)
-            job::request_cancel(*job, job_options);
-        else
-            start_job(t);
-    }
-    moving |= lift.moving() || layout.reveal < 1.0f || ui::shake_running(t, error_flash_at);
-
-    // The panel reads the job record only through this copy, made after any start above.
-    const job::JobState snapshot = job->snapshot();
-    const ui::PanelResult panel =
-        ui::draw_job_panel(area.main(), layout, t, dt, status, snapshot,
-                           {shown_progress, celebrated, particles, random, error_copied_at},
-                           focus == ui::Focus::Open, focus == ui::Focus::Retry,
-                           focus == ui::Focus::Error);
-    moving |= panel.animating;
-    const bool open = panel.open_clicked || (panel.open_shown && activated(ui::Focus::Open));
-    open_shown = panel.open_shown;
-    if (const auto* done = std::get_if<job::Done>(&status); done && open)
-        platform::show_result(done->final_path, folder);
-    const bool retry = panel.retry_clicked || (panel.retry_shown && activated(ui::Focus::Retry));
-    retry_shown = panel.retry_shown;
-    if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
-        retry_with_cookies(failed->cookies_browser, t);
-    const bool copy = panel.error_clicked || (panel.error_shown && activated(ui::Focus::Error));
-    error_shown = panel.error_shown;
-    if (const auto* failed = std::get_if<job::Failed>(&status); failed && copy)
-        copy_error(*failed, t);
-
-    if (format_menu_open) {
-        move_in_menu();
-        const ui::MenuResult menu = ui::draw_format_menu(
-            area.menu(), layout, format, format_menu_toggled_at, t, toggled, menu_item);
-        moving |= menu.unfolding;
-        if (menu.chosen) {
-            format = *menu.chosen;
-            format_menu_open = false;
-            settings::save_settings(folder, format);
-        } else if (menu.close) {
-            format_menu_open = false;
-        }
-    }
-
-    const ui::Rect label = ui::draw_folder_label(area.main(), layout, folder, folder_note);
-    if (ui::draw_folder_action(area.main(), layout, label, running, focus == ui::Focus::Change) ||
-        activated(ui::Focus::Change))
-        pick_folder();
-    ui::draw_footer(area.main(), layout);
-
+    Frame current{now, dt, layout, area, running, mode};
+    current.moving = ui::draw_header(area.main(), layout, now);
+    read_keys(current);
+    draw_input_row(current);
+    const job::JobState snapshot = draw_panel(current);
+    draw_menu(current);
+    draw_folder_line(current);
     note_texts(fonts, snapshot);
     signals = job_signals(status, shown_progress, snapshot.indeterminate);
-
-    // Confetti falls on the "fx" layer; the frame that removes the last square asks for one
-    // more, which draws none.
-    const bool confetti = !particles.empty();
-    if (confetti) {
-        ui::advance_confetti(particles, dt, layout.screen.bottom);
-        ui::draw_confetti(area.fx(), particles);
-    }
-
+    drop_confetti(current);
     // New characters are drawn once the atlas has them: in the next frame, asked for here.
-    return running || moving || confetti || glyphs.pending();
+    return running || current.moving || glyphs.pending();
 }
 
 void DownloaderApp::on_exit() {

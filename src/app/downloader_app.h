@@ -49,6 +49,7 @@ class DownloaderApp {
     job::OutputFormat format;      // format of the next job
     std::vector<ui::Particle> particles;  // confetti still on screen
     job::JobStatus status = job::Idle{};
+    double status_since = 0.0;  // frame time at which the outcome in `status` was taken
     job::SharedJobHandle job = job::make_shared_job();  // the record the panel reads
     bool format_menu_open = false;
     double format_menu_toggled_at = 0.0;          // frame time of the last toggle
@@ -73,12 +74,25 @@ class DownloaderApp {
     bool job_ended = false;
 
   private:
+    struct Frame;  // what the areas of one frame share
+
+    // The frame's areas, top to bottom, then the confetti above them all.
+    void read_keys(Frame& current);
+    void draw_input_row(Frame& current);
+    job::JobState draw_panel(Frame& current);
+    void draw_menu(Frame& current);
+    void draw_folder_line(const Frame& current);
+    void drop_confetti(Frame& current);
+    // Space or Enter on `control` counts as its click in this frame.
+    bool activated(const Frame& current, ui::Focus control) const;
+
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
-    void start_job(double t);
-    void retry_with_cookies(std::string_view browser, double t);
+    void start_job(double now, unsigned first_video = 1);
+    void update_status(double now);
+    void retry_with_cookies(std::string_view browser, unsigned first_video, double now);
     void pick_folder();
-    void copy_error(const job::Failed& failed, double t);
-    void toggle_menu(double t, bool by_keyboard);
+    void copy_error(const job::Failed& failed, double now);
+    void toggle_menu(double now, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.
     ui::FieldFocus move_focus(const ui::FocusKeys& keys, const ui::FocusTargets& targets);
     void follow_the_field(bool field_focused);

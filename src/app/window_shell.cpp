@@ -5,13 +5,14 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <cfloat>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
-#include "app/shown_picture.h"
+#include "app/picture_on_screen.h"
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
 #include "app/window_fit.h"
@@ -263,7 +264,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     io.LogFilename = nullptr;
     // A steady text cursor: a blinking one would keep an idle window drawing.
     io.ConfigInputTextCursorBlink = false;
-    const std::unique_ptr<DownloaderApp> app = create(io);
+    const ShellCallbacks app = create(io);
 
     if (!ImGui_ImplGlfw_InitForOpenGL(window.get(), true)) {
         return Error{"the toolkit's GLFW backend could not start"};
@@ -281,7 +282,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
 
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh_interval());
-    ShownPicture shown;
+    PictureOnScreen on_screen;
     while (!glfwWindowShouldClose(window.get())) {
         if (pacer.idle()) {
             log.flush();
@@ -299,30 +300,30 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             continue;
 
         const double frame_start = glfwGetTime();  // frames are paced start to start
-        if (app->refresh_fonts(io)) {
+        if (app.refresh_fonts(io)) {
             font_texture.reload(io);
-            shown.forget();
+            on_screen.forget();
         }
         if (events.exposed) {
             events.exposed = false;
-            shown.forget();
+            on_screen.forget();
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
         ImGui::NewFrame();
-        const bool again = app->frame();
-        signals.apply(app->signals, app->job_ended);
+        const FrameOutcome drawn = app.frame();
+        signals.apply(drawn.signals, drawn.job_ended);
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
         // before; only a picture the screen does not show yet is rendered and swapped.
-        if (shown.take_if_changed(*ImGui::GetDrawData())) {
+        if (on_screen.take_if_changed(*ImGui::GetDrawData())) {
             present(window.get(), events);
             log.frame_shown();
         }
-        pacer.frame_drawn(frame_start, again);
+        pacer.frame_drawn(frame_start, drawn.again);
     }
-    app->on_exit();
+    app.on_exit();
     log.flush();
     return Ok{};
 }

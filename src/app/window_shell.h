@@ -1,22 +1,43 @@
 #pragma once
 // The window shell: a GLFW window with an OpenGL 3 context, Dear ImGui on top of it through its
-// GLFW and OpenGL 3 backends, and the event loop that drives the application object once per
-// frame. Logical sizes are multiplied by the monitor's content scale, so the screen is drawn
-// larger on a scaled display while its layout stays the same.
+// GLFW and OpenGL 3 backends, and the event loop that calls the application once per frame
+// through the callbacks it is given; it knows nothing of what they draw. Logical sizes are
+// multiplied by the monitor's content scale, so the screen is drawn larger on a scaled display
+// while its layout stays the same.
 #include <imgui.h>
 
 #include <functional>
-#include <memory>
 
-#include "app/downloader_app.h"
+#include "app/job_signals.h"
 #include "app/window_options.h"
 #include "platform/result.h"
 
 namespace zv::app {
 
+// What the shell calls, always on the interface thread with the toolkit's current context. They
+// live until the shell returns, and go before the toolkit's context does.
+// What a frame tells the shell.
+struct FrameOutcome {
+    bool again = false;  // the next frame is wanted at once; otherwise the shell waits for input
+    JobSignals signals;  // what the window shows of the job outside the screen
+    bool job_ended = false;  // a job ended in this frame (a window in the background asks for
+                             // the user's attention)
+};
+
+struct ShellCallbacks {
+    // One frame, between the toolkit's new frame and its render: builds the whole screen and
+    // handles its input.
+    std::function<FrameOutcome()> frame;
+    // Between frames: true when the font atlas was built again, and the shell makes its texture
+    // anew; false when nothing changed.
+    std::function<bool(ImGuiIO& io)> refresh_fonts;
+    // Once, when the window is closing, after the last frame.
+    std::function<void()> on_exit;
+};
+
 // Called once on the interface thread when the shell has its drawing context, before the first
-// frame: installs the fonts and the style on the toolkit and builds the application object.
-using CreateFunction = std::function<std::unique_ptr<DownloaderApp>(ImGuiIO& io)>;
+// frame: installs the fonts and the style on the toolkit and builds the application.
+using CreateFunction = std::function<ShellCallbacks(ImGuiIO& io)>;
 
 // Runs the window until the user closes it, on the calling (interface) thread. Ok after a normal
 // close; otherwise the shell's own description of why it could not start (GLFW's words: no

@@ -1,8 +1,10 @@
 #include "download/job_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -12,9 +14,12 @@
 #include "download/job/finished_file.h"
 #include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
+#include "download/job/link_list.h"
+#include "download/job/list_command.h"
 #include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/output_reader.h"
+#include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
 #include "download/tools/proxy_choice.h"
 #include "download/tools/tool_handover.h"
@@ -60,14 +65,34 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
+// Puts a list's file in place, or names why the list must end.
+std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolders& folders,
+                                           VideoList& list, SharedJob& job) {
+    if (step.kind == ListStep::Kind::End)
+        return step.error;
+    if (step.kind != ListStep::Kind::Place)
+        return std::nullopt;
+    JobOutcome placed = place_list_file(step.file, folders, step.into, job);
+    if (auto* success = std::get_if<Success>(&placed); success && success->final_path) {
+        list.placed(*success->final_path, job);
+        return std::nullopt;
+    }
+    // A cancel ends the tree by itself; the file in the scratch folder goes with it.
+    if (is_cancel(placed))
+        return std::nullopt;
+    return ClassifiedError{ErrorCause::Other, std::get<Failure>(placed).message};
+}
+
 // Handles the child's lines until the queue closes, or until the child has exited and its pipes
 // stayed open past their grace (see ChildExitWatch). The wait for a line is timed only while a
 // download runs, and wakes only when yt-dlp has been silent that long, to show the stall, or
-// where the child's exit sets a deadline; after the last stream, it wakes to read ffmpeg's
-// progress from `conversion_file`. A link that turns out to be a list of videos ends the child
-// before its first download.
+// where the child's exit sets a deadline; after the last stream of a video, it wakes to read
+// ffmpeg's progress from `conversion_file`. In a list, each file is put in place as it is
+// reported, and a failure that would fail every video ends the child (in `list_end`).
 LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
                         ChildExitWatch& exit_watch, std::uint32_t pid, const ThreadLauncher& launch,
+                        const JobFolders& folders, VideoList& list,
+                        std::optional<ClassifiedError>& list_end,
                         const std::filesystem::path& conversion_file) {
     using Clock = std::chrono::steady_clock;
     LineState state;
@@ -107,10 +132,13 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
             }
             continue;
         }
-        const bool several_before = state.several_videos;
         handle_output_line(*next.line, format, state, job);
-        if (state.several_videos && !several_before)
-            end_tree_on_a_thread(pid, launch);
+        // After a failure that ends the list, the rest of the output only drains.
+        if (!list_end) {
+            list_end = follow_list(list.follow(state, job), folders, list, job);
+            if (list_end)
+                end_tree_on_a_thread(pid, launch);
+        }
         if (state.plans != plans) {
             // A new video: what an earlier conversion wrote is no reading of this one.
             plans = state.plans;
@@ -127,6 +155,26 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
                 conversion_at = Clock::now() + kConversionPoll;
         }
     }
+}
+
+// The outcome of a list's run: the failure that ended it, or its count. A failure goes on from
+// the first video that did not finish when the list is tried again.
+JobOutcome list_outcome(const VideoList& list, const std::optional<ClassifiedError>& list_end,
+                        int exit_code, const LineState& state, const JobFolders& folders,
+                        ErrorCause& cause) {
+    std::optional<ClassifiedError> end = list_end;
+    // yt-dlp failed without naming a video's failure: its last words end the list.
+    if (!end && exit_code != 0 && state.error_lines == 0)
+        end = classify_failure(state.last_stderr_line);
+    if (!end)
+        return list.outcome();
+    cause = end->cause;
+    Failure failure{cause == ErrorCause::DiskFull ? scratch_disk_full_message(folders)
+                                                  : std::move(end->message)};
+    if (cause != ErrorCause::DiskFull)
+        failure.whole_text = std::move(end->whole_line);
+    failure.resume_from = list.resume_from();
+    return failure;
 }
 
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
@@ -223,15 +271,24 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     // there can be taken for its input, converted away or overwritten. The worker puts the file
     // in place afterwards. yt-dlp looks for its helpers in the tools folder first, so only in one
     // that passed the check. Without a proxy variable, the system's proxy setting is handed over,
-    // so that yt-dlp goes the way the program's own downloads go.
-    const std::optional<std::string> proxy = tools::ytdlp_proxy_for(request.link);
+    // so that yt-dlp goes the way the program's own downloads go; one run has one proxy, the
+    // first link's. A list of links taken up again begins at its link; a playlist skips the
+    // videos before it.
+    std::span<const std::string> links(request.links);
+    unsigned playlist_from = request.first_video;
+    if (links.size() > 1) {
+        links = links.subspan(std::min<std::size_t>(request.first_video, links.size()) - 1);
+        playlist_from = 1;
+    }
+    const std::optional<std::string> proxy = tools::ytdlp_proxy_for(links.front());
     const std::filesystem::path conversion_file =
         folders.parts.parent_path() / kConversionProgressName;
     platform::Command command = build_ytdlp_command(
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
-        request.link, platform::trusted_bin_dir().value_or(std::filesystem::path()),
+        links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt,
         proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file);
+    add_list_arguments(command, links.subspan(1), playlist_from);
     tools::hand_tools_to(command, tools);
     auto started = platform::ChildProcess::start(command);
     if (!started)
@@ -257,8 +314,11 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     }
 
     ChildExitWatch exit_watch(child, queue.consumer, options.launch);
+    VideoList list(folders.output, static_cast<unsigned>(request.links.size()), request.first_video,
+                   request.format);
+    std::optional<ClassifiedError> list_end;
     LineState state = receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(),
-                                    options.launch, conversion_file);
+                                    options.launch, folders, list, list_end, conversion_file);
 
     auto code = child.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).
@@ -270,8 +330,8 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     // goes with everything in it.
     if (cancel_was_requested(job))
         return cancelled();
-    if (state.several_videos)
-        return Failure{std::string(kSeveralVideosMessage)};
+    if (list.active())
+        return list_outcome(list, list_end, code.value(), state, folders, cause);
     if (code.value() != 0) {
         ClassifiedError error = classify_failure(
             state.last_error_line.empty() ? state.last_stderr_line : state.last_error_line);
@@ -286,16 +346,14 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 }  // namespace
 
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
-                      OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
-                      double& error_flash_at, const JobOptions& options) {
-    std::string_view link = platform::trim_space(link_text);
-    if (link.empty()) {
-        error_flash_at = now;
+                      OutputFormat format, SharedJobHandle& job, JobStatus& status,
+                      const JobOptions& options, unsigned first_video) {
+    std::vector<std::string> links = split_links(link_text);
+    if (links.empty())
         return StartResult::EmptyLink;
-    }
     job = make_shared_job();
     status = Running{};
-    JobRequest request{std::string(link), output_folder, format, job};
+    JobRequest request{std::move(links), output_folder, format, job, std::max(first_video, 1u)};
     Status started = options.launch([request = std::move(request), options]() mutable {
         run_job(std::move(request), options);
     });

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
@@ -17,10 +18,14 @@ namespace zv::job {
 
 // What a job's worker is given, all by value, when the job starts.
 struct JobRequest {
-    std::string link;  // the link field's text without white space at either end; never empty
+    // The links of the link field's text in their order (see split_links); never empty. More
+    // than one make a list job.
+    std::vector<std::string> links;
     std::filesystem::path output_folder;
     OutputFormat format = OutputFormat::Mp4;
     SharedJobHandle job;
+    // The video of a list (from 1) the job begins with: a retry goes on where a list stopped.
+    unsigned first_video = 1;
 };
 
 // Where a job gets its tools from and how it starts its threads. The program uses the defaults.
@@ -31,17 +36,17 @@ struct JobOptions {
 
 enum class StartResult {
     Started,    // `job` is a fresh record, `status` is Running: reset the per-job display state
-    EmptyLink,  // nothing started; only `error_flash_at` changed
+    EmptyLink,  // nothing started and nothing changed: the interface shakes the row
 };
 
-// Interface thread, on the download button or Enter while `status` is not Running. An empty
-// trimmed link only sets `error_flash_at` to `now`. Otherwise `job` is replaced by a fresh
-// record, `status` becomes Running and a detached worker runs run_job. When the worker thread
-// cannot be created, the fresh record already holds a Failure with the OS error text, which the
-// next take_outcome turns into Failed.
+// Interface thread, on the download button or Enter while `status` is not Running. A text without
+// a link changes nothing. Otherwise `job` is replaced by a fresh record, `status` becomes Running
+// and a detached worker runs run_job. When the worker thread cannot be created, the fresh record
+// already holds a Failure with the OS error text, which the next take_outcome turns into Failed.
+// `first_video` above 1 takes a list up from that video.
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
-                      OutputFormat format, SharedJobHandle& job, JobStatus& status, double now,
-                      double& error_flash_at, const JobOptions& options = {});
+                      OutputFormat format, SharedJobHandle& job, JobStatus& status,
+                      const JobOptions& options = {}, unsigned first_video = 1);
 
 // Interface thread, on the cancel button while the job runs. Sets `cancel_requested` and, when
 // the child's pid is known, starts a detached thread running kill_process_tree with it (under
@@ -58,7 +63,10 @@ void kill_process_tree(std::uint32_t pid);
 // before anything else), tools, folders, "ANALYSE DU LIEN", yt-dlp with its two readers, the
 // outcome, the removal of the temporary folder, then the one locked publication of the outcome.
 // yt-dlp makes its file in the job's own folder; the worker then puts it into the output folder
-// (see finished_file.h). A cancel is seen at every step until the file is in place: before
+// (see finished_file.h). A list (several links, or a link that gives several videos) is one run
+// of yt-dlp: each video's file is put in place as soon as it is made, a video that fails on its
+// own lets the others go on, and a failure that would fail them all ends the list (see
+// video_list.h). A cancel is seen at every step until the file is in place: before
 // yt-dlp runs none is started, while it runs it is ended, and the output folder is left as it was.
 void run_job(JobRequest request, const JobOptions& options = {});
 

@@ -15,14 +15,14 @@ inline constexpr double FLASH_PHASE = 0.07;
 // Moves the shown fraction towards clamp(progress, 0, 1) by 1 − e^(−8·dt) of the distance.
 float smooth_progress(float shown, float progress, float dt);
 
-// The colour of cell `l` of `cells` at frame time t: measurable progress fills the cells below
+// The colour of cell `cell` of `cells` at frame time t: measurable progress fills the cells below
 // floor(cells × shown) and blinks the next one at 3 Hz; an indeterminate bar is Ink with a gap of
 // four Pale cells running across at 22 cells per second.
-ImU32 running_cell_colour(int l, int cells, float shown, bool indeterminate, double t);
+ImU32 running_cell_colour(int cell, int cells, float shown, bool indeterminate, double t);
 
-// The colour of every cell `d` seconds into the done flash: Ink in the even phases, Pale in the
-// odd ones.
-ImU32 flash_colour(double d);
+// The colour of every cell `elapsed` seconds into the done flash: Ink in the even phases, Pale in
+// the odd ones.
+ImU32 flash_colour(double elapsed);
 
 // Draws every cell of the bar, each in the colour `colour_of(l)` gives.
 template <class ColourOf>

@@ -2,7 +2,7 @@
 
 #include "ui/download_button.h"
 #include "ui/palette.h"
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 
@@ -18,7 +18,7 @@ bool draw_download_button(const Painter& row, const ScreenLayout& layout, Button
         hovered = ImGui::IsItemHovered();
         held = ImGui::IsItemActive();
         if (hovered)
-            request_pointer(Pointer::Hand);
+            request_pointer(PointerShape::Hand);
     }
     const float target = hovered && !held ? LIFT_HEIGHT : 0.0f;
     const float l = std::round(lift.animate(target, t));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/steps.h"
+#include "ui/animation_steps.h"
 
 namespace zv::ui {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/animation_steps.h"
 #include "ui/palette.h"
-#include "ui/pointer.h"
-#include "ui/steps.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 
@@ -33,9 +33,9 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
                             bool toggled_now, std::optional<int> keyboard_item) {
     MenuResult result;
     const Rect full = menu_rect(layout);
-    const int k = unfolded_items(t - toggled_at);
-    result.unfolding = k < 3;
-    const Rect shown{full.left, full.top, full.right, full.top + MENU_ITEM_HEIGHT * k};
+    const int unfolded = unfolded_items(t - toggled_at);
+    result.unfolding = unfolded < 3;
+    const Rect shown{full.left, full.top, full.right, full.top + MENU_ITEM_HEIGHT * unfolded};
 
     dither_under(menu, shown.moved(4.0f, 4.0f), shown);
     fill_rect(menu, shown, Paper);
@@ -43,7 +43,7 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
     const bool pointer_known = ImGui::IsMousePosValid();
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     const bool click_now = ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !toggled_now;
-    for (int i = 0; i < k; ++i) {
+    for (int i = 0; i < unfolded; ++i) {
         const job::OutputFormat format = job::kAllFormats[i];
         const Rect item{full.left, full.top + MENU_ITEM_HEIGHT * i, full.right,
                         full.top + MENU_ITEM_HEIGHT * (i + 1)};
@@ -53,7 +53,7 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
         const ImU32 colour = hovered ? Paper : Ink;
         fill_rect(menu, item, hovered ? Ink : Paper);
         if (pointed) {
-            request_pointer(Pointer::Hand);
+            request_pointer(PointerShape::Hand);
             if (click_now)
                 result.chosen = format;
         }
@@ -78,7 +78,7 @@ MenuResult draw_format_menu(const Painter& menu, const ScreenLayout& layout,
                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false) ||
                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false);
     if (!result.chosen && !toggled_now && keyboard_item && *keyboard_item >= 0 &&
-        *keyboard_item < k && choose)
+        *keyboard_item < unfolded && choose)
         result.chosen = job::kAllFormats[*keyboard_item];
     return result;
 }

@@ -5,20 +5,31 @@
 #include <cstdio>
 
 #include "download/job/cookie_browser.h"
+#include "download/job/list_tally.h"
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
+#include "ui/animation_steps.h"
 #include "ui/block_bar.h"
 #include "ui/fade.h"
 #include "ui/palette.h"
 #include "ui/panel_geometry.h"
-#include "ui/steps.h"
 #include "ui/text_action.h"
-#include "ui/text_cut.h"
 #include "ui/text_fit.h"
 
 namespace zv::ui {
 
 std::string first_line_text(const job::JobState& snapshot) {
+    if (snapshot.list_index > 0) {
+        // The place in the list always shows whole; the name gives way.
+        std::string place = " \u00B7 " + std::to_string(snapshot.list_index);
+        if (snapshot.list_count > 0)
+            place += " / " + std::to_string(snapshot.list_count);
+        const auto characters = std::count_if(place.begin(), place.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        const std::size_t room = TITLE_CHARACTERS - std::min<std::size_t>(characters, 40);
+        return cut_text(snapshot.list_name, room) + place;
+    }
     if (snapshot.video_title.empty())
         return snapshot.stage;
     return cut_text(snapshot.video_title, TITLE_CHARACTERS);
@@ -36,15 +47,24 @@ std::string percent_text(float shown_progress, bool indeterminate) {
 std::string second_line_text(const job::JobState& snapshot) {
     if (snapshot.cancel_requested)
         return std::string(CANCELLING_TEXT);
-    // Without a title the line above the bar names the step already.
-    if (snapshot.video_title.empty())
+    // Without a title, a single video's line above the bar names the step already.
+    if (snapshot.list_index == 0 && snapshot.video_title.empty())
         return snapshot.detail;
-    if (snapshot.detail.empty())
-        return snapshot.stage;
-    return snapshot.stage + " \u00B7 " + snapshot.detail;
+    std::string line = snapshot.stage;
+    // In a list the title of the video being fetched comes here, the list's own above the bar.
+    for (const std::string* part :
+         {snapshot.list_index > 0 ? &snapshot.video_title : nullptr, &snapshot.detail}) {
+        if (part == nullptr || part->empty())
+            continue;
+        line += " \u00B7 ";
+        line += *part;
+    }
+    return line;
 }
 
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot) {
+    if (done.list)
+        return "TERMIN\u00C9  " + job::list_tally_text(*done.list);
     std::string name;
     if (done.final_path && done.final_path->has_filename())
         name = platform::decode_utf8_lossy(platform::path_text(done.final_path->filename()));
@@ -67,124 +87,139 @@ struct PanelFrame {
     const Painter& painter;
     const ScreenLayout& layout;
     PanelGeometry geometry;
-    double t;
-    float dt;
+    double now;
+    double since;  // when the status began
 };
 
-void draw_running(const PanelFrame& f, const job::JobState& snapshot, const PanelMemory& memory) {
-    const PanelGeometry& g = f.geometry;
-    float& shown = memory.shown_progress;
-    shown = smooth_progress(shown, snapshot.progress, f.dt);
-    draw_cells(f.painter, g, [&](int l) {
-        return running_cell_colour(l, g.cells, shown, snapshot.indeterminate, f.t);
+void draw_running(const PanelFrame& frame, const job::JobState& snapshot, float shown) {
+    const PanelGeometry& geometry = frame.geometry;
+    draw_cells(frame.painter, geometry, [&](int cell) {
+        return running_cell_colour(cell, geometry.cells, shown, snapshot.indeterminate, frame.now);
     });
-    draw_text(f.painter, ImVec2(g.bar_left, g.first_line_y), Anchor::LeftCentre,
+    draw_text(frame.painter, ImVec2(geometry.bar_left, geometry.first_line_y), Anchor::LeftCentre,
               first_line_text(snapshot), Face::Body, PANEL_LINE_SIZE, Ink);
-    draw_text(f.painter, ImVec2(g.bar_left + g.bar_width, g.first_line_y), Anchor::RightCentre,
-              percent_text(shown, snapshot.indeterminate), Face::Body, PANEL_LINE_SIZE, Ink);
-    draw_text(f.painter, ImVec2(g.bar_left, g.second_line_y), Anchor::LeftCentre,
+    draw_text(frame.painter, ImVec2(geometry.bar_left + geometry.bar_width, geometry.first_line_y),
+              Anchor::RightCentre, percent_text(shown, snapshot.indeterminate), Face::Body,
+              PANEL_LINE_SIZE, Ink);
+    draw_text(frame.painter, ImVec2(geometry.bar_left, geometry.second_line_y), Anchor::LeftCentre,
               second_line_text(snapshot), Face::Body, PANEL_DETAIL_SIZE, Muted);
 }
 
-void draw_notice(const PanelFrame& f, std::string_view text, float opacity) {
-    draw_text(f.painter, ImVec2(f.layout.row_mid, f.geometry.notice_y), Anchor::Centre, text,
-              Face::Body, PANEL_LINE_SIZE, faded_ink(opacity));
+void draw_notice(const PanelFrame& frame, std::string_view text, float opacity) {
+    draw_text(frame.painter, ImVec2(frame.layout.row_mid, frame.geometry.notice_y), Anchor::Centre,
+              text, Face::Body, PANEL_LINE_SIZE, faded_ink(opacity));
 }
 
 // A text action centred on the line at `y`, in letters of `size`.
-bool draw_centred_action(const PanelFrame& f, const char* id, std::string_view text, float opacity,
-                         bool focused, float y, int size) {
-    const ImVec2 extent = measure_text(f.painter.fonts(), text, Face::Body, size);
+bool draw_centred_action(const PanelFrame& frame, const char* id, std::string_view text,
+                         float opacity, bool focused, float y, int size) {
+    const ImVec2 extent = measure_text(frame.painter.fonts(), text, Face::Body, size);
     const TextAction action{id,
-                            ImVec2(f.layout.row_mid - extent.x / 2.0f, y - extent.y / 2.0f),
+                            ImVec2(frame.layout.row_mid - extent.x / 2.0f, y - extent.y / 2.0f),
                             OPEN_ACTION_MARGIN,
                             text,
                             size,
                             faded_ink(opacity),
                             true,
                             focused};
-    return draw_text_action(f.painter, action);
+    return draw_text_action(frame.painter, action);
 }
 
 // A text action centred on the line of the open-folder action.
-bool draw_centred_action(const PanelFrame& f, const char* id, std::string_view text, float opacity,
-                         bool focused) {
-    return draw_centred_action(f, id, text, opacity, focused, f.geometry.open_y,
+bool draw_centred_action(const PanelFrame& frame, const char* id, std::string_view text,
+                         float opacity, bool focused) {
+    return draw_centred_action(frame, id, text, opacity, focused, frame.geometry.open_y,
                                OPEN_ACTION_SIZE);
 }
 
-PanelResult draw_failed(const PanelFrame& f, const job::Failed& failed, double copied_at,
+PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, double copied_at,
                         bool retry_focused, bool error_focused) {
     PanelResult result;
-    const float opacity = stepped_fade(f.t, failed.since, NOTICE_FADE);
+    const float opacity = stepped_fade(frame.now, frame.since, NOTICE_FADE);
     // The record keeps the whole message; the screen shows what fits between its margins, and a
     // click on the line copies all of it.
     const auto width = [&](std::string_view text) {
-        return measure_text(f.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
+        return measure_text(frame.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
     };
-    const bool copied = copied_at >= failed.since && !reached(f.t - copied_at, COPIED_NOTICE);
+    const bool copied = copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
     const std::string line =
         copied ? std::string(COPIED_TEXT)
-               : fit_end(error_line_text(failed), f.layout.screen.width() - 64.0f, width);
-    result.error_clicked = draw_centred_action(f, "error", line, opacity, error_focused,
-                                               f.geometry.notice_y, PANEL_LINE_SIZE);
+               : fit_end(error_line_text(failed), frame.layout.screen.width() - 64.0f, width);
+    result.error_clicked = draw_centred_action(frame, "error", line, opacity, error_focused,
+                                               frame.geometry.notice_y, PANEL_LINE_SIZE);
     result.error_shown = true;
     result.animating = opacity < 1.0f || copied;
     if (const auto browser = job::cookie_browser_named(failed.cookies_browser)) {
-        result.retry_clicked = draw_centred_action(f, "retry", job::cookie_retry_text(*browser),
+        result.retry_clicked = draw_centred_action(frame, "retry", job::cookie_retry_text(*browser),
                                                    opacity, retry_focused);
         result.retry_shown = true;
     }
     return result;
 }
 
-PanelResult draw_done(const PanelFrame& f, const job::Done& done, const job::JobState& snapshot,
-                      const PanelMemory& memory, bool open_focused) {
+PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job::JobState& snapshot,
+                      bool open_focused) {
     PanelResult result;
-    const double d = f.t - done.since;
-    if (!reached(d, FLASH_DURATION)) {
-        draw_cells(f.painter, f.geometry, [&](int) { return flash_colour(d); });
+    const double elapsed = frame.now - frame.since;
+    if (!reached(elapsed, FLASH_DURATION)) {
+        draw_cells(frame.painter, frame.geometry, [&](int) { return flash_colour(elapsed); });
         result.animating = true;
         return result;
     }
-    if (!memory.celebrated) {
-        memory.celebrated = true;
-        burst_into_confetti(f.geometry, memory.random, memory.particles);
-    }
-    const float opacity = stepped_fade(f.t, done.since + FLASH_DURATION, NOTICE_FADE);
+    const float opacity = stepped_fade(frame.now, frame.since + FLASH_DURATION, NOTICE_FADE);
     result.animating = opacity < 1.0f;
     if (opacity <= 0.0f)
         return result;
-    draw_notice(f, done_line_text(done, snapshot), opacity);
-    result.open_clicked = draw_centred_action(f, "open", OPEN_TEXT, opacity, open_focused);
+    draw_notice(frame, done_line_text(done, snapshot), opacity);
+    PanelFrame action = frame;
+    if (done.list && !done.list->first_failure.empty()) {
+        // The first failure of the list under its count; the action moves down by a line.
+        draw_text(frame.painter,
+                  ImVec2(frame.layout.row_mid, frame.geometry.notice_y + LIST_FAILURE_STEP),
+                  Anchor::Centre, done.list->first_failure, Face::Body, PANEL_DETAIL_SIZE,
+                  faded_ink(opacity));
+        action.geometry.open_y += LIST_FAILURE_STEP;
+    }
+    result.open_clicked = draw_centred_action(action, "open", OPEN_TEXT, opacity, open_focused);
     result.open_shown = true;
     return result;
 }
 
 }  // namespace
 
-PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
-                           job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory, bool open_focused, bool retry_focused,
-                           bool error_focused) {
-    const PanelFrame f{painter, layout, panel_geometry(layout), t, dt};
+void advance_panel(const ScreenLayout& layout, double now, float dt, const job::JobStatus& status,
+                   double since, const job::JobState& snapshot, const PanelMemory& memory) {
+    if (job::is_running(status)) {
+        memory.shown_progress = smooth_progress(memory.shown_progress, snapshot.progress, dt);
+    } else if (std::holds_alternative<job::Done>(status) && reached(now - since, FLASH_DURATION) &&
+               !memory.celebrated) {
+        memory.celebrated = true;
+        burst_into_confetti(panel_geometry(layout), memory.random, memory.particles);
+    }
+}
+
+PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
+                           const job::JobStatus& status, double since,
+                           const job::JobState& snapshot, float shown_progress, bool open_focused,
+                           bool retry_focused, bool error_focused, double error_copied_at) {
+    const PanelFrame frame{painter, layout, panel_geometry(layout), now, since};
     PanelResult result;
     if (job::is_running(status)) {
-        draw_running(f, snapshot, memory);
+        draw_running(frame, snapshot, shown_progress);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
-        result = draw_done(f, *done, snapshot, memory, open_focused);
+        result = draw_done(frame, *done, snapshot, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
-        result = draw_failed(f, *failed, memory.error_copied_at, retry_focused, error_focused);
-    } else if (const auto* cancelled = std::get_if<job::Cancelled>(&status)) {
-        if (reached(t - cancelled->since, CANCEL_NOTICE)) {
-            status = job::Idle{};
-        } else {
-            const double fade_start = cancelled->since + CANCEL_NOTICE - 0.4;
-            draw_notice(f, CANCEL_TEXT, 1.0f - stepped_fade(t, fade_start, 0.4));
-            result.animating = true;
-        }
+        result = draw_failed(frame, *failed, error_copied_at, retry_focused, error_focused);
+    } else if (std::holds_alternative<job::Cancelled>(status) && !cancel_notice_over(now, since)) {
+        const double fade_start = since + CANCEL_NOTICE - 0.4;
+        draw_notice(frame, CANCEL_TEXT, 1.0f - stepped_fade(now, fade_start, 0.4));
+        result.animating = true;
     }
     return result;
+}
+
+bool cancel_notice_over(double now, double since) {
+    return reached(now - since, CANCEL_NOTICE);
 }
 
 }  // namespace zv::ui

@@ -22,14 +22,15 @@ inline constexpr std::size_t TITLE_CHARACTERS = 54;
 inline constexpr std::size_t DONE_NAME_CHARACTERS = 56;
 inline constexpr double NOTICE_FADE = 0.2;
 inline constexpr double CANCEL_NOTICE = 1.6;  // then the panel is empty again
+inline constexpr float LIST_FAILURE_STEP = 20.0f;  // a list's failure line below its count
 
-// The application's fields that the panel keeps from frame to frame.
+// The application's fields that the panel keeps from frame to frame; only advance_panel changes
+// them.
 struct PanelMemory {
     float& shown_progress;
     bool& celebrated;
     std::vector<Particle>& particles;
     ConfettiRandom& random;
-    const double& error_copied_at;  // frame time the error was last copied; before its `since`: never
 };
 
 struct PanelResult {
@@ -42,17 +43,20 @@ struct PanelResult {
     bool error_shown = false;    // the error line is on screen and usable
 };
 
-// The line above the bar: the video's title cut to 54 characters, or the step before it is known.
+// The line above the bar: the video's title cut to 54 characters, or the step before it is known;
+// in a list, its name and place: "MA PLAYLIST · 3 / 12".
 std::string first_line_text(const job::JobState& snapshot);
 // "···" while the progress cannot be measured, else the shown percentage with three digits:
 // "007%", "042%", "100%".
 std::string percent_text(float shown_progress, bool indeterminate);
-// The line below the bar: "{step} · {detail}", or the step alone without a detail; the detail
-// alone (or nothing) while the line above shows the step for want of a title; once a cancel was
-// asked for, "ANNULATION…" until the job's processes have ended.
+// The line below the bar: "{step} · {detail}", or the step alone without a detail; in a list
+// "{step} · {video's title} · {detail}"; the detail alone (or nothing) while the line above
+// shows the step of a single video for want of its title; once a cancel was asked for,
+// "ANNULATION…" until the job's processes have ended.
 std::string second_line_text(const job::JobState& snapshot);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
-// characters; a cut file name keeps its extension.
+// characters; a cut file name keeps its extension. For a list, its count: "TERMINÉ  11 / 12
+// TÉLÉCHARGÉS · 1 ÉCHEC", with the first failure's message on a line of its own below.
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot);
 // "ERREUR  " and the whole message (the panel shows as much of it as fits the screen).
 std::string error_line_text(const job::Failed& failed);
@@ -67,17 +71,29 @@ inline constexpr double COPIED_NOTICE = 1.2;
 // message is its words.
 std::string error_copy_text(const job::Failed& failed);
 
-// Interface thread, inside the screen's content area, with the main painter, after the outcome
-// was taken and the snapshot made. `dt` is the frame step, already capped. Leaves Cancelled for
-// Idle 1.6 s after it began, and appends the confetti of a finished job once. `open_focused`:
-// the open-folder action has the keyboard focus; `retry_focused`: the retry under an error line
-// has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC LES COOKIES DE
-// ...]" where the open-folder action of a finished job stands. The error line itself can be
-// clicked (`error_focused`: it has the keyboard focus), and shows "COPIÉ" for a moment after
-// `error_copied_at`.
-PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double t, float dt,
-                           job::JobStatus& status, const job::JobState& snapshot,
-                           const PanelMemory& memory, bool open_focused,
-                           bool retry_focused = false, bool error_focused = false);
+// Interface thread, in the frame's update, after the outcome was taken and the snapshot made and
+// before the panel is drawn, at frame time `now`; `dt` is the frame step, already capped. Moves
+// the panel's state on: while a job runs the bar's shown fraction follows its progress; once a
+// finished job's flash is over, the bar bursts into confetti, once.
+void advance_panel(const ScreenLayout& layout, double now, float dt, const job::JobStatus& status,
+                   double since, const job::JobState& snapshot, const PanelMemory& memory);
+
+// Interface thread, inside the screen's content area, with the main painter, after
+// advance_panel. `since` is the frame time at which `status` began, which its flash and fades
+// count from; `shown_progress` is the bar's shown fraction. Changes nothing but the drawing.
+// `open_focused`: the open-folder action has the keyboard focus; `retry_focused`: the retry under
+// an error line has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC
+// LES COOKIES DE ...]" where the open-folder action of a finished job stands. The error line
+// itself can be clicked (`error_focused`: it has the keyboard focus), and shows "COPIÉ" for a
+// moment after `error_copied_at` (the frame time of the last copy; one before `since`: none).
+PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
+                           const job::JobStatus& status, double since,
+                           const job::JobState& snapshot, float shown_progress, bool open_focused,
+                           bool retry_focused = false, bool error_focused = false,
+                           double error_copied_at = -1.0);
+
+// Whether the cancellation notice that began at `since` is over at `now`: then the interface's
+// update leaves Cancelled for Idle, and the panel is empty again.
+bool cancel_notice_over(double now, double since);
 
 }  // namespace zv::ui

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "download/job/link_list.h"
 #include "ui/palette.h"
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 
@@ -64,6 +67,48 @@ void finish_field_look(const Painter& row, const Rect& rect, const std::string& 
               Anchor::TopLeft, selected, Face::Body, ROW_LABEL_SIZE, Paper);
 }
 
+// While the field takes a paste: several links, one a line, arrive separated by spaces, as the
+// toolkit's one-line field drops line ends and would glue them together. A single link is
+// pasted as it is. The system's clipboard itself is left unchanged.
+class LinksPaste {
+  public:
+    LinksPaste() : io_(ImGui::GetIO()), get_(io_.GetClipboardTextFn), data_(io_.ClipboardUserData) {
+        if (get_ == nullptr)
+            return;
+        io_.GetClipboardTextFn = &LinksPaste::text;
+        io_.ClipboardUserData = this;
+    }
+    LinksPaste(const LinksPaste&) = delete;
+    LinksPaste& operator=(const LinksPaste&) = delete;
+    ~LinksPaste() {
+        io_.GetClipboardTextFn = get_;
+        io_.ClipboardUserData = data_;
+    }
+
+  private:
+    static const char* text(void* self_data) {
+        auto* self = static_cast<LinksPaste*>(self_data);
+        const char* pasted = self->get_(self->data_);
+        if (pasted == nullptr)
+            return nullptr;
+        const std::vector<std::string> links = job::split_links(pasted);
+        if (links.size() < 2)
+            return pasted;
+        self->joined_.clear();
+        for (const std::string& link : links) {
+            if (!self->joined_.empty())
+                self->joined_ += ' ';
+            self->joined_ += link;
+        }
+        return self->joined_.c_str();
+    }
+
+    ImGuiIO& io_;
+    const char* (*get_)(void*);
+    void* data_;
+    std::string joined_;
+};
+
 struct FieldState {
     bool focused = false;
     bool gave_up_focus_on_enter = false;
@@ -85,6 +130,12 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
     ImGui::PushStyleColor(ImGuiCol_TextDisabled, Muted);
     ImGui::PushClipRect(row.clip().min(), row.clip().max(), true);
 
+    // Several links show as their count while nobody edits them; the field stays under the
+    // count, its text unseen, to take the click or the focus.
+    const std::size_t links = job::split_links(url).size();
+    const bool as_count = links > 1 && ImGui::GetActiveID() != ImGui::GetID("##url");
+    if (as_count)
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
     ImGui::SetCursorScreenPos(rect.min());
     ImGui::SetNextItemWidth(rect.width());
     const ImGuiInputTextFlags flags = running ? ImGuiInputTextFlags_ReadOnly : 0;
@@ -106,8 +157,16 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
     else if (focus == FieldFocus::Drop && ImGui::GetActiveID() == id)
         ImGui::ClearActiveID();
     ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
-    ImGui::InputTextWithHint("##url", LINK_HINT.data(), &url, flags);
+    {
+        const LinksPaste paste;
+        ImGui::InputTextWithHint("##url", LINK_HINT.data(), &url, flags);
+    }
     ImGui::PopItemFlag();
+    if (as_count) {
+        ImGui::PopStyleColor();
+        draw_text(row.clipped(rect), ImVec2(rect.left, rect.top + rect.height() / 2.0f),
+                  Anchor::LeftCentre, job::links_label(links), Face::Body, ROW_LABEL_SIZE, Ink);
+    }
     if (escape)
         url = before_escape;
     FieldState state;
@@ -144,7 +203,7 @@ LinkFieldResult draw_link_field(const Painter& row, const ScreenLayout& layout, 
         const bool clicked = ImGui::InvisibleButton("url_bg", ImVec2(box.width(), box.height()));
         ImGui::SetItemAllowOverlap();
         if (ImGui::IsItemHovered())
-            request_pointer(Pointer::Text);
+            request_pointer(PointerShape::Text);
         if (clicked)
             ImGui::SetKeyboardFocusHere();  // the field takes it from the next frame on
         field = text_field(row, link_field_rect(layout), url, running, focus, cursor);

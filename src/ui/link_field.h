@@ -25,9 +25,11 @@ struct LinkFieldResult {
 };
 
 // Draws the box (2 pixels wide while the field has the keyboard focus) and, once the row is
-// revealed, the field editing `url` in place, not editable while `running`. The toolkit's own
-// Tab never reaches the field: the screen moves the focus itself through `focus`. `cursor` is
-// applied in a frame in which the field has the keyboard.
+// revealed, the field editing `url` in place, not editable while `running`. Several links
+// pasted at once, one a line, go in separated by spaces, and show as "3 LIENS" while the field
+// does not have the focus. The toolkit's own Tab never reaches the field: the screen moves the
+// focus itself through `focus`. `cursor` is applied in a frame in which the field has the
+// keyboard.
 LinkFieldResult draw_link_field(const Painter& row, const ScreenLayout& layout, std::string& url,
                                 bool running, FieldFocus focus,
                                 FieldCursor cursor = FieldCursor::Keep);

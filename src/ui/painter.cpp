@@ -47,11 +47,13 @@ void fill_rect(const Painter& painter, const Rect& rect, ImU32 colour) {
 void inset_frame(const Painter& painter, const Rect& rect, float width, ImU32 colour) {
     if (rect.empty())
         return;
-    const float w = std::fmin(width, std::fmin(rect.width(), rect.height()) / 2.0f);
-    fill_rect(painter, {rect.left, rect.top, rect.right, rect.top + w}, colour);
-    fill_rect(painter, {rect.left, rect.bottom - w, rect.right, rect.bottom}, colour);
-    fill_rect(painter, {rect.left, rect.top + w, rect.left + w, rect.bottom - w}, colour);
-    fill_rect(painter, {rect.right - w, rect.top + w, rect.right, rect.bottom - w}, colour);
+    const float border = std::fmin(width, std::fmin(rect.width(), rect.height()) / 2.0f);
+    fill_rect(painter, {rect.left, rect.top, rect.right, rect.top + border}, colour);
+    fill_rect(painter, {rect.left, rect.bottom - border, rect.right, rect.bottom}, colour);
+    fill_rect(painter, {rect.left, rect.top + border, rect.left + border, rect.bottom - border},
+              colour);
+    fill_rect(painter, {rect.right - border, rect.top + border, rect.right, rect.bottom - border},
+              colour);
 }
 
 void dither(const Painter& painter, const Rect& rect) {

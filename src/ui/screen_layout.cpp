@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/steps.h"
+#include "ui/animation_steps.h"
 
 namespace zv::ui {
 
@@ -28,11 +28,12 @@ int shown_letters(double t) {
 }
 
 float shake_offset(double t, double flash_at) {
-    const double e = t - flash_at;
-    const double k = std::clamp(e / SHAKE_DURATION, 0.0, 1.0);
-    if (k >= 1.0)
+    const double elapsed = t - flash_at;
+    const double progress = std::clamp(elapsed / SHAKE_DURATION, 0.0, 1.0);
+    if (progress >= 1.0)
         return 0.0f;
-    return static_cast<float>(2.0 * std::round((1.0 - k) * 10.0 * std::sin(40.0 * e) * 0.5));
+    return static_cast<float>(2.0 *
+                              std::round((1.0 - progress) * 10.0 * std::sin(40.0 * elapsed) * 0.5));
 }
 
 bool shake_running(double t, double flash_at) {
@@ -40,8 +41,8 @@ bool shake_running(double t, double flash_at) {
 }
 
 float reveal_at(double t) {
-    const double r = std::clamp((t - REVEAL_START) / REVEAL_DURATION, 0.0, 1.0);
-    return static_cast<float>(floor_steps(10.0 * r) / 10.0);
+    const double progress = std::clamp((t - REVEAL_START) / REVEAL_DURATION, 0.0, 1.0);
+    return static_cast<float>(floor_steps(10.0 * progress) / 10.0);
 }
 
 ScreenLayout compute_layout(const Rect& screen, double t, double error_flash_at,

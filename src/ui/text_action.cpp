@@ -1,7 +1,7 @@
 #include "ui/text_action.h"
 
 #include "ui/palette.h"
-#include "ui/pointer.h"
+#include "ui/pointer_shape.h"
 
 namespace zv::ui {
 
@@ -22,7 +22,7 @@ bool draw_text_action(const Painter& painter, const TextAction& action) {
         hovered = ImGui::IsItemHovered();
     }
     if (hovered) {
-        request_pointer(Pointer::Hand);
+        request_pointer(PointerShape::Hand);
         fill_rect(painter, box, Ink);
     }
     if (action.focused)

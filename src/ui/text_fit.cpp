@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/utf8_text.h"
-#include "ui/text_cut.h"
 
 namespace zv::ui {
 namespace {
@@ -112,6 +111,16 @@ std::string fit_path_middle(std::string_view path, float width, const MeasureWid
     const std::size_t kept = largest_fitting(
         total - 1, [&](std::size_t k) { return k == 0 || measure(cut(k)) <= width; });
     return cut(kept);
+}
+
+std::string cut_text(std::string_view text, std::size_t count) {
+    if (count == 0)
+        return {};
+    if (platform::first_characters(text, count).size() == text.size())
+        return std::string(text);
+    std::string cut(platform::first_characters(text, count - 1));
+    cut += kEllipsis;
+    return cut;
 }
 
 std::string cut_keeping_extension(std::string_view name, std::size_t count) {

@@ -1,6 +1,8 @@
 #pragma once
-// Shortening a line to a width in pixels, for texts whose length the screen cannot choose: an
-// error message, an output folder. Pure: the caller passes how its face and size measure a text.
+// Shortening a line, for texts whose length the screen cannot choose: to a width in pixels (an
+// error message, an output folder; the caller passes how its face and size measure a text) or to
+// a number of characters (a video's title, a file name). Pure functions, any thread.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,10 @@ std::string fit_end(std::string_view text, float width, const MeasureWidth& meas
 // that end a folder name.
 std::string fit_path_middle(std::string_view path, float width, const MeasureWidth& measure,
                             std::string_view separators);
+
+// `text` unchanged when it has at most `count` characters (Unicode scalar values); otherwise its
+// first `count` − 1 characters followed by "…".
+std::string cut_text(std::string_view text, std::size_t count);
 
 // `name` unchanged when it has at most `count` characters; otherwise cut so that its extension
 // (from its last dot, when that dot is not the first character and at most 8 characters follow

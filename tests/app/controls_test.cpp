@@ -144,8 +144,10 @@ TEST_F(Controls, TheDownloadButtonLiftsUnderThePointerAndLiesFlatWhileHeld) {
 
     driver_.app.url = "  https://www.youtube.com/watch?v=abc  ";
     driver_.screen.set_button(false);
+    const double flash = driver_.app.error_flash_at;
     driver_.frame();
     EXPECT_TRUE(job::is_running(driver_.app.status));
+    EXPECT_EQ(driver_.app.error_flash_at, flash) << "a job that starts shakes nothing";
 }
 
 TEST_F(Controls, EnterInAnEmptyFieldShakesTheRowAndStartsNothing) {
@@ -166,7 +168,7 @@ TEST_F(Controls, EnterStartsAJobAndClosesTheMenu) {
     driver_.app.particles = {{1, 2, 3, 4, 6}};
     driver_.app.celebrated = true;
     driver_.app.shown_progress = 1.0f;
-    driver_.app.status = job::Done{std::nullopt, 1.0};
+    driver_.show(job::Done{std::nullopt}, 1.0);
     type_link("https://youtu.be/x");
     EXPECT_EQ(driver_.app.url, "https://youtu.be/x");
     driver_.app.format_menu_open = true;
@@ -214,6 +216,36 @@ TEST_F(Controls, TheLinkFieldShowsItsHintAndAThickerFrameWhileFocused) {
     driver_.screen.type("!");
     driver_.frame();
     EXPECT_EQ(driver_.app.url, "https://youtu.be/é!");
+}
+
+// Lines pasted at once keep apart (the one-line field would glue them together), and show as
+// their count once the field lets the focus go; a single pasted link stays as it is.
+TEST_F(Controls, SeveralPastedLinksShowAsTheirCount) {
+    driver_.open_the_row();
+    const ui::Rect box = layout().link_box;
+    const auto paste = [&](const char* clipboard) {
+        driver_.app.url.clear();
+        driver_.click(centre_of(ui::link_field_rect(layout())));
+        driver_.frame();
+        ImGui::SetClipboardText(clipboard);
+        ImGui::GetIO().KeyCtrl = true;
+        driver_.press(ImGuiKey_V);
+        ImGui::GetIO().KeyCtrl = false;
+    };
+    paste("https://youtu.be/seul\n");
+    EXPECT_EQ(driver_.app.url, "https://youtu.be/seul");
+
+    paste("https://a.fr/1\r\n\n  https://a.fr/2\nhttps://a.fr/3\n");
+    EXPECT_EQ(driver_.app.url, "https://a.fr/1 https://a.fr/2 https://a.fr/3");
+    EXPECT_EQ(ImGui::GetClipboardText(),
+              std::string("https://a.fr/1\r\n\n  https://a.fr/2\nhttps://a.fr/3\n"));
+    // Being edited, the field shows the links themselves.
+    std::vector<Quad> quads = driver_.frame();
+    EXPECT_EQ(driver_.text_starting(quads, 16, "https").colour, ui::Ink);
+    driver_.click({box.left + 6, layout().row_bottom + 120});  // nothing there takes the click
+    quads = driver_.frame();
+    EXPECT_EQ(driver_.text_starting(quads, 16, "3 LIENS").text, "3 LIENS");
+    EXPECT_NE(driver_.text_starting(quads, 16, "https").colour, ui::Ink);
 }
 
 TEST_F(Controls, EscapeInTheLinkFieldKeepsItsText) {
@@ -387,7 +419,7 @@ TEST_F(Controls, EscapeAndClicksOutsideCloseTheMenu) {
 
 TEST_F(Controls, TheOpenMenuKeepsThePointerFromWhatLiesUnderIt) {
     driver_.open_the_row();
-    driver_.app.status = job::Done{std::nullopt, driver_.t};
+    driver_.show(job::Done{std::nullopt}, driver_.t);
     driver_.frame_at(driver_.t + 1.0);
     const std::vector<Quad> done = driver_.frame();
     const ui::Rect open_box = driver_.text_starting(done, 13, "[OUVRIR").box;

@@ -196,5 +196,38 @@ TEST_F(DownloaderAppTest, AFailureTakenInAFrameShakesTheRow) {
     EXPECT_FALSE(again_);
 }
 
+// The status says what happened; the frame that takes the outcome stamps when, and only a
+// failure (not a cancel, however close its message) shakes the row.
+TEST_F(DownloaderAppTest, TheFrameThatTakesAnOutcomeStampsItsMoment) {
+    struct Case {
+        job::JobOutcome outcome;
+        bool shakes;
+    };
+    const Case cases[] = {
+        {job::Failure{"LIEN NON RECONNU"}, true},
+        {job::Failure{"__CANCEL__"}, false},
+        {job::Failure{"x __CANCEL__"}, true},
+        {job::Success{"/out/titre.mp4"}, false},
+    };
+    double t = 2.5;
+    for (const Case& c : cases) {
+        frame_at(t);
+        app_.status = job::Running{};
+        app_.error_flash_at = -10.0;
+        app_.job->with_lock([&](job::JobState& s) { s.outcome = c.outcome; });
+        frame_at(t + 0.5);
+        EXPECT_FALSE(job::is_running(app_.status));
+        EXPECT_NEAR(app_.status_since, t + 0.5, 1e-6);
+        if (c.shakes)
+            EXPECT_NEAR(app_.error_flash_at, t + 0.5, 1e-6);
+        else
+            EXPECT_EQ(app_.error_flash_at, -10.0);
+        // A later frame with no new outcome leaves the moment alone.
+        frame_at(t + 0.6);
+        EXPECT_NEAR(app_.status_since, t + 0.5, 1e-6);
+        t += 2.0;
+    }
+}
+
 }  // namespace
 }  // namespace zv::app

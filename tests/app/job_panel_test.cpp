@@ -163,7 +163,7 @@ TEST_F(JobPanel, DoneFlashesThenBurstsTwoParticlesPerCell) {
     driver_.set_display({760, 560});
     driver_.frame();
     const double since = driver_.t + 0.5;
-    driver_.app.status = job::Done{fs::path("/out/clip.mp3"), since};
+    driver_.show(job::Done{fs::path("/out/clip.mp3")}, since);
     ASSERT_EQ(geometry().cells, 46);  // a 640-wide row
     const ImU32 phases[] = {ui::Ink, ui::Pale, ui::Ink, ui::Pale, ui::Ink, ui::Pale};
     for (int phase = 0; phase < 6; ++phase) {
@@ -208,7 +208,7 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
         state.video_title = c.title;
         set_record(state);
         const double since = driver_.t + 0.1;
-        driver_.app.status = job::Done{c.path, since};
+        driver_.show(job::Done{c.path}, since);
         driver_.app.celebrated = false;
         struct Step {
             double d;
@@ -236,8 +236,26 @@ TEST_F(JobPanel, TheDoneLineFadesInAfterTheFlashWithItsAction) {
     }
 }
 
+// A finished list: its count, the first failure under it and the open action a line lower.
+TEST_F(JobPanel, AFinishedListShowsItsCountAndItsFirstFailure) {
+    driver_.show(job::Done{std::nullopt, job::ListSummary{12, 11, 1,
+                                                          "VID\u00C9O OU PAGE INTROUVABLE",
+                                                          "/out/Ma Playlist"}},
+                 driver_.t);
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+    EXPECT_EQ(panel_texts(quads, 14),
+              std::vector<std::string>{
+                  "TERMIN\u00C9  11 / 12 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC"});
+    const Text failure = driver_.text_starting(quads, 13, "VID\u00C9O");
+    const Text open = driver_.text_starting(quads, 13, "[OUVRIR");
+    const ui::PanelGeometry g = geometry();
+    const auto middle = [](const Text& text) { return (text.box.top + text.box.bottom) / 2.0f; };
+    EXPECT_NEAR(middle(failure), g.notice_y + ui::LIST_FAILURE_STEP, 3.0f);
+    EXPECT_NEAR(middle(open), g.open_y + ui::LIST_FAILURE_STEP, 3.0f);
+}
+
 TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {
-    driver_.app.status = job::Done{fs::path("/out/a.mp4"), driver_.t};
+    driver_.show(job::Done{fs::path("/out/a.mp4")}, driver_.t);
     driver_.app.particles.clear();
     const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
     const Text open = driver_.text_starting(quads, 13, "[OUVRIR");
@@ -258,7 +276,7 @@ TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {
 TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
     const std::string message = "ÉCHEC " + repeated("TRÈS LONG MESSAGE ", 8);
     const std::string line = "ERREUR  " + message;
-    ASSERT_EQ(ui::error_line_text(job::Failed{message, 0.0}), line);
+    ASSERT_EQ(ui::error_line_text(job::Failed{message}), line);
     for (const float width : {760.0f, 980.0f}) {
         SCOPED_TRACE(width);
         driver_.set_display({width, 560});
@@ -297,8 +315,8 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
 TEST_F(JobPanel, AClickOnTheErrorLineCopiesItWholeAndSaysSo) {
     driver_.set_display({760, 560});
     const std::string words = "[generic] " + repeated("unable to follow ", 8);
-    driver_.app.status = job::Failed{words.substr(0, 90), driver_.t, "", "ERROR: " + words};
     const double since = driver_.t;
+    driver_.show(job::Failed{words.substr(0, 90), "", "ERROR: " + words}, since);
     const Text line = driver_.text_starting(driver_.frame_at(since + 1.0), 14, "ERREUR");
     ASSERT_TRUE(line.text.ends_with("\u2026")) << line.text;
     ImGui::SetClipboardText("");
@@ -311,7 +329,7 @@ TEST_F(JobPanel, AClickOnTheErrorLineCopiesItWholeAndSaysSo) {
     EXPECT_EQ(driver_.text_starting(quads, 14, "ERREUR").text, line.text);
 
     // A message of ours is copied as it is.
-    driver_.app.status = job::Failed{"LIEN NON RECONNU", driver_.t};
+    driver_.show(job::Failed{"LIEN NON RECONNU"}, driver_.t);
     const Text ours = driver_.text_starting(driver_.frame_at(driver_.t + 1.0), 14, "ERREUR");
     driver_.click(test::centre_of(ours.box));
     EXPECT_EQ(std::string(ImGui::GetClipboardText()), "LIEN NON RECONNU");
@@ -326,7 +344,7 @@ TEST_F(JobPanel, FileSystemMessagesFitWholeAtTheNarrowestWindow) {
           "[WinError 183]", "[WinError 5] Access is denied", "[Errno 2]"}) {
         const std::string message = job::classify_error(error);
         SCOPED_TRACE(message);
-        driver_.app.status = job::Failed{message, driver_.t};
+        driver_.show(job::Failed{message}, driver_.t);
         const std::vector<Text> all = lines(driver_.frame_at(driver_.t + 1.0), 14);
         ASSERT_EQ(all.size(), 1u);
         EXPECT_EQ(all[0].text, "ERREUR  " + message);
@@ -342,11 +360,11 @@ TEST_F(JobPanel, TheCookieRetryUnderTheErrorLineRunsTheJobAgain) {
     test::ScopedEnv env;
     env.data_home(data.path());
     driver_.app.url = "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
-    driver_.app.status = job::Failed{"SANS NAVIGATEUR", driver_.t};
+    driver_.show(job::Failed{"SANS NAVIGATEUR"}, driver_.t);
     EXPECT_EQ(panel_texts(driver_.frame_at(driver_.t + 1.0), 13), std::vector<std::string>{});
 
-    driver_.app.status =
-        job::Failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", driver_.t, "firefox"};
+    driver_.show(job::Failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", "firefox"},
+                 driver_.t);
     const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
     const Text retry = driver_.text_starting(quads, 13, "[RÉESSAYER");
     EXPECT_EQ(retry.text, "[RÉESSAYER AVEC LES COOKIES DE FIREFOX]");
@@ -363,7 +381,7 @@ TEST_F(JobPanel, TheCookieRetryUnderTheErrorLineRunsTheJobAgain) {
 
 TEST_F(JobPanel, CancelledShowsItsNoticeFadesAndGoesBackToIdle) {
     const double since = driver_.t + 0.1;
-    driver_.app.status = job::Cancelled{since};
+    driver_.show(job::Cancelled{}, since);
     struct Step {
         double d;
         float opacity;

@@ -28,9 +28,9 @@ TEST(JobSignals, FollowTheJobsState) {
         {job::Running{}, 0.996f, false, "100 % \u00B7 " + plain, {ButtonState::Normal, 996}},
         {job::Running{}, 1.3f, false, "100 % \u00B7 " + plain, {ButtonState::Normal, 1000}},
         {job::Running{}, 0.5f, true, plain, {ButtonState::Indeterminate, 0}},
-        {job::Failed{"INTROUVABLE", 1.0}, 0.3f, false, plain, {ButtonState::Error, 0}},
-        {job::Done{std::nullopt, 1.0}, 1.0f, false, plain, {}},
-        {job::Cancelled{1.0}, 0.5f, false, plain, {}},
+        {job::Failed{"INTROUVABLE"}, 0.3f, false, plain, {ButtonState::Error, 0}},
+        {job::Done{std::nullopt}, 1.0f, false, plain, {}},
+        {job::Cancelled{}, 0.5f, false, plain, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + " " + std::to_string(c.shown));

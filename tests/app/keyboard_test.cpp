@@ -131,7 +131,7 @@ TEST_F(Keyboard, TheErrorLineAndTheCookieRetryTakeTheFocusAfterTheButton) {
     test::ScopedEnv env;
     env.data_home(data.path());
     driver_.app.url = "https://www.youtube.com/watch?v=x";
-    driver_.app.status = job::Failed{"VIDÉO AVEC LIMITE D'ÂGE", driver_.t, "chromium"};
+    driver_.show(job::Failed{"VIDÉO AVEC LIMITE D'ÂGE", "chromium"}, driver_.t);
     driver_.frame_at(driver_.t + 1.0);
     tab(true);
     EXPECT_EQ(driver_.app.focus, Focus::Change);
@@ -153,7 +153,7 @@ TEST_F(Keyboard, TheErrorLineAndTheCookieRetryTakeTheFocusAfterTheButton) {
 }
 
 TEST_F(Keyboard, TheOpenActionTakesTheFocusOnceTheDoneLineShows) {
-    driver_.app.status = job::Done{std::nullopt, driver_.t};
+    driver_.show(job::Done{std::nullopt}, driver_.t);
     driver_.frame_at(driver_.t + 1.0);
     tab(true);
     tab(true);

@@ -8,22 +8,19 @@ namespace {
 TEST(TakeOutcome, TurnsEachOutcomeIntoItsStatusOnce) {
     SharedJob job;
     JobStatus status = Running{};
-    double flash = -10.0;
 
-    take_outcome(job, status, 1.0, flash);
+    EXPECT_FALSE(take_outcome(job, status));
     EXPECT_TRUE(is_running(status)) << "no outcome yet";
 
     job.with_lock([](JobState& s) { s.outcome = Failure{"LIEN NON RECONNU"}; });
-    take_outcome(job, status, 2.5, flash);
+    EXPECT_TRUE(take_outcome(job, status));
     ASSERT_TRUE(std::holds_alternative<Failed>(status));
     EXPECT_EQ(std::get<Failed>(status).message, "LIEN NON RECONNU");
-    EXPECT_EQ(std::get<Failed>(status).since, 2.5);
-    EXPECT_EQ(flash, 2.5);
     EXPECT_FALSE(job.snapshot().outcome.has_value()) << "the outcome is moved out";
 
     // Only a Running status takes an outcome.
     job.with_lock([](JobState& s) { s.outcome = Success{}; });
-    take_outcome(job, status, 3.0, flash);
+    EXPECT_FALSE(take_outcome(job, status));
     EXPECT_TRUE(std::holds_alternative<Failed>(status));
     EXPECT_TRUE(job.snapshot().outcome.has_value());
 }
@@ -42,10 +39,8 @@ TEST(TakeOutcome, CancelMarkerOnlyWhenExact) {
         SharedJob job;
         job.with_lock([&](JobState& s) { s.outcome = c.outcome; });
         JobStatus status = Running{};
-        double flash = -10.0;
-        take_outcome(job, status, 7.0, flash);
+        EXPECT_TRUE(take_outcome(job, status));
         EXPECT_EQ(status.index(), c.expected_index);
-        EXPECT_EQ(flash, c.expected_index == 3 ? 7.0 : -10.0);
     }
 }
 
@@ -53,11 +48,9 @@ TEST(TakeOutcome, SuccessKeepsThePath) {
     SharedJob job;
     job.with_lock([](JobState& s) { s.outcome = Success{"/out/titre.mp4"}; });
     JobStatus status = Running{};
-    double flash = -10.0;
-    take_outcome(job, status, 4.0, flash);
+    EXPECT_TRUE(take_outcome(job, status));
     ASSERT_TRUE(std::holds_alternative<Done>(status));
     EXPECT_EQ(std::get<Done>(status).final_path, std::filesystem::path("/out/titre.mp4"));
-    EXPECT_EQ(std::get<Done>(status).since, 4.0);
 }
 
 }  // namespace

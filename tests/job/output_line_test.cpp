@@ -123,6 +123,33 @@ TEST(ProgressLine, FinishedStreamThenAudioStreamOfAnMp4Job) {
     EXPECT_FLOAT_EQ(run.shared().progress, 1.0f) << "the bar never moves back";
 }
 
+// Each video of a list begins with its list line: its streams count from the video again, and
+// it fills the part of the bar the list gives it.
+TEST(ProgressLine, EachVideoOfAListBeginsWithItsVideoStream) {
+    YtdlpRun run(OutputFormat::Mp4);
+    // As the worker sets them after each list line: the first half, then the second.
+    run.feed({out("__L__1|2|\"Liste\"")});
+    run.state.bar_share = 0.5;
+    run.feed({out("__P__1000|1000|NA|NA|0"), out("__P__100|1000|NA|NA|NA")});
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+    EXPECT_EQ(run.state.place, (ListPlace{1u, 2u, "Liste"}));
+    EXPECT_TRUE(run.state.several_videos);
+    run.feed({out("__L__2|2|\"Liste\"")});
+    run.state.bar_start = 0.5;
+    run.feed({out("__P__500|1000|NA|NA|NA")});
+    EXPECT_EQ(run.state.stream_restarts, 0u);
+    EXPECT_EQ(run.state.videos_begun, 2u);
+    EXPECT_EQ(run.shared().stage, "VID\u00C9O");
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.5f + 0.5f * 0.425f);
+    // A video of no list: no index, and a missing title as either version prints it.
+    for (const char* line : {"__L__NA|NA|NA", "__L__NA|NA|\"NA\""}) {
+        run.feed({out(line)});
+        EXPECT_FALSE(run.state.place.several()) << line;
+    }
+    run.feed({out("__L__1|1|\"Une page\"")});
+    EXPECT_FALSE(run.state.place.several()) << "a page of one video";
+}
+
 TEST(ProgressLine, RestartsAreCountedForAudioFormatsToo) {
     YtdlpRun run(OutputFormat::Mp3);
     run.feed({out("__P__950|1000|NA|NA|NA"), out("__P__100|1000|NA|NA|NA")});
@@ -255,6 +282,39 @@ TEST(PlanLine, TheConversionShowsItsPercentageAndTimeLeft) {
     EXPECT_TRUE(unknown.shared().indeterminate);
     show_conversion({10.0, 1.0, false}, unknown.state, unknown.job);
     EXPECT_EQ(unknown.shared().detail, "1 KO / 1 KO");
+}
+
+// Each video of a list has its own plan, streams and conversion: its bar, known totals and
+// encoding fill the part of the whole bar that the list gives it, from nothing again.
+TEST(PlanLine, EachVideoOfAListFillsItsShareWithItsOwnPlanAndConversion) {
+    YtdlpRun run(OutputFormat::Mp3);
+    // As the worker sets them after each list line: the first half, then the second.
+    run.feed({out("__L__1|2|\"Liste\"")});
+    run.state.bar_share = 0.5;
+    run.feed({out("__S__3600|60000000|NA|NA|NA|NA|NA|NA"),
+              out("__P__60000000|60000000|NA|10000000|0")});
+    EXPECT_TRUE(run.state.awaiting_conversion);
+    show_conversion({3600.0, std::nullopt, true}, run.state, run.job);
+    EXPECT_EQ(run.shared().detail, "100 %");
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.5f) << "the first video fills its half";
+
+    run.feed({out("__L__2|2|\"Liste\"")});
+    run.state.bar_start = 0.5;
+    EXPECT_FALSE(run.state.awaiting_conversion) << "the next video downloads first";
+    run.feed({out("__S__60|2000000|NA|NA|NA|NA|NA|NA"), out("__P__1000000|2000000|NA|1000000|1")});
+    EXPECT_EQ(run.shared().detail.substr(0, 15), "977 KO / 1,9 MO") << "the second video's own total";
+    const float halfway = run.shared().progress;
+    EXPECT_GT(halfway, 0.5f);
+    EXPECT_LT(halfway, 0.75f);
+    run.feed({out("__P__2000000|2000000|NA|1000000|0")});
+    EXPECT_TRUE(run.state.awaiting_conversion);
+    show_conversion({30.0, 30.0, false}, run.state, run.job);
+    EXPECT_EQ(run.shared().stage, "FINALISATION");
+    EXPECT_EQ(run.shared().detail, "50 % \u00B7 RESTE 0:01");
+    EXPECT_GT(run.shared().progress, halfway);
+    EXPECT_LT(run.shared().progress, 1.0f);
+    show_conversion({60.0, std::nullopt, true}, run.state, run.job);
+    EXPECT_FLOAT_EQ(run.shared().progress, 1.0f);
 }
 
 TEST(MarkerLines, TitleAndFile) {

@@ -27,17 +27,15 @@ struct HeldThreads {
     }
 };
 
-TEST(StartJob, BlankLinkOnlyShakesTheRow) {
+// The row's shake that answers it is the interface's (see the controls' tests).
+TEST(StartJob, BlankLinkStartsNothing) {
     for (const char* link : {"", "   ", " \t\r\n", "\xC2\xA0\xE3\x80\x80"}) {
         HeldThreads held;
         SharedJobHandle job = make_shared_job();
         const SharedJob* before = job.get();
-        JobStatus status = Failed{"LIEN NON RECONNU", 3.0};
-        double flash = 3.0;
-        EXPECT_EQ(
-            start_job(link, "/out", OutputFormat::Mp4, job, status, 9.5, flash, held.options()),
-            StartResult::EmptyLink);
-        EXPECT_EQ(flash, 9.5);
+        JobStatus status = Failed{"LIEN NON RECONNU"};
+        EXPECT_EQ(start_job(link, "/out", OutputFormat::Mp4, job, status, held.options()),
+                  StartResult::EmptyLink);
         EXPECT_EQ(job.get(), before);
         EXPECT_TRUE(std::holds_alternative<Failed>(status));
         EXPECT_TRUE(held.bodies.empty()) << "no thread for a blank link";
@@ -55,14 +53,12 @@ TEST(StartJob, EveryJobGetsAFreshRecord) {
         s.cancel_requested = true;
     });
     SharedJobHandle previous = job;
-    JobStatus status = Cancelled{1.0};
-    double flash = -1.0;
+    JobStatus status = Cancelled{};
     ASSERT_EQ(start_job("  https://example.invalid/v  ", "/out", OutputFormat::Mp3, job, status,
-                        2.0, flash, held.options()),
+                        held.options()),
               StartResult::Started);
     EXPECT_NE(job, previous);
     EXPECT_TRUE(is_running(status));
-    EXPECT_EQ(flash, -1.0);
     EXPECT_EQ(held.bodies.size(), 1u) << "one worker";
     const JobState fresh = job->snapshot();
     EXPECT_TRUE(fresh.stage.empty());
@@ -81,11 +77,10 @@ TEST(StartJob, WorkerThatCannotStartFailsTheJobInsteadOfHangingIt) {
     };
     SharedJobHandle job = make_shared_job();
     JobStatus status = Idle{};
-    double flash = -1.0;
-    ASSERT_EQ(start_job("https://example.invalid/v", "/out", OutputFormat::Mp4, job, status, 1.0,
-                        flash, refusing),
-              StartResult::Started);
-    take_outcome(*job, status, 1.5, flash);
+    ASSERT_EQ(
+        start_job("https://example.invalid/v", "/out", OutputFormat::Mp4, job, status, refusing),
+        StartResult::Started);
+    EXPECT_TRUE(take_outcome(*job, status));
     ASSERT_TRUE(std::holds_alternative<Failed>(status));
     EXPECT_EQ(std::get<Failed>(status).message, "Resource temporarily unavailable");
 }

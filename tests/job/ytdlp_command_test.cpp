@@ -24,9 +24,9 @@ const Arguments kHead = {
     "--no-simulate",
     "--progress",
     "--print",
-    "before_dl:__T__%(title)j",
+    "before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
     "--print",
-    "before_dl:__L__%(playlist_index)s|%(playlist_count)s",
+    "before_dl:__T__%(title)j",
     "--print",
     "after_move:__F__%(filepath)j",
     "--progress-template",
@@ -55,15 +55,23 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
     struct Case {
         OutputFormat format;
         Arguments tail;
+        Arguments cover;  // after the tags every format gets
     };
     const Case cases[] = {
         {OutputFormat::Mp4,
-         {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a", "--merge-output-format", "mp4"}},
+         {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a", "--merge-output-format", "mp4"},
+         {"--embed-thumbnail", "--convert-thumbnails", "jpg"}},
         {OutputFormat::Mp3,
          {"-f", "ba/b", "-x", "--audio-format", "mp3", "--audio-quality", "320K", "--fixup",
-          "never"}},
-        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav", "--fixup", "never"}},
+          "never"},
+         {"--embed-thumbnail", "--convert-thumbnails", "jpg", "--postprocessor-args",
+          "Metadata+ffmpeg_o:-id3v2_version 3"}},
+        {OutputFormat::Wav, {"-f", "ba/b", "-x", "--audio-format", "wav", "--fixup", "never"}, {}},
     };
+    // The album and the track number fall back on the playlist's.
+    const Arguments tags = {"--embed-metadata", "--parse-metadata",
+                            "%(album,playlist_title|)s:(?P<album>.+)", "--parse-metadata",
+                            "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"};
     for (const Case& c : cases) {
         const platform::Command command = build(c.format, "https://youtu.be/dQw4w9WgXcQ");
         Arguments expected = kHead;
@@ -73,8 +81,10 @@ TEST(YtdlpCommand, EveryArgumentInOrder) {
                          "before_dl:__S__%(duration)s|%(filesize)s|%(filesize_approx)s|"
                          "%(requested_formats.0.filesize)s|%(requested_formats.0.filesize_approx)s|"
                          "%(requested_formats.1.filesize)s|%(requested_formats.1.filesize_approx)s|"
-                         "%(requested_formats.1.format_id)s",
-                         "--", "https://youtu.be/dQw4w9WgXcQ"});
+                         "%(requested_formats.1.format_id)s"});
+        for (const Arguments* part : {&tags, &c.cover})
+            expected.insert(expected.end(), part->begin(), part->end());
+        expected.insert(expected.end(), {"--", "https://youtu.be/dQw4w9WgXcQ"});
         EXPECT_EQ(command.program, std::filesystem::path("/opt/yt dlp/yt-dlp"));
         EXPECT_EQ(command.arguments, expected) << static_cast<int>(c.format);
         ASSERT_GE(command.environment.size(), 2u);

@@ -3,6 +3,7 @@
 // keys in the test's hands. Jobs that the screen starts get a fresh record but no worker: the
 // test writes into the record what a worker would. Header-only, like headless_screen.h.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/downloader_app.h"
@@ -44,6 +45,12 @@ class AppDriver {
         frame_at(1.9);
         frame_at(2.0);
         frame_at(2.0 + FRAME);
+    }
+
+    // The status as if its outcome had been taken in the frame at `since`.
+    void show(job::JobStatus status, double since) {
+        app.status = std::move(status);
+        app.status_since = since;
     }
 
     void set_display(ImVec2 size) {

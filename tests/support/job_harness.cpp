@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "support/fake_tool.h"
@@ -52,25 +54,23 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
                       const job::JobOptions& options) {
     JobRun run;
     job::SharedJobHandle shared = job::make_shared_job();
-    double flash = -1.0;
     run.status = job::Idle{};
     const auto start = std::chrono::steady_clock::now();
-    auto now = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    if (job::start_job(link, folder, format, shared, run.status, now(), flash, options) !=
+    if (job::start_job(link, folder, format, shared, run.status, options) !=
         job::StartResult::Started) {
         return run;
     }
     while (std::chrono::steady_clock::now() - start < limit) {
-        job::take_outcome(*shared, run.status, now(), flash);
+        job::take_outcome(*shared, run.status);
         job::JobState frame = shared->snapshot();
         if (run.frames.empty() || frame.stage != run.frames.back().stage ||
             frame.detail != run.frames.back().detail ||
             frame.progress != run.frames.back().progress ||
             frame.indeterminate != run.frames.back().indeterminate ||
             frame.child_pid != run.frames.back().child_pid ||
-            frame.video_title != run.frames.back().video_title) {
+            frame.video_title != run.frames.back().video_title ||
+            frame.list_index != run.frames.back().list_index ||
+            frame.list_count != run.frames.back().list_count) {
             run.frames.push_back(frame);
         }
         if (!job::is_running(run.status)) {
@@ -82,6 +82,17 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return run;
+}
+
+std::filesystem::path done_file_of(const JobRun& run) {
+    EXPECT_TRUE(run.finished);
+    const auto* done = std::get_if<job::Done>(&run.status);
+    if (done == nullptr || !done->final_path) {
+        const auto* failed = std::get_if<job::Failed>(&run.status);
+        ADD_FAILURE() << "no file: " << (failed ? failed->message : "");
+        return {};
+    }
+    return *done->final_path;
 }
 
 std::vector<std::string> stages_of(const JobRun& run) {

@@ -59,6 +59,10 @@ JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder
                       std::chrono::seconds limit = std::chrono::seconds(120),
                       const job::JobOptions& options = offline_job_options());
 
+// The file of a run that ended Done with one; otherwise an empty path, and the test fails
+// with the run's error message.
+std::filesystem::path done_file_of(const JobRun& run);
+
 // The stages in the order they appeared, each once per appearance.
 std::vector<std::string> stages_of(const JobRun& run);
 

@@ -92,14 +92,14 @@ class StagedCopy {
 
 // A hidden name in the user's folder that only this job can have: the scratch folder's own
 // name is unique among running jobs.
-fs::path staging_name(const fs::path& file, const JobFolders& folders) {
+fs::path staging_name(const fs::path& file, const JobFolders& folders, const fs::path& into) {
     // Joined as paths, so that a name no narrow text can hold stays whole.
     fs::path name(".");
     name += file.filename();
     name += ".";
     name += folders.made.parent_path().filename();
     name += ".part";
-    return folders.output / name;
+    return into / name;
 }
 
 // The system's words for a failed rename or copy, as the user's folder refusing a write (access
@@ -119,6 +119,10 @@ JobOutcome copy_failure(const platform::Copying& copied) {
     }
 }
 
+// `made` into the folder `into`, under its own name or the first numbered one that is free.
+JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::path& into,
+                    SharedJob& job);
+
 }  // namespace
 
 JobOutcome place_finished_file(const std::optional<fs::path>& reported, const JobFolders& folders,
@@ -135,14 +139,32 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
         (reported && reported->lexically_normal() != made.front().lexically_normal()))
         return failure(kStrayFile);
 
+    return put_into(made.front(), folders, folders.output, job);
+}
+
+JobOutcome place_list_file(const fs::path& reported, const JobFolders& folders,
+                           const fs::path& into, SharedJob& job) {
+    // Only a file yt-dlp made in the job's own folder is taken, never any path it printed.
+    const fs::path file = reported.lexically_normal();
+    std::error_code error;
+    if (file.parent_path() != folders.made.lexically_normal() ||
+        !fs::is_regular_file(fs::symlink_status(file, error)))
+        return failure(kStrayFile);
+    return put_into(file, folders, into, job);
+}
+
+namespace {
+
+JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::path& into,
+                    SharedJob& job) {
     const auto cancelled = [&job] { return cancel_was_requested(job); };
-    const fs::path name = made.front().filename();
-    fs::path source = made.front();
+    const fs::path name = made.filename();
+    fs::path source = made;
     StagedCopy staged;
     for (int number = 1; number <= kNameTries;) {
         if (cancelled())
             return failure(CANCEL_MARKER);
-        const fs::path target = folders.output / numbered(name, number);
+        const fs::path target = into / numbered(name, number);
         const platform::Renaming renamed = platform::rename_without_replacing(source, target);
         switch (renamed.result) {
             case platform::RenameResult::Renamed:
@@ -155,7 +177,7 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
                 break;
             case platform::RenameResult::OtherVolume: {
                 // Copied once beside the names it may take; from there every try is a rename.
-                const fs::path copy = staging_name(name, folders);
+                const fs::path copy = staging_name(name, folders, into);
                 const platform::Copying copied =
                     platform::copy_to_new_file(source, copy, cancelled);
                 if (copied.result != platform::CopyResult::Copied)
@@ -170,6 +192,8 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
     }
     return failure(kNoFreeName);
 }
+
+}  // namespace
 
 std::string scratch_disk_full_message(const JobFolders& folders) {
     return std::string(platform::on_same_volume(folders.made, folders.output) ? kDiskFull

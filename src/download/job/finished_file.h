@@ -34,6 +34,13 @@ struct JobFolders {
 JobOutcome place_finished_file(const std::optional<std::filesystem::path>& reported,
                                const JobFolders& folders, SharedJob& job);
 
+// Worker thread, for each video of a list as soon as yt-dlp reports its file: puts `reported`
+// into the folder `into` (the user's folder or a playlist's folder in it) under the same rules,
+// while yt-dlp goes on with the next video. Success with the file's place; Failure when
+// `reported` is no file of yt-dlp's inside `made`, and as place_finished_file otherwise.
+JobOutcome place_list_file(const std::filesystem::path& reported, const JobFolders& folders,
+                           const std::filesystem::path& into, SharedJob& job);
+
 // Worker thread. The message for a disk that yt-dlp found full: it writes only into the
 // scratch folder, which the message names when the user's folder lies on another disk.
 std::string scratch_disk_full_message(const JobFolders& folders);

@@ -2,20 +2,22 @@
 
 namespace zv::job {
 
-void take_outcome(SharedJob& job, JobStatus& status, double now, double& error_flash_at) {
-    if (!is_running(status)) return;
+bool take_outcome(SharedJob& job, JobStatus& status) {
+    if (!is_running(status))
+        return false;
     std::optional<JobOutcome> outcome = job.take_published_outcome();
-    if (!outcome) return;
+    if (!outcome)
+        return false;
     if (auto* success = std::get_if<Success>(&*outcome)) {
-        status = Done{std::move(success->final_path), now};
+        status = Done{std::move(success->final_path), std::move(success->list)};
     } else if (is_cancel(*outcome)) {
-        status = Cancelled{now};
+        status = Cancelled{};
     } else {
         Failure& failure = std::get<Failure>(*outcome);
-        status = Failed{std::move(failure.message), now, std::move(failure.cookies_browser),
-                        std::move(failure.whole_text)};
-        error_flash_at = now;
+        status = Failed{std::move(failure.message), std::move(failure.cookies_browser),
+                        std::move(failure.whole_text), failure.resume_from};
     }
+    return true;
 }
 
 }  // namespace zv::job

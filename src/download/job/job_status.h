@@ -1,5 +1,6 @@
 #pragma once
-// The interface's own view of the current job, kept by the application, not in SharedJob.
+// The interface's own view of the current job, kept by the application, not in SharedJob. It says
+// what happened, never when: the application stamps the moments it animates from.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,17 +14,15 @@ struct Idle {};
 struct Running {};
 struct Done {
     std::optional<std::filesystem::path> final_path;
-    double since = 0.0;  // frame time at which the outcome was taken
+    std::optional<ListSummary> list = {};  // present when a list job ended
 };
 struct Failed {
     std::string message;
-    double since = 0.0;
     std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
     std::string whole_text = {};       // what a copy gives; empty: the message (see Failure)
+    unsigned resume_from = 1;          // the first video of a list that the retry fetches
 };
-struct Cancelled {
-    double since = 0.0;
-};
+struct Cancelled {};
 
 using JobStatus = std::variant<Idle, Running, Done, Failed, Cancelled>;
 
@@ -32,9 +31,9 @@ inline bool is_running(const JobStatus& status) {
 }
 
 // Interface thread, once per frame before drawing. While `status` is Running, moves a published
-// outcome out of `job` and turns it into Done, Failed or Cancelled stamped with `now`; a Failed
-// also sets `error_flash_at` to `now` so the row shakes. Does nothing in any other status, so an
-// outcome is taken exactly once.
-void take_outcome(SharedJob& job, JobStatus& status, double now, double& error_flash_at);
+// outcome out of `job`, turns it into Done, Failed or Cancelled and returns true. Does nothing in
+// any other status, and returns false then and while no outcome is published, so an outcome is
+// taken exactly once.
+bool take_outcome(SharedJob& job, JobStatus& status);
 
 }  // namespace zv::job

@@ -70,21 +70,23 @@ bool LineProducer::send(OutputLine line) {
     const bool progress = is_progress_line(line);
     {
         std::unique_lock lock(state_->mutex);
-        detail::LineQueueState& s = *state_;
+        detail::LineQueueState& queue = *state_;
         if (progress) {
             // Only a progress line directly behind is replaced: one before a title, file or error
             // line stays, so the worker still sees where one stream ended and the next began.
-            if (!s.consumer_gone && !s.lines.empty() && is_progress_line(s.lines.back())) {
-                s.lines.back() = std::move(line);
+            if (!queue.consumer_gone && !queue.lines.empty() &&
+                is_progress_line(queue.lines.back())) {
+                queue.lines.back() = std::move(line);
                 return true;  // the consumer was woken for the line replaced
             }
         } else {
-            s.room.wait(lock, [&] { return s.consumer_gone || s.kept_lines < MAX_PENDING_LINES; });
-            ++s.kept_lines;
+            queue.room.wait(
+                lock, [&] { return queue.consumer_gone || queue.kept_lines < MAX_PENDING_LINES; });
+            ++queue.kept_lines;
         }
-        if (s.consumer_gone)
+        if (queue.consumer_gone)
             return false;
-        s.lines.push_back(std::move(line));
+        queue.lines.push_back(std::move(line));
     }
     state_->arrived.notify_one();
     return true;

@@ -31,6 +31,11 @@ BarProgress& bar_of(LineState& state, OutputFormat format) {
     return *state.bar;
 }
 
+// The whole bar: the current video's own bar inside the part of it that the video fills.
+float overall_progress(const LineState& state, const BarProgress& bar) {
+    return static_cast<float>(state.bar_start + state.bar_share * bar.fraction());
+}
+
 // The detail line: the sizes when the total is known (the size so far when only that is), the
 // speed and the remaining time when given, joined by the separator.
 std::string progress_detail(double downloaded, double total, std::optional<double> speed,
@@ -93,7 +98,7 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
                  : progress_detail(shown_downloaded, shown_total, sample->speed, sample->eta);
 
     std::string stage(finished ? kFinishingStage : headline);
-    const auto progress = static_cast<float>(bar.fraction());
+    const float progress = overall_progress(state, bar);
     // Swapping hands the old texts back, so they are freed after the lock is released.
     job.with_lock([&](JobState& s) {
         s.stage.swap(stage);
@@ -123,17 +128,37 @@ void handle_plan(std::string_view fields, OutputFormat format, LineState& state)
     ++state.plans;
 }
 
-// "index|count" of a video that came from a list; yt-dlp prints "NA" for what it does not know. A
-// video with an index belongs to a list, which is one video only when its count says so: a page
-// with one video is such a list, while a long playlist may not know its count yet.
-bool is_one_of_several(std::string_view fields) {
+std::optional<unsigned> list_number(std::string_view text) {
+    text = platform::trim_space(text);
+    unsigned value = 0;
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+}
+
+// "index|count|title" of a video that came from a list; yt-dlp prints "NA" for a number it does
+// not know and null for a missing title.
+ListPlace parse_list_place(std::string_view fields) {
+    ListPlace place;
     const std::size_t bar = fields.find('|');
     if (bar == std::string_view::npos)
-        return false;
-    const std::string_view index = platform::trim_space(fields.substr(0, bar));
-    const std::string_view count = platform::trim_space(fields.substr(bar + 1));
-    const bool listed = !index.empty() && index != "NA";
-    return listed && count != "1";
+        return place;
+    const std::size_t second = fields.find('|', bar + 1);
+    place.index = list_number(fields.substr(0, bar));
+    place.count = list_number(fields.substr(
+        bar + 1, second == std::string_view::npos ? std::string_view::npos : second - bar - 1));
+    if (second != std::string_view::npos) {
+        if (std::optional<std::string> title = decode_json_string(fields.substr(second + 1))) {
+            keep_for_display(*title, MAX_TITLE_CHARACTERS);
+            place.title = std::move(*title);
+        }
+    }
+    return place;
 }
 
 }  // namespace
@@ -161,7 +186,7 @@ void show_conversion(const ConversionReading& reading, LineState& state, SharedJ
         append_eta(detail, left / *reading.speed);
     }
     std::string stage(kFinishingStage);
-    const auto progress = static_cast<float>(bar.fraction());
+    const float progress = overall_progress(state, bar);
     job.with_lock([&](JobState& s) {
         s.stage.swap(stage);
         s.indeterminate = false;
@@ -183,18 +208,31 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         keep_for_display(*title, MAX_TITLE_CHARACTERS);
         job.with_lock([&](JobState& s) { s.video_title.swap(*title); });
     } else if (text.starts_with(kFileMarker)) {
-        if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size())))
+        if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size()))) {
             state.final_path = platform::path_from_text(*path);
+            ++state.files_reported;
+        }
     } else if (text.starts_with(kListMarker)) {
-        if (is_one_of_several(text.substr(kListMarker.size())))
+        // A new video begins: its streams count from the first again.
+        state.place = parse_list_place(text.substr(kListMarker.size()));
+        if (state.place.several())
             state.several_videos = true;
+        ++state.videos_begun;
+        state.stream_restarts = 0;
+        state.previous_fraction = 0.0;
+        state.downloading = false;
+        // Its bar is its own, from nothing; its plan line follows.
+        state.bar.reset();
+        state.awaiting_conversion = false;
     } else if (text.starts_with(kPlanMarker)) {
         handle_plan(text.substr(kPlanMarker.size()), format, state);
     } else if (text.starts_with(kProgressMarker)) {
         handle_progress(text.substr(kProgressMarker.size()), format, state, job);
     } else if (line.from_stderr) {
-        if (text.starts_with(kErrorPrefix))
+        if (text.starts_with(kErrorPrefix)) {
             state.last_error_line = text;
+            ++state.error_lines;
+        }
         if (!platform::is_blank(text))
             state.last_stderr_line = text;
     }

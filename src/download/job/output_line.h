@@ -19,6 +19,17 @@ struct OutputLine {
     std::string text;  // UTF-8, without its line end or trailing white space
 };
 
+// What the line that begins each video says of the list it comes from.
+struct ListPlace {
+    std::optional<unsigned> index;  // where the video stands in it, from 1
+    std::optional<unsigned> count;  // how many videos it holds, when known
+    std::string title;              // the list's title; empty when it has none
+    // A video with an index belongs to a list, which is one video only when its count says so:
+    // a page with one video is such a list, while a long playlist may not know its count yet.
+    bool several() const { return index && count != 1u; }
+    bool operator==(const ListPlace&) const = default;
+};
+
 // Worker-local state over one run of yt-dlp.
 struct LineState {
     std::optional<std::filesystem::path> final_path;  // the last file marker line wins
@@ -26,6 +37,16 @@ struct LineState {
     std::string last_stderr_line;  // the last non-blank stderr line
     unsigned stream_restarts = 0;  // a new stream began (the audio of an MP4 job)
     bool several_videos = false;   // the video is one of a list of more than one
+    // Counted over the run, for a list job to follow its videos: videos begun (each with its
+    // list line), files reported, error lines; the list line of the last video begun.
+    unsigned videos_begun = 0;
+    unsigned files_reported = 0;
+    unsigned error_lines = 0;
+    ListPlace place;
+    // The part of the bar the current video fills: from `bar_start`, `bar_share` of it. A list
+    // job sets them for each video; a single video fills the whole bar.
+    double bar_start = 0.0;
+    double bar_share = 1.0;
     double previous_fraction = 0.0;
     // The last progress line, for showing a stall: how many came so far, whether its stream was
     // still downloading, and its sizes as shown.

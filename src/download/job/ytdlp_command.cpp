@@ -5,6 +5,7 @@
 
 #include "download/job/conversion_progress.h"
 #include "download/job/media_plan.h"
+#include "download/job/file_tags.h"
 #include "download/job/progress_parser.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
@@ -60,13 +61,13 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         // "--print" alone would only simulate and hide the progress.
         "--no-simulate",
         "--progress",
+        // Where the video stands in a list and the list's title, first: each video of a list
+        // begins with this line, before its title.
+        "--print",
+        "before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
         "--print",
         // As JSON strings, title and path keep every line feed they hold inside their line.
         "before_dl:__T__%(title)j",
-        // Where the video stands in a list, when it comes from one: a link to a page or a
-        // playlist of several videos would otherwise download them all.
-        "--print",
-        "before_dl:__L__%(playlist_index)s|%(playlist_count)s",
         "--print",
         "after_move:__F__%(filepath)j",
         "--progress-template",
@@ -87,6 +88,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         for (std::string& argument : conversion_progress_arguments(conversion_progress_file))
             command.arguments.push_back(std::move(argument));
     }
+    append_tag_arguments(command.arguments, format);
     if (cookies_browser) {
         command.arguments.emplace_back("--cookies-from-browser");
         command.arguments.emplace_back(*cookies_browser);

@@ -11,7 +11,10 @@ namespace zv::job {
 // The yt-dlp run of one job: every argument in order ("--ignore-config" first, so that no
 // configuration file adds options), the link last after "--", and PYTHONIOENCODING=utf-8 and
 // YTDLP_NO_PLUGINS=1 added to the environment. Title and file marker lines carry their text as
-// a JSON string literal (see decode_json_string). `link` is already trimmed. The child's PATH
+// a JSON string literal (see decode_json_string); each video begins with its list line (its
+// place and count in a playlist, and the playlist's title). The file gets its tags and cover
+// (see file_tags.h). `link` is already trimmed; a list's other links follow it (see
+// add_list_arguments). The child's PATH
 // starts with `tools_folder` (the installed tools' folder), so that any yt-dlp finds the
 // JavaScript runtime installed there; the rest of PATH stays as inherited (see
 // platform::path_with_folder_first). With a `cookies_browser` (yt-dlp's name of a browser),

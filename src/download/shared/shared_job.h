@@ -16,8 +16,20 @@ namespace zv::job {
 // A failure with this exact message means the job was cancelled.
 inline constexpr std::string_view CANCEL_MARKER = "__CANCEL__";
 
+// How a list of videos (a playlist, or several links pasted at once) ended.
+struct ListSummary {
+    unsigned count = 0;          // videos in the list
+    unsigned finished = 0;       // videos whose file is in place
+    unsigned failed = 0;         // videos that failed on their own, the others going on
+    std::string first_failure;   // the French message of the first of those; empty: none
+    std::filesystem::path folder;  // where its files went: the playlist's folder, or the user's
+    bool operator==(const ListSummary&) const = default;
+};
+
 struct Success {
-    std::optional<std::filesystem::path> final_path;  // absent when yt-dlp named no file
+    // Absent when yt-dlp named no file; for a list of links, the last file placed.
+    std::optional<std::filesystem::path> final_path;
+    std::optional<ListSummary> list = {};  // present for a list job
     bool operator==(const Success&) const = default;
 };
 
@@ -28,6 +40,9 @@ struct Failure {
     // What copying the message gives: yt-dlp's own whole line when the message is its words
     // (shortened for the screen); empty: the message itself.
     std::string whole_text = {};
+    // For a list ended by this failure, the first video (counted from 1) that did not finish, from
+    // which a retry goes on; 1 for a single video.
+    unsigned resume_from = 1;
     bool operator==(const Failure&) const = default;
 };
 
@@ -43,6 +58,11 @@ struct JobState {
     std::string stage;        // headline of the current step
     std::string detail;       // second line under it
     std::string video_title;  // from yt-dlp's title line; empty until then
+    // While a list job runs, once its length is known: its name (the playlist's title, or empty
+    // for pasted links), the video being fetched (from 1) and how many there are; 0: no list.
+    std::string list_name;
+    unsigned list_index = 0;
+    unsigned list_count = 0;
     std::optional<JobOutcome> outcome;   // written once, as the worker's last act
     std::optional<std::uint32_t> child_pid;  // the running yt-dlp, while it runs
     float progress = 0.0f;       // of the current step; may exceed 1 (shown clamped)

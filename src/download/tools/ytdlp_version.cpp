@@ -54,12 +54,13 @@ std::optional<year_month_day> ytdlp_release_date(std::string_view answer) {
         return std::nullopt;
     if (line.size() > 10 && (line[10] != '.' || !number(line.substr(11), line.size() - 11)))
         return std::nullopt;
-    const auto y = number(line.substr(0, 4), 4);
-    const auto m = number(line.substr(5, 2), 2);
-    const auto d = number(line.substr(8, 2), 2);
-    if (!y || !m || !d)
+    const auto year_number = number(line.substr(0, 4), 4);
+    const auto month_number = number(line.substr(5, 2), 2);
+    const auto day_number = number(line.substr(8, 2), 2);
+    if (!year_number || !month_number || !day_number)
         return std::nullopt;
-    const year_month_day date{year(static_cast<int>(*y)), month(*m), day(*d)};
+    const year_month_day date{year(static_cast<int>(*year_number)), month(*month_number),
+                              day(*day_number)};
     if (!date.ok())
         return std::nullopt;
     return date;

@@ -1,12 +1,11 @@
 #include "platform/file_manager.h"
 
-#include <array>
-#include <chrono>
+#include <string_view>
 #include <utility>
 
 #include "platform/command.h"
 #include "platform/file_manager_steps.h"
-#include "platform/pipe_wait.h"
+#include "platform/output_reading.h"
 #include "platform/process.h"
 #include "platform/program_search.h"
 
@@ -55,32 +54,17 @@ std::optional<Command> show_items_command(const std::string& uri) {
     return std::nullopt;
 }
 
-// Reads a child's two output pipes until both end and throws the bytes away. A helper left with
-// a full pipe would stop, and one whose pipe was closed would die of SIGPIPE when it writes
-// (gdbus prints the reply on success).
-void drain(FileDescriptor out, FileDescriptor err) {
-    std::array<FileDescriptor, 2> pipes = {std::move(out), std::move(err)};
-    std::array<char, 4096> buffer;
-    while (pipes[0].valid() || pipes[1].valid()) {
-        auto ready = ready_pipes(pipes, std::chrono::hours(1));
-        if (!ready)
-            return;
-        for (size_t i = 0; i < pipes.size(); ++i) {
-            if (!ready.value()[i])
-                continue;
-            auto got = pipes[i].read_some(buffer);
-            if (!got || got.value() == 0)
-                pipes[i].close();  // ended or broken
-        }
-    }
-}
-
-// Runs `command` to its end; true when it started and exited with code 0.
+// Runs `command` to its end; true when it started and exited with code 0. Its output is read and
+// thrown away: a helper left with a full pipe would stop, and one whose pipe was closed would die
+// of SIGPIPE when it writes (gdbus prints the reply on success). A pipe whose reader cannot be
+// had is closed, which at worst costs that helper its success.
 bool run_successfully(const Command& command) {
     auto child = ChildProcess::start(command);
     if (!child)
         return false;
-    drain(child.value().take_stdout(), child.value().take_stderr());
+    const auto drop = [](std::string_view) { return true; };
+    (void)read_on_a_thread(child.value().take_stdout(), drop);
+    (void)read_on_a_thread(child.value().take_stderr(), drop);
     auto code = child.value().wait();
     return code && code.value() == 0;
 }

@@ -35,7 +35,7 @@ class OpenResult : public ::testing::Test {
     // Clicks the open action of a Done job with this path; the helper's arguments.
     std::optional<std::vector<std::string>> open(const std::optional<fs::path>& path,
                                                  const char* helper) {
-        driver_.app.status = job::Done{path, driver_.t};
+        driver_.show(job::Done{path}, driver_.t);
         driver_.frame_at(driver_.t + 1.0);
         const std::vector<Quad> quads = driver_.frame();
         driver_.click(test::centre_of(driver_.text_starting(quads, 13, "[OUVRIR").box));

@@ -50,12 +50,12 @@ fs::path screenshot_dir() {
 
 // The line of the panel in letters of `size` that the headless toolkit draws in `status`, as a
 // mask to find on the real window. `title` fills the job record first.
-test::InkMask panel_line(const job::JobStatus& status, const std::string& title = "",
-                         int size = 14) {
+test::InkMask panel_line(const job::JobStatus& status, double since = 1.0,
+                         const std::string& title = "", int size = 14) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
-    driver.app.status = status;
+    driver.show(status, since);
     driver.frame_at(3.0);
     driver.app.particles.clear();
     const std::vector<test::Quad> quads = driver.frame_at(3.05);
@@ -72,11 +72,11 @@ test::InkMask panel_line(const job::JobStatus& status, const std::string& title 
 
 // The title line above the running bar, as the headless toolkit draws `title` once its atlas has
 // taken the characters the fonts lack.
-test::InkMask title_line(const std::string& title) {
+test::InkMask title_line(const job::JobState& state) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.status = job::Running{};
-    driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
+    driver.app.job->with_lock([&](job::JobState& s) { s = state; });
     driver.frame();
     if (driver.app.refresh_fonts(driver.screen.io()))
         driver.screen.reload_atlas();
@@ -113,6 +113,12 @@ test::InkMask second_line_start(const job::JobState& record, std::size_t letters
     line.resize(std::min(line.size(), letters));
     const ui::Rect box = test::bounding_box(line);
     return test::glyph_mask(driver.screen, line, box.grown(2.0f));
+}
+
+test::InkMask title_line(const std::string& title) {
+    job::JobState state;
+    state.video_title = title;
+    return title_line(state);
 }
 
 // The folder's "[CHANGER]" at the bottom of a window `size` wide, as the headless toolkit draws
@@ -320,7 +326,7 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
         << test::read_file(config);
 
     press_download();
-    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     ASSERT_GT(done.inked(), 50);
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     save("done");
@@ -339,7 +345,7 @@ TEST_F(RealProgram, KeepsWhatTheFolderHeldAndNamesItsOwnFile) {
     ASSERT_TRUE(window_);
     type_link(server_.url("sample.mp4"));
     press_download();
-    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample (2).mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_),
               (std::vector<std::string>{"sample (2).mp3", "sample.mp3", "sample.mp4"}));
@@ -359,7 +365,7 @@ TEST_F(RealProgram, SaysWhichDiskIsFullAndKeepsNoCutFile) {
     type_link(server_.url("sample.mp4"));
     press_download();
     const test::InkMask error =
-        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION", 1.0});
+        panel_line(job::Failed{"DISQUE PLEIN \u00B7 DOSSIER DE DESTINATION"});
     EXPECT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
     EXPECT_TRUE(test::entries_of(out_).empty()) << ::testing::PrintToString(test::entries_of(out_));
 }
@@ -431,7 +437,7 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
                230;
     })) << "no focus on the button";
     key("Return");
-    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
 }
@@ -476,7 +482,7 @@ TEST_F(RealProgram, TheTitleCarriesThePercentageAndAJobBehindAnotherWindowAsksFo
     xdotool({"windowfocus", "--sync", other_id});
 
     server_.open_gate();
-    const test::InkMask done = panel_line(job::Done{out_ / "long.mp4", 1.0});
+    const test::InkMask done = panel_line(job::Done{out_ / "long.mp4"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_TRUE(test::eventually(urgent)) << property("WM_HINTS");
     EXPECT_NE(property("_NET_WM_NAME").find("= \"ZovezaVorarovero\""), std::string::npos)
@@ -601,7 +607,7 @@ TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
     ASSERT_FALSE(test::entries_of(data_.tmp()).empty()) << "yt-dlp is not downloading";
 
     press_download();  // now the cancel button
-    const test::InkMask cancelled = panel_line(job::Cancelled{2.9});
+    const test::InkMask cancelled = panel_line(job::Cancelled{}, 2.9);
     ASSERT_GT(cancelled.inked(), 10);
     EXPECT_TRUE(shows(matching(cancelled), 60s)) << test::mismatches(last_, cancelled) << " differ";
     EXPECT_TRUE(test::entries_of(out_).empty());
@@ -612,6 +618,44 @@ TEST_F(RealProgram, CancelsASlowDownloadAndKeepsNoFile) {
             return test::mismatches(shot, cancelled) > cancelled.inked() / 2 && !bar_shown(shot);
         },
         30s));
+}
+
+// A page of three videos: the panel names the playlist and the video it stands at, then counts
+// the files, which lie in the playlist's folder.
+TEST_F(RealProgram, FetchesAPlaylistIntoItsFolder) {
+    fs::copy_file(media_ / "sample.mp4", media_ / "third.mp4");
+    test::write_file(media_ / "list.html",
+                     "<!DOCTYPE html><html><head><title>Ma Playlist</title></head><body>"
+                     "<video src=\"sample.mp4\"></video><video src=\"held/long.mp4\"></video>"
+                     "<video src=\"third.mp4\"></video></body></html>\n");
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("list.html"));
+    press_download();
+    job::JobState second;
+    second.list_name = "Ma Playlist";
+    second.list_index = 2;
+    second.list_count = 3;
+    const test::InkMask place = title_line(second);
+    ASSERT_GT(place.inked(), 50);
+    const int cells = ui::panel_geometry(layout_).cells;
+    // The second video held by the server, past the first third of the bar.
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        return test::mismatches(shot, place) == 0 && cell(shot, cells / 3 + 1) < 24 &&
+               cell(shot, cells - 1) > 220;
+    })) << test::mismatches(last_, place) << " pixels differ";
+    save("list-running");
+
+    server_.open_gate();
+    const test::InkMask done = panel_line(
+        job::Done{std::nullopt, job::ListSummary{3, 3, 0, "", out_ / "Ma Playlist"}});
+    ASSERT_GT(done.inked(), 50);
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    save("list-done");
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"Ma Playlist"});
+    EXPECT_EQ(test::entries_of(out_ / "Ma Playlist"),
+              (std::vector<std::string>{"Ma Playlist (1).mp4", "Ma Playlist (2).mp4",
+                                        "Ma Playlist (3).mp4"}));
 }
 
 TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
@@ -625,7 +669,7 @@ TEST_F(RealProgram, ShowsTheErrorOfAFailedJob) {
     ASSERT_TRUE(window_);
     type_link(link);
     press_download();
-    const test::InkMask error = panel_line(job::Failed{failed.message, 1.0});
+    const test::InkMask error = panel_line(job::Failed{failed.message});
     ASSERT_GT(error.inked(), 50);
     // Once the row has stopped shaking.
     EXPECT_TRUE(settles(matching(error)))
@@ -694,7 +738,7 @@ TEST_F(RealProgram, AClickOnTheErrorLineCopiesItWhole) {
         "the server would not send after three tries";
     test::write_recording_fake(data_.bin() / "yt-dlp", home_ / "arguments", 1,
                                test::StandIn().print_error(line + "\n"));
-    const test::InkMask error = panel_line(job::Failed{job::classify_error(line), 1.0});
+    const test::InkMask error = panel_line(job::Failed{job::classify_error(line)}, 1.0);
     ASSERT_GT(error.inked(), 50);
     start();
     ASSERT_TRUE(window_);
@@ -717,9 +761,9 @@ TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
         test::StandIn().print_error("ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re "
                                     "not a bot. Use --cookies-from-browser or --cookies\n"));
     test::write_firefox_cookies(home_ / "home/.mozilla/firefox/abc.default-release", "a", "b");
-    const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", 1.0, "firefox"};
+    const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", "firefox"};
     const test::InkMask error = panel_line(failed);
-    const test::InkMask retry = panel_line(failed, "", ui::OPEN_ACTION_SIZE);
+    const test::InkMask retry = panel_line(failed, 1.0, "", ui::OPEN_ACTION_SIZE);
     ASSERT_GT(retry.inked(), 50);
 
     start();

@@ -288,9 +288,8 @@ TEST_F(FakeTool, ChildHoldsOnlyItsOwnThreeDescriptorsWhileAnotherJobRuns) {
     // its connection open, while the second job's child starts.
     SharedJobHandle busy;
     JobStatus busy_status;
-    double flash = 0;
     ASSERT_EQ(start_job(server.url("held/sample.mp4"), out_ / "busy", OutputFormat::Mp4, busy,
-                        busy_status, 0.0, flash),
+                        busy_status),
               StartResult::Started);
     ASSERT_TRUE(test::eventually([&] {
         JobState s = busy->snapshot();
@@ -313,7 +312,7 @@ TEST_F(FakeTool, ChildHoldsOnlyItsOwnThreeDescriptorsWhileAnotherJobRuns) {
 
     request_cancel(*busy);
     EXPECT_TRUE(test::eventually([&] {
-        take_outcome(*busy, busy_status, 1.0, flash);
+        take_outcome(*busy, busy_status);
         return std::holds_alternative<Cancelled>(busy_status);
     }));
 }

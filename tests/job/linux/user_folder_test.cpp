@@ -5,7 +5,6 @@
 #include <atomic>
 #include <thread>
 
-#include "download/job/finished_file.h"
 #include "download/job_runner.h"
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"
@@ -26,15 +25,10 @@ class UserFolder : public ::testing::Test {
 
     // The file of a Done job, which lies in the user's folder.
     std::filesystem::path done_file(const test::JobRun& run) {
-        EXPECT_TRUE(run.finished);
-        const auto* done = std::get_if<Done>(&run.status);
-        if (done == nullptr || !done->final_path) {
-            const auto* failed = std::get_if<Failed>(&run.status);
-            ADD_FAILURE() << "no file: " << (failed ? failed->message : "");
-            return {};
-        }
-        EXPECT_EQ(done->final_path->parent_path(), out_.path());
-        return *done->final_path;
+        std::filesystem::path file = test::done_file_of(run);
+        if (!file.empty())
+            EXPECT_EQ(file.parent_path(), out_.path());
+        return file;
     }
 
     std::string failure_of(const test::JobRun& run) {
@@ -102,8 +96,10 @@ TEST_F(UserFolder, AnotherVideoOfTheSameTitleGetsAFileOfItsOwn) {
         EXPECT_EQ(file.filename(), step.file);
     }
     EXPECT_EQ(entries_of(out_.path()), (std::vector<std::string>{"clip (2).mp4", "clip.mp4"}));
-    EXPECT_EQ(test::read_file(out_ / "clip.mp4"), test::read_file(media_ / "clip.mp4"));
-    EXPECT_EQ(test::read_file(out_ / "clip (2).mp4"), test::read_file(media_ / "other/clip.mp4"));
+    // Each file holds its own video (they differ in length; the tags make neither the source's
+    // bytes).
+    EXPECT_NEAR(test::probe_duration(out_ / "clip.mp4"), 4.0, 0.2);
+    EXPECT_NEAR(test::probe_duration(out_ / "clip (2).mp4"), 2.0, 0.2);
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
@@ -171,21 +167,6 @@ TEST_F(UserFolder, CancellingOneWindowLeavesTheOthersFile) {
     EXPECT_TRUE(streams[0].codec.starts_with("pcm_"));
     // 300 s of 16-bit stereo at 48 kHz and its header.
     EXPECT_GT(std::filesystem::file_size(file), 300ull * 48000 * 2 * 2);
-    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
-}
-
-// A page that lists two videos: told to fetch one video, yt-dlp would fetch both and the job
-// report only the last. The job ends at the first video with what to do instead.
-TEST_F(UserFolder, ALinkToSeveralVideosDownloadsNone) {
-    test::make_sample_mp4(media_ / "other.mp4", 2);
-    test::write_file(media_ / "list.html",
-                     "<!DOCTYPE html><html><head><title>Liste</title></head><body>"
-                     "<video src=\"clip.mp4\"></video><video src=\"other.mp4\"></video>"
-                     "</body></html>\n");
-    test::JobRun run =
-        test::run_job_to_end(server_.url("list.html"), out_.path(), OutputFormat::Mp4);
-    EXPECT_EQ(failure_of(run), kSeveralVideosMessage);
-    EXPECT_TRUE(entries_of(out_.path()).empty());
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 

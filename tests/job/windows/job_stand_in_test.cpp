@@ -50,7 +50,7 @@ class StandInJob : public ::testing::Test {
         env_.set("ZV_STAND_IN_MODE", mode).set("ZV_STAND_IN_RECORD", platform::path_text(record_));
         SharedJobHandle job = make_shared_job();
         std::thread worker([&] {
-            run_job({"https://youtu.be/x", out_, OutputFormat::Mp4, job}, options_);
+            run_job({{"https://youtu.be/x"}, out_, OutputFormat::Mp4, job}, options_);
         });
         if (cancel) {
             EXPECT_TRUE(test::eventually([&] {

@@ -91,6 +91,11 @@ void make_silent_flac(const std::filesystem::path& file, int seconds) {
               std::to_string(seconds), "-c:a", "flac", file.string()});
 }
 
+void make_sample_picture(const std::filesystem::path& file) {
+    run_tool("/usr/bin/ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                 "testsrc=size=640x360", "-frames:v", "1", file.string()});
+}
+
 void make_sample_dash(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> arguments = sources(4);
@@ -143,7 +148,8 @@ std::vector<StreamInfo> probe_streams(const std::filesystem::path& file) {
     std::string out;
     try {
         out = run_tool("/usr/bin/ffprobe",
-                       {"-v", "error", "-show_entries", "stream=codec_type,codec_name,bit_rate",
+                       {"-v", "error", "-show_entries",
+                        "stream=codec_type,codec_name,bit_rate:stream_disposition=attached_pic",
                         "-of", "compact=p=0:nk=1", file.string()});
     } catch (const std::exception&) {
         return {};
@@ -158,6 +164,9 @@ std::vector<StreamInfo> probe_streams(const std::filesystem::path& file) {
         std::getline(fields, info.type, '|');
         std::getline(fields, rate, '|');
         info.bit_rate = std::atol(rate.c_str());
+        std::string attached;
+        std::getline(fields, attached, '|');
+        info.attached_picture = attached == "1";
         streams.push_back(info);
     }
     return streams;
@@ -165,12 +174,13 @@ std::vector<StreamInfo> probe_streams(const std::filesystem::path& file) {
 
 namespace {
 
-// One field of ffprobe's "format" section; empty when ffprobe cannot read the file.
+// One field of ffprobe's "format" section (or "format_tags=name"); empty when ffprobe cannot
+// read the file.
 std::string probe_format_field(const std::filesystem::path& file, const std::string& field) {
     try {
-        std::string out =
-            run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", "format=" + field, "-of",
-                                          "default=nw=1:nk=1", file.string()});
+        const std::string entries = field.starts_with("format_tags=") ? field : "format=" + field;
+        std::string out = run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", entries,
+                                                        "-of", "default=nw=1:nk=1", file.string()});
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
@@ -183,6 +193,10 @@ std::string probe_format_field(const std::filesystem::path& file, const std::str
 
 std::string probe_format(const std::filesystem::path& file) {
     return probe_format_field(file, "format_name");
+}
+
+std::string probe_tag(const std::filesystem::path& file, const std::string& name) {
+    return probe_format_field(file, "format_tags=" + name);
 }
 
 double probe_duration(const std::filesystem::path& file) {

@@ -16,6 +16,8 @@ void make_sample_tone(const std::filesystem::path& file, int seconds);
 // `seconds` of stereo silence at 44.1 kHz in a FLAC file at `file`: two hours are about 1 MB,
 // made in a few seconds, and give ffmpeg half a minute of work or more when made an MP3.
 void make_silent_flac(const std::filesystem::path& file, int seconds);
+// One frame of the test pattern, 640 by 360, as a PNG picture at `file`.
+void make_sample_picture(const std::filesystem::path& file);
 // The same as DASH in `folder`: manifest.mpd with separate video and audio streams, each cut
 // into at least 8 fragments.
 void make_sample_dash(const std::filesystem::path& folder);
@@ -33,11 +35,15 @@ struct StreamInfo {
     std::string type;   // "video", "audio"
     std::string codec;  // "h264", "aac", "mp3", "pcm_s16le"...
     long bit_rate = 0;  // bits per second; 0 when ffprobe gives none
+    bool attached_picture = false;  // a cover, not a stream to play
 };
 // The streams of `file` in order; empty when ffprobe cannot read it.
 std::vector<StreamInfo> probe_streams(const std::filesystem::path& file);
 // The container names ffprobe gives for `file`, such as "mov,mp4,m4a,3gp,3g2,mj2" or "wav".
 std::string probe_format(const std::filesystem::path& file);
+// The value of the tag `name` of `file` ("title", "artist", "track"...), as ffprobe reads it;
+// empty when it has none.
+std::string probe_tag(const std::filesystem::path& file, const std::string& name);
 // The length of `file` in seconds, as ffprobe reads it through; 0 when it cannot.
 double probe_duration(const std::filesystem::path& file);
 

@@ -11,7 +11,7 @@
 
 namespace zv::app {
 
-class ShownPicture {
+class PictureOnScreen {
   public:
     // Whether `data` draws something else than what is shown: then it becomes what is shown and
     // the caller presents it. Same draw data, same texture, same pixels: when this returns false

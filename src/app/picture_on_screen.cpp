@@ -1,4 +1,4 @@
-#include "app/shown_picture.h"
+#include "app/picture_on_screen.h"
 
 #include <cstring>
 #include <type_traits>
@@ -46,7 +46,7 @@ void flatten(const ImDrawData& data, std::vector<std::byte>& out) {
 
 }  // namespace
 
-bool ShownPicture::take_if_changed(const ImDrawData& data) {
+bool PictureOnScreen::take_if_changed(const ImDrawData& data) {
     flatten(data, drawing_);
     if (valid_ && drawing_.size() == shown_.size() &&
         std::memcmp(drawing_.data(), shown_.data(), shown_.size()) == 0)

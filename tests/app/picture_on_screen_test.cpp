@@ -1,7 +1,7 @@
 // A scripted run of the screen, frame by frame at the display's rate: with frames whose drawing
 // did not change left unpresented, the screen must show at every frame time exactly the picture
 // that presenting every frame would show.
-#include "app/shown_picture.h"
+#include "app/picture_on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ bool same_picture(const std::vector<test::Quad>& a, const std::vector<test::Quad
     return true;
 }
 
-class ShownPictureRun : public ::testing::Test {
+class PictureOnScreenRun : public ::testing::Test {
   protected:
     // One frame as the shell makes it; whether it was presented. A frame left unpresented must
     // draw what the screen already shows.
@@ -68,13 +68,13 @@ class ShownPictureRun : public ::testing::Test {
     void rest_the_pointer() { driver_.screen.set_pointer({5.0f, 5.0f}); }
 
     test::AppDriver driver_;
-    ShownPicture shown_;
+    PictureOnScreen shown_;
     std::vector<test::Quad> on_screen_;
     int frames_ = 0;
     int presented_ = 0;
 };
 
-TEST_F(ShownPictureRun, EveryFrameTimeShowsThePictureOfThatFrame) {
+TEST_F(PictureOnScreenRun, EveryFrameTimeShowsThePictureOfThatFrame) {
     // The intro: the typewriter, the fades, the row opening.
     frames_until(2.5);
     const ui::ScreenLayout layout = driver_.layout();
@@ -129,7 +129,7 @@ TEST_F(ShownPictureRun, EveryFrameTimeShowsThePictureOfThatFrame) {
     EXPECT_EQ(presented_, presented_when_idle);
 }
 
-TEST_F(ShownPictureRun, InputDuringARunningJobIsPresentedInTheNextFrame) {
+TEST_F(PictureOnScreenRun, InputDuringARunningJobIsPresentedInTheNextFrame) {
     frames_until(2.5);
     const ui::ScreenLayout layout = driver_.layout();
     driver_.app.url = "https://www.youtube.com/watch?v=abc";

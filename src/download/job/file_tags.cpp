@@ -1,0 +1,25 @@
+#include "download/job/file_tags.h"
+
+namespace zv::job {
+
+void append_tag_arguments(std::vector<std::string>& arguments, OutputFormat format) {
+    // The metadata step writes the title, the artist, the date, the description and, into MP4,
+    // the chapters. The album and the track number come from the playlist when the site gives
+    // none: an empty field matches nothing, so a single video gets neither.
+    arguments.insert(
+        arguments.end(),
+        {"--embed-metadata", "--parse-metadata", "%(album,playlist_title|)s:(?P<album>.+)",
+         "--parse-metadata", "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"});
+    if (format == OutputFormat::Wav)
+        return;  // a WAV file has no place for a picture
+    // Whatever the site serves (WebP, PNG) becomes a JPEG, which every player shows; the file
+    // of the picture goes once it is inside.
+    arguments.insert(arguments.end(), {"--embed-thumbnail", "--convert-thumbnails", "jpg"});
+    // ffmpeg writes ID3v2.4 by default, which Windows Explorer does not read; the cover's own
+    // step writes 2.3 already, this is for a file without a cover.
+    if (format == OutputFormat::Mp3)
+        arguments.insert(arguments.end(),
+                         {"--postprocessor-args", "Metadata+ffmpeg_o:-id3v2_version 3"});
+}
+
+}  // namespace zv::job

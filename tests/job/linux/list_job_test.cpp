@@ -1,0 +1,208 @@
+// Lists of videos with Debian's or a current yt-dlp and ffmpeg against a server on 127.0.0.1: a
+// page of three videos is a playlist, several links pasted at once a list of links.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "download/job/link_list.h"
+#include "download/job/list_tally.h"
+#include "download/job_runner.h"
+#include "support/job_harness.h"
+#include "support/linux/sample_media.h"
+#include "support/media_server.h"
+
+namespace zv::job {
+namespace {
+
+using test::entries_of;
+
+const std::vector<std::string> kPlaylistFiles(OutputFormat format) {
+    const std::string ext(format_word(format));
+    return {"Ma Playlist (1)." + ext, "Ma Playlist (2)." + ext, "Ma Playlist (3)." + ext};
+}
+
+class ListJob : public ::testing::Test {
+  protected:
+    ListJob() {
+        for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
+            test::make_sample_mp4(media_ / name, 1);
+    }
+
+    // A page of three videos, the second at `second`.
+    std::string playlist_page(std::string_view second = "b.mp4") {
+        test::write_file(media_ / "list.html",
+                         "<!DOCTYPE html><html><head><title>Ma Playlist</title></head><body>"
+                         "<video src=\"a.mp4\"></video><video src=\"" +
+                             std::string(second) +
+                             "\"></video><video src=\"c.mp4\"></video></body></html>\n");
+        return server_.url("list.html");
+    }
+
+    static const ListSummary& summary_of(const test::JobRun& run) {
+        static const ListSummary none;
+        EXPECT_TRUE(run.finished);
+        const auto* done = std::get_if<Done>(&run.status);
+        if (done == nullptr || !done->list) {
+            const auto* failed = std::get_if<Failed>(&run.status);
+            ADD_FAILURE() << "no list: " << (failed ? failed->message : "");
+            return none;
+        }
+        return *done->list;
+    }
+
+    test::TestDataHome home_;
+    test::TempDir media_{"zv-media"};
+    test::TempDir out_{"zv-out"};
+    test::MediaServer server_{media_.path()};
+};
+
+// The whole list in the playlist's folder, each video's file with its track number, and the count
+// on screen before the first video's download moved the bar.
+TEST_F(ListJob, APlaylistPageGivesEveryVideoInItsFolder) {
+    const std::string link = playlist_page();
+    for (OutputFormat format : {OutputFormat::Mp4, OutputFormat::Mp3}) {
+        SCOPED_TRACE(format_label(format));
+        const test::TempDir out("zv-out");
+        const test::JobRun run = test::run_job_to_end(link, out.path(), format);
+        const ListSummary& list = summary_of(run);
+        EXPECT_EQ(list.count, 3u);
+        EXPECT_EQ(list.finished, 3u);
+        EXPECT_EQ(list.failed, 0u);
+        EXPECT_EQ(list.folder, out / "Ma Playlist");
+        EXPECT_EQ(std::get<Done>(run.status).final_path, std::nullopt);
+
+        const auto counted = std::find_if(run.frames.begin(), run.frames.end(),
+                                          [](const JobState& f) { return f.list_count == 3; });
+        ASSERT_NE(counted, run.frames.end());
+        EXPECT_EQ(counted->list_name, "Ma Playlist");
+        EXPECT_EQ(counted->list_index, 1u);
+        EXPECT_TRUE(std::none_of(run.frames.begin(), counted,
+                                 [](const JobState& f) { return f.progress > 0.0f; }));
+        // Each video is a third of the bar.
+        for (unsigned index = 1; index <= 3; ++index) {
+            const bool seen = std::any_of(run.frames.begin(), run.frames.end(), [&](const auto& f) {
+                return f.list_index == index && f.progress >= (index - 1) / 3.0f - 1e-4f &&
+                       f.progress <= index / 3.0f + 1e-4f && !f.stage.empty();
+            });
+            EXPECT_TRUE(seen) << index;
+        }
+
+        EXPECT_EQ(entries_of(out.path()), std::vector<std::string>{"Ma Playlist"});
+        const auto files = kPlaylistFiles(format);
+        EXPECT_EQ(entries_of(out / "Ma Playlist"), files);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const auto file = out / "Ma Playlist" / files[i];
+            EXPECT_EQ(test::probe_tag(file, "track"), std::to_string(i + 1)) << files[i];
+            EXPECT_EQ(test::probe_tag(file, "album"), "Ma Playlist") << files[i];
+            EXPECT_EQ(test::probe_tag(file, "title"), files[i].substr(0, files[i].rfind('.')));
+            EXPECT_NEAR(test::probe_duration(file), 1.0, 0.2) << files[i];
+        }
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+    }
+}
+
+// Videos of separate streams, each fragment answered after a pause so that every stage lasts a
+// while: each video of the list shows its video stream, then its sound.
+TEST_F(ListJob, EachVideoShowsItsVideoThenItsAudio) {
+    test::make_sample_dash(media_ / "one");
+    test::make_sample_dash(media_ / "two");
+    test::write_file(media_ / "dash.html",
+                     "<!DOCTYPE html><html><head><title>Dash</title></head><body>"
+                     "<video src=\"paced/one/manifest.mpd\"></video>"
+                     "<video src=\"paced/two/manifest.mpd\"></video></body></html>\n");
+    const test::JobRun run =
+        test::run_job_to_end(server_.url("dash.html"), out_.path(), OutputFormat::Mp4);
+    EXPECT_EQ(summary_of(run).finished, 2u);
+    for (unsigned index : {1u, 2u}) {
+        std::vector<std::string> stages;
+        for (const JobState& frame : run.frames) {
+            if (frame.list_index == index && frame.stage != "FINALISATION" &&
+                (stages.empty() || stages.back() != frame.stage))
+                stages.push_back(frame.stage);
+        }
+        EXPECT_EQ(stages, (std::vector<std::string>{"VID\u00C9O", "AUDIO"})) << index;
+    }
+}
+
+// A video that is gone fails on its own: the others are fetched and the end says so.
+TEST_F(ListJob, AMissingVideoLetsTheOthersThrough) {
+    const test::JobRun run =
+        test::run_job_to_end(playlist_page("gone.mp4"), out_.path(), OutputFormat::Mp4);
+    const ListSummary& list = summary_of(run);
+    EXPECT_EQ(list_tally_text(list), "2 / 3 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC");
+    EXPECT_EQ(list.first_failure, "VID\u00C9O OU PAGE INTROUVABLE");
+    EXPECT_EQ(entries_of(out_ / "Ma Playlist"),
+              (std::vector<std::string>{"Ma Playlist (1).mp4", "Ma Playlist (3).mp4"}));
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// A retry after a failure that ended the list goes on from its first video that did not
+// finish: the earlier ones are not fetched again, and the count includes them.
+TEST_F(ListJob, ARetryGoesOnFromTheFirstVideoThatDidNotFinish) {
+    const std::string page = playlist_page();
+    const std::string links =
+        server_.url("a.mp4") + "\n" + server_.url("b.mp4") + "\n" + server_.url("c.mp4");
+    for (const std::string& text : {page, links}) {
+        SCOPED_TRACE(text);
+        const test::TempDir out("zv-out");
+        JobRequest request{split_links(text), out.path(), OutputFormat::Mp3, make_shared_job(), 3};
+        SharedJobHandle job = request.job;
+        run_job(std::move(request), test::offline_job_options());
+        const std::optional<JobOutcome> outcome = job->snapshot().outcome;
+        ASSERT_TRUE(outcome && std::holds_alternative<Success>(*outcome));
+        const auto& list = std::get<Success>(*outcome).list;
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list_tally_text(*list), "3 / 3 T\u00C9L\u00C9CHARG\u00C9S");
+        if (text == page)
+            EXPECT_EQ(entries_of(out / "Ma Playlist"),
+                      std::vector<std::string>{"Ma Playlist (3).mp3"});
+        else
+            EXPECT_EQ(entries_of(out.path()), std::vector<std::string>{"c.mp3"});
+    }
+}
+
+// Links pasted one a line, with blank lines and spaces between them, in their order, straight
+// into the user's folder; the last file is the one the done line shows.
+TEST_F(ListJob, SeveralPastedLinksAreOneListOfLinks) {
+    const std::string text = server_.url("a.mp4") + "\n\n  " + server_.url("b.mp4") + " \r\n" +
+                             server_.url("c.mp4") + "\n";
+    const test::JobRun run = test::run_job_to_end(text, out_.path(), OutputFormat::Mp3);
+    const ListSummary& list = summary_of(run);
+    EXPECT_EQ(list_tally_text(list), "3 / 3 T\u00C9L\u00C9CHARG\u00C9S");
+    EXPECT_EQ(list.folder, out_.path());
+    EXPECT_EQ(std::get<Done>(run.status).final_path, out_ / "c.mp3");
+    EXPECT_EQ(entries_of(out_.path()), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
+    // The titles come in the links' order, each under the list's place.
+    std::vector<std::string> titles;
+    for (const JobState& frame : run.frames) {
+        EXPECT_TRUE(frame.list_count == 0 || frame.list_count == 3);
+        const std::string shown = std::to_string(frame.list_index) + " " + frame.video_title;
+        if (!frame.video_title.empty() && (titles.empty() || titles.back() != shown))
+            titles.push_back(shown);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"1 a", "2 b", "3 c"}));
+}
+
+// A cancel while the second video downloads: the first file stays where it went, nothing of the
+// second is left anywhere, and the third never starts.
+TEST_F(ListJob, CancelDuringTheSecondVideoKeepsTheFirst) {
+    std::atomic<bool> pressed{false};
+    const test::JobRun run = test::run_job_to_end(
+        playlist_page("held/b.mp4"), out_.path(), OutputFormat::Mp4,
+        [&](const JobState& frame, SharedJob& job) {
+            if (!pressed && frame.list_index == 2 && frame.progress > 1.0f / 3.0f) {
+                pressed = true;
+                request_cancel(job);
+            }
+        });
+    EXPECT_TRUE(run.finished);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
+    EXPECT_EQ(entries_of(out_.path()), std::vector<std::string>{"Ma Playlist"});
+    EXPECT_EQ(entries_of(out_ / "Ma Playlist"), std::vector<std::string>{"Ma Playlist (1).mp4"});
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+}  // namespace
+}  // namespace zv::job
