@@ -10,14 +10,16 @@
 #
 #   bench/first_run_parallel.sh [RUNS]   (default 3; builds into build/bench)
 #
-# Measured on the 16-core build machine (medians of 3):
-#   sequential  54690 ms
-#   parallel    30380 ms   ratio 0.555
-#   reference   30331 ms   ratio 0.555
-# The parallel setup is as fast as the shell pipeline: both end when the ffmpeg archive has
-# arrived (109 MiB at the host's rate). The ratio to the old order depends on how long ffmpeg's
-# unpacking took there: some 4 s with this archive, more with the real one, whose tools are
-# larger once unpacked.
+# Measured on the 16-core build machine, shared and loaded (medians of 5, `first_run_parallel.sh 5`):
+#   sequential  55697 ms
+#   parallel    30747 ms   ratio 0.552
+#   reference   30565 ms   ratio 0.549
+# The parallel setup ends with the ffmpeg archive's arrival, as the shell pipeline does: traced,
+# its process ends 17 ms after the archive's checksum matched, and the archive alone takes as
+# long through download_file as through curl (30.3 to 30.6 s each). What the pipeline does not do
+# is fetch the checksum list first (one request, some 60 ms). The ratio to the old order is so
+# bound by how long ffmpeg's unpacking took there: some 4 s with this archive, more with the real
+# one, whose tools are larger once unpacked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}

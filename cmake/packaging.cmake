@@ -43,8 +43,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tovira.com/zovezavorarovero")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Read at run time for the characters the embedded fonts lack; the libraries are added to it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-unifont)
+# Read at run time for the characters the embedded fonts lack; the libraries it links are added
+# to it. Those it loads when first needed (the folder dialog's GTK, and the downloads' libcurl,
+# libarchive and libcrypto, and GIO for the desktop's portal) are no link for dpkg-shlibdeps to
+# see: they are named here, at the versions it gives for the same functions.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-unifont, libgtk-3-0 (>= 3.19.12), libglib2.0-0 (>= 2.28.0), libcurl4 (>= 7.83.0), libarchive13 (>= 3.2.1), libssl3 (>= 3.0.0)")
 # The program installs its own checked copies of the tools; a system copy is only a fallback.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "yt-dlp, ffmpeg")
 file(READ resources/debian/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)

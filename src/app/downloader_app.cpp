@@ -142,9 +142,14 @@ void DownloaderApp::note_texts(const ui::FontBook& fonts, const job::JobState& s
 bool DownloaderApp::refresh_fonts(ImGuiIO& io) {
     if (!glyphs.take_change())
         return false;
-    fallback_ranges_ = glyphs.ranges();
+    added_glyphs_ = split_added_glyphs(glyphs.ranges());
     io.Fonts->Clear();
-    install_fonts(io, {glyphs.font_data(), fallback_ranges_.data()});
+    // The fallback font's file is read only once a text needs a character of its own.
+    const bool fallback_needed = added_glyphs_.fallback.size() > 1;
+    install_fonts(io,
+                  {fallback_needed ? glyphs.font_data() : std::span<const unsigned char>(),
+                   added_glyphs_.fallback.data()},
+                  added_glyphs_.body.data());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fallback_glyphs.h"
+#include "app/fonts.h"
 #include "app/job_signals.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
@@ -98,7 +99,7 @@ class DownloaderApp {
     void follow_the_field(bool field_focused);
     void move_in_menu();
 
-    std::vector<ImWchar> fallback_ranges_;  // the atlas's configuration points into it
+    AddedGlyphs added_glyphs_;  // the atlas's configuration points into it
 };
 
 }  // namespace zv::app

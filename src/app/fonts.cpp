@@ -22,6 +22,19 @@ namespace {
 constexpr ImWchar BODY_GLYPH_RANGES[] = {0x0020, 0x052F, 0x0E3F, 0x0E3F, 0x1E00,
                                          0x1EFF, 0x2000, 0x27FF, 0};
 
+// Of those, what the first atlas holds: ASCII and Latin-1, and the punctuation of the program's
+// own texts. Baking every block at every size took four times as long, for characters that only
+// a title, a link or a folder name can bring; those are added when a text shows them.
+constexpr ImWchar FIRST_BODY_RANGES[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2192, 0x2192, 0};
+
+bool in_ranges(const ImWchar* ranges, ImWchar c) {
+    for (; ranges[0] != 0; ranges += 2) {
+        if (c >= ranges[0] && c <= ranges[1])
+            return true;
+    }
+    return false;
+}
+
 struct FontMetrics {
     float height_per_em = 1.0f;  // the toolkit's size unit per em
     float ascent = 0.0f;         // per unit of the toolkit's size
@@ -131,7 +144,29 @@ void merge_default_font(ImFontAtlas& atlas, std::span<const unsigned char> data,
 
 }  // namespace
 
-void install_fonts(ImGuiIO& io, const FallbackFont& fallback) {
+AddedGlyphs split_added_glyphs(std::span<const ImWchar> noted) {
+    AddedGlyphs added;
+    added.body.assign(std::begin(FIRST_BODY_RANGES), std::end(FIRST_BODY_RANGES) - 1);
+    const std::span<const unsigned char> mono = mono_font_data();
+    stbtt_fontinfo info;
+    const bool readable =
+        stbtt_InitFont(&info, mono.data(), stbtt_GetFontOffsetForIndex(mono.data(), 0)) != 0;
+    for (std::size_t i = 0; i + 1 < noted.size() && noted[i] != 0; i += 2) {
+        for (unsigned int c = noted[i]; c <= noted[i + 1]; ++c) {
+            const auto glyph = static_cast<ImWchar>(c);
+            const bool own = readable && in_ranges(BODY_GLYPH_RANGES, glyph) &&
+                             stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0;
+            std::vector<ImWchar>& to = own ? added.body : added.fallback;
+            to.push_back(glyph);
+            to.push_back(glyph);
+        }
+    }
+    added.body.push_back(0);
+    added.fallback.push_back(0);
+    return added;
+}
+
+void install_fonts(ImGuiIO& io, const FallbackFont& fallback, const ImWchar* body_ranges) {
     ImFontAtlas& atlas = *io.Fonts;
     atlas.AddFontDefault();  // the toolkit's own font stays installed
     const ImFontConfig& own = atlas.ConfigData.back();
@@ -156,7 +191,8 @@ void install_fonts(ImGuiIO& io, const FallbackFont& fallback) {
         ImFontConfig config = pixel_font_config(ui::font_name(ui::Face::Body, size).c_str());
         config.EllipsisChar = 0x2026;
         const float pixel_size = size * mono_height;
-        ImFont* font = add_font(atlas, mono, pixel_size, config, BODY_GLYPH_RANGES);
+        ImFont* font = add_font(atlas, mono, pixel_size, config,
+                                body_ranges != nullptr ? body_ranges : FIRST_BODY_RANGES);
         merge_default_font(atlas, default_font, pixel_size, nullptr);
         if (with_fallback) {
             ImFontConfig merged = pixel_font_config("fallback");

@@ -24,12 +24,13 @@ int run_program() {
         // Shared by the three callbacks, and gone with them when the shell returns.
         auto app = std::make_shared<DownloaderApp>(std::move(remembered.folder), remembered.format);
         app->folder_note = std::move(remembered.folder_note);
-        return ShellCallbacks{[app] {
-                                  const bool again = app->frame();
-                                  return FrameOutcome{again, app->signals, app->job_ended};
-                              },
-                              [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
-                              [app] { app->on_exit(); }};
+        return ShellCallbacks{
+            [app] {
+                const bool again = app->frame();
+                return FrameOutcome{again, app->signals, app->job_ended, app->glyphs.pending()};
+            },
+            [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
+            [app] { app->on_exit(); }};
     });
     if (!result) {
         std::fprintf(stderr, "Error: %s\n", result.error().c_str());

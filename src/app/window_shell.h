@@ -22,6 +22,9 @@ struct FrameOutcome {
     JobSignals signals;  // what the window shows of the job outside the screen
     bool job_ended = false;  // a job ended in this frame (a window in the background asks for
                              // the user's attention)
+    // It drew characters the font atlas has yet to take, as boxes: the shell does not show it,
+    // and the next frame, after refresh_fonts, draws them.
+    bool glyphs_missing = false;
 };
 
 struct ShellCallbacks {

@@ -1,11 +1,14 @@
 #include "app/fonts.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/embedded_fonts.h"
@@ -92,11 +95,89 @@ TEST_F(FontsTest, TheFirstFontOfAFamilyThatHasACharacterWins) {
     EXPECT_NE(body.FindGlyphNoFallback(0x2192), nullptr);
     EXPECT_NE(body.FindGlyphNoFallback(0x2026), nullptr);
     EXPECT_NE(body.FindGlyphNoFallback(0x0085), nullptr);
-    EXPECT_GT(body.Glyphs.Size, 1000);  // the OpenType (CFF) font loaded whole
     // Title at 16: Silkscreen's Z (750 units of 1000 per em), not Departure Mono's.
     const ImFont& title = *fonts_.font(Face::Title, 16);
     ASSERT_NE(title.FindGlyphNoFallback('Z'), nullptr);
     EXPECT_EQ(title.FindGlyphNoFallback('Z')->AdvanceX, 12.0f);
+}
+
+// The characters of the string literals in `source`: UTF-8 as written and "\\u" escapes of four
+// hex digits. Comments and character literals are left out.
+std::vector<unsigned int> literal_characters(const std::string& source) {
+    std::vector<unsigned int> found;
+    bool in_string = false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (!in_string) {
+            if (c == '/' && i + 1 < source.size() && source[i + 1] == '/')
+                i = source.find('\n', i) == std::string::npos ? source.size()
+                                                              : source.find('\n', i);
+            else if (c == '\'' && i + 2 < source.size())
+                i = source.find('\'', i + (source[i + 1] == '\\' ? 3 : 2));
+            else if (c == '"')
+                in_string = true;
+            if (i == std::string::npos)
+                break;
+            continue;
+        }
+        if (c == '"') {
+            in_string = false;
+        } else if (c == '\\' && i + 5 < source.size() && source[i + 1] == 'u') {
+            found.push_back(
+                static_cast<unsigned int>(std::stoul(source.substr(i + 2, 4), nullptr, 16)));
+            i += 5;
+        } else if (c == '\\') {
+            ++i;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            unsigned int character = 0;
+            i += ImTextCharFromUtf8(&character, source.c_str() + i, nullptr) - 1;
+            found.push_back(character);
+        }
+    }
+    return found;
+}
+
+// The first atlas holds what the program's own texts need, so that none is ever drawn as a box:
+// every character of the string literals of its sources, at every body size.
+TEST_F(FontsTest, TheFirstAtlasHoldsEveryCharacterOfTheProgramsTexts) {
+    std::set<unsigned int> characters;
+    const std::filesystem::path sources = std::filesystem::path(ZV_SOURCE_DIR) / "src";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        for (unsigned int c : literal_characters(text))
+            characters.insert(c);
+    }
+    ASSERT_TRUE(characters.contains(0x00C9)) << "no É found: the sources were not read";
+    for (int size : ui::BODY_SIZES) {
+        const ImFont& body = *fonts_.font(Face::Body, size);
+        for (unsigned int c : characters) {
+            if (c < 0x20 || c > 0xFFFF || c == IM_UNICODE_CODEPOINT_INVALID)
+                continue;
+            EXPECT_NE(body.FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+                << "U+" << std::hex << c << " at " << std::dec << size;
+        }
+    }
+}
+
+// Departure Mono's characters beyond the first screen's (here Cyrillic) join the body fonts when
+// a text shows them; only what it lacks goes to the fallback font.
+TEST_F(FontsTest, DepartureMonosOtherCharactersJoinTheAtlasWhenATextNeedsThem) {
+    const int first_glyphs = fonts_.font(Face::Body, 16)->Glyphs.Size;
+    EXPECT_EQ(fonts_.font(Face::Body, 16)->FindGlyphNoFallback(0x0416), nullptr);
+    const ImWchar noted[] = {0x0416, 0x0416, 0x97F3, 0x97F3, 0};
+    const AddedGlyphs added = split_added_glyphs(noted);
+    EXPECT_EQ(added.fallback, (std::vector<ImWchar>{0x97F3, 0x97F3, 0}));
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    install_fonts(io, {}, added.body.data());
+    const ImFont& grown = *ui::FontBook(*io.Fonts).font(Face::Body, 16);
+    EXPECT_EQ(grown.Glyphs.Size, first_glyphs + 1);
+    ASSERT_NE(grown.FindGlyphNoFallback(0x0416), nullptr);
+    EXPECT_EQ(grown.FindGlyphNoFallback(0x0416)->AdvanceX, std::round(350.0f * 16.0f / 550.0f));
 }
 
 TEST_F(FontsTest, TitleGlyphsAreCrispAtEverySize) {

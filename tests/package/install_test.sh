@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian package made by scripts/package on this machine, checks that its files are
 # where a desktop expects them and pass the desktop checkers, starts the installed program on a
-# private X server until its window appears, then removes the package and checks that nothing
-# of it is left. Needs root (or sudo): it really installs.
+# private X server until its window appears, runs a job with it beside Debian's yt-dlp
+# (job_beside_system_ytdlp.sh), then removes the package and checks that nothing of it is left.
+# Needs root (or sudo): it really installs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/package" >/dev/null
@@ -51,6 +52,13 @@ done
 desktop-file-validate "/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "/usr/share/metainfo/$app.metainfo.xml" >/dev/null \
   || fail "appstreamcli validate"
+# The libraries the program loads only when it first needs them are no link dpkg-shlibdeps sees;
+# they are dependencies all the same.
+depends=$(dpkg-query -W -f='${Depends}' zovezavorarovero)
+for package in libgtk-3-0 libglib2.0-0 libcurl4 libarchive13 libssl3 fonts-unifont; do
+  tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qx "$package" \
+    || fail "the package does not depend on $package: $depends"
+done
 mapfile -t installed < <(dpkg -L zovezavorarovero)
 
 # The installed program on a private X server, with a data folder of its own.
@@ -74,6 +82,11 @@ done
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 [ -n "$seen" ] || fail "the installed program showed no window: $(cat "$work/log")"
+
+# A job beside Debian's yt-dlp, against a release host on this machine that only a mount and
+# network namespace of the job's own can name as the real one.
+"${sudo[@]}" unshare --mount --net -- "$root/tests/package/job_beside_system_ytdlp.sh" \
+  || fail "the job beside Debian's yt-dlp"
 
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q zovezavorarovero >/dev/null
 dpkg-query -W -f='${db:Status-Status}' zovezavorarovero 2>/dev/null | grep -qx installed \

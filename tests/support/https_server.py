@@ -12,6 +12,8 @@ listens (see helper_control.py). Query parameters make a response misbehave on p
   stall=<s>         after the first <after> bytes (default 1024) wait <s> seconds, then close
   wait=<s>          wait <s> seconds before answering at all
   gate=<file>       answer only once <file> exists: the test holds the response as long as it needs
+  hold=<n>          with gate: answer at once, but send the body's last <n> bytes only once <file>
+                    exists, so that a client is held with the rest of the body in its hands
   endless=1         a chunked body of 16 KiB pieces that never ends
   pace=<s>          the body in 16 KiB pieces with a pause of <s> seconds after each
 
@@ -81,8 +83,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.redirect(f"http://127.0.0.1:{port}/" + "/".join(parts[2:]))
         if "wait" in query:
             time.sleep(float(query["wait"]))
-        while "gate" in query and not os.path.exists(query["gate"]):
-            time.sleep(0.01)
+        if "hold" not in query:
+            self.wait_for_gate(query)
         if query.get("endless"):
             return self.send_endless()
         if not os.path.isfile(path):
@@ -91,6 +93,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
         self.send_file(path, query)
+
+    @staticmethod
+    def wait_for_gate(query):
+        while "gate" in query and not os.path.exists(query["gate"]):
+            time.sleep(0.01)
 
     def redirect(self, location):
         self.send_response(302)
@@ -139,12 +146,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         sent = 0
         pace = float(query.get("pace", "0"))
         block_size = 16384 if pace else 1 << 20
+        held_from = size - int(query["hold"]) if "hold" in query else None
         with open(path, "rb") as source:
             while sent < limit:
                 if sent and pace:
                     self.wfile.flush()
                     time.sleep(pace)
-                block = source.read(min(block_size, limit - sent))
+                if sent == held_from:
+                    self.wfile.flush()
+                    self.wait_for_gate(query)
+                end = limit if held_from is None or sent >= held_from else held_from
+                block = source.read(min(block_size, end - sent))
                 if not block:
                     break
                 if length == "none":
@@ -173,6 +185,8 @@ def main():
     parser.add_argument("--dir", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--cert-host", default="127.0.0.1")
+    # A fixed port, for a test that serves a real host's name (in a network namespace of its own).
+    parser.add_argument("--port", type=int, default=0)
     helper_control.add_arguments(parser)
     args = parser.parse_args()
     helper_control.watch(args)
@@ -180,7 +194,7 @@ def main():
     Handler.root = args.root
     Handler.log_path = os.path.join(args.dir, "requests.log")
     open(Handler.log_path, "w").close()
-    server = Server(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", args.port), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(args.dir, "server.pem"),
                             os.path.join(args.dir, "server.key"))

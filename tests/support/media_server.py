@@ -108,11 +108,13 @@ def main():
     parser.add_argument("root")
     parser.add_argument("--gate", default="")
     parser.add_argument("--allowance", type=int, default=SLOW_CHUNK)
+    # A fixed port, for a test whose links are fixed (in a network namespace of its own).
+    parser.add_argument("--port", type=int, default=0)
     helper_control.add_arguments(parser)
     args = parser.parse_args()
     helper_control.watch(args)
     handler = functools.partial(Handler, directory=args.root)
-    server = Server(("127.0.0.1", 0), handler)
+    server = Server(("127.0.0.1", args.port), handler)
     server.gate = args.gate
     server.allowance = args.allowance
     helper_control.announce_port(args, server.server_address[1])

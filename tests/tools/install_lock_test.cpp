@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -69,11 +69,14 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
     job::SharedJob jobs[2];
     Installed installed[2];
     std::atomic<int> finished{0};
-    std::latch start(2);
+    // Both start at one signal. Not a std::latch: MinGW's GCC 12 library waits in it through an
+    // atomic wait that can miss its wake-up under Wine, which left one worker waiting for ever.
+    std::promise<void> go;
+    const std::shared_future<void> start = go.get_future().share();
     std::vector<std::thread> workers;
     for (int i = 0; i < 2; ++i) {
         workers.emplace_back([&, i] {
-            start.arrive_and_wait();
+            start.wait();
             installed[i].result.emplace(ensure_tools(jobs[i], site_.source()));
             if (installed[i].result->ok()) {
                 const ToolPaths& paths = installed[i].result->value();
@@ -85,6 +88,7 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
             ++finished;
         });
     }
+    go.set_value();
     const bool one_waited = test::eventually(
         [&] {
             return std::any_of(std::begin(jobs), std::end(jobs), [](job::SharedJob& job) {

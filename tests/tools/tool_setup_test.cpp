@@ -176,15 +176,10 @@ TEST_F(EnsureToolsSetup, ClearsWhatAnInterruptedFfmpegInstallLeft) {
 }
 
 // The program is killed while it unpacks ffmpeg's archive, after ffmpeg and before ffprobe; the
-// next setup completes the installation. The killed setup runs in a copy of this test program,
-// which ZV_INSTALL_FROM sends down the first branch.
+// next setup completes the installation.
 TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheNextSetup) {
-    if (const char* from = std::getenv("ZV_INSTALL_FROM")) {
-        env_.data_home(std::getenv("ZV_INSTALL_DATA"));
-        job::SharedJob job;
-        (void)ensure_tools(job, {from, std::getenv("ZV_INSTALL_CA")});
+    if (ran_as_setup_copy(env_))
         return;
-    }
     // An ffprobe big enough that unpacking it takes a while.
     constexpr size_t kProbeSize = 64 << 20;
     test::write_file(root_ / "probe", std::string(kProbeSize, '\0'));
@@ -194,28 +189,11 @@ TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheN
          test::ffmpeg_release_folder() + "/bin/" + ffprobe + "=@" + (root_ / "probe").string()});
     plant_all_but_ffmpeg(bin());
 
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto child = platform::ChildProcess::start(
-        {test::running_program(),
-         {std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
-         {{"ZV_INSTALL_FROM", site.source().base_url},
-          {"ZV_INSTALL_CA", site.source().ca_file.string()},
-          {"ZV_INSTALL_DATA", (root_ / "data").string()}}});
+    auto child = start_setup_copy(site, root_ / "data");
     ASSERT_TRUE(child.ok()) << child.error();
     // Whatever its name, a file in bin holds all of ffmpeg: ffprobe comes next.
-    const bool between = test::eventually(
-        [&] {
-            std::error_code error;
-            for (fs::directory_iterator it(bin(), error), end; !error && it != end;
-                 it.increment(error)) {
-                if (fs::file_size(it->path(), error) == 10 &&
-                    test::read_file(it->path()) == "the ffmpeg") {
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60));
+    const bool between = test::eventually([&] { return holds_file_of(bin(), "the ffmpeg"); },
+                                          std::chrono::seconds(60));
     platform::end_process_tree(child.value().pid(), std::chrono::milliseconds(0));
     (void)child.value().wait();
     ASSERT_TRUE(between) << "the setup never unpacked ffmpeg";

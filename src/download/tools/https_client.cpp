@@ -1,16 +1,19 @@
 #include "download/tools/https_client.h"
 
-#include <curl/curl.h>
-
 #include <climits>
 #include <memory>
 #include <mutex>
 
 #include "download/tools/proxy_choice.h"
 #include "download/tools/recent_speed.h"
+#include "platform/curl_functions.h"
 #include "platform/path_text.h"
 
 namespace zv::tools {
+
+// libcurl is loaded by the first download (see platform/curl_functions.h).
+using namespace platform::libcurl;
+
 namespace {
 
 // libcurl reads at most this much per receive call; it allocates the buffer once per handle.
@@ -123,6 +126,8 @@ ConnectionSettings connection_settings(const std::string& url) {
 
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
                     ResponseSink& sink, const RateFloor& floor) {
+    if (Status loaded = load(); !loaded)
+        return {GetEnd::RequestFailed, loaded.error(), 0};
     init_curl_once();
     // Declared before the handle, which points at it until the handle is gone.
     char error[CURL_ERROR_SIZE] = {};

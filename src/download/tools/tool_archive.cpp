@@ -1,8 +1,5 @@
 #include "download/tools/tool_archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,9 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/archive_functions.h"
 #include "platform/open_file.h"
 
 namespace zv::tools {
+
+// libarchive is loaded by the first unpacking (see platform/archive_functions.h).
+using namespace platform::libarchive;
 
 std::filesystem::path unpacking_path(const std::filesystem::path& tool) {
     std::filesystem::path temporary = tool;
@@ -37,6 +38,16 @@ struct ArchiveDeleter {
     void operator()(archive* reader) const { archive_read_free(reader); }
 };
 using ArchiveReader = std::unique_ptr<archive, ArchiveDeleter>;
+
+// A new reader, libarchive loaded first when no reader was made before.
+Result<ArchiveReader> new_reader() {
+    if (Status loaded = load(); !loaded)
+        return Error{loaded.error()};
+    ArchiveReader reader(archive_read_new());
+    if (!reader)
+        return Error{std::make_error_code(std::errc::not_enough_memory).message()};
+    return reader;
+}
 
 std::string reader_error(archive* reader, std::string_view fallback) {
     const char* text = archive_error_string(reader);
@@ -198,18 +209,19 @@ Status visit_entries(const fs::path& archive_path, job::SharedJob& job, const En
         return Error{file.error()};
     // Declared before the reader, which points at it until the reader is gone.
     ArchiveSource source{file.value()};
-    ArchiveReader reader(archive_read_new());
-    if (!reader)
-        return Error{std::make_error_code(std::errc::not_enough_memory).message()};
+    Result<ArchiveReader> made = new_reader();
+    if (!made)
+        return Error{made.error()};
+    archive* reader = made.value().get();
     // The seekable ZIP reader follows the central directory, as ZIP tools do.
-    archive_read_support_format_zip_seekable(reader.get());
-    archive_read_support_format_tar(reader.get());
-    archive_read_support_filter_xz(reader.get());
-    archive_read_set_read_callback(reader.get(), read_block);
-    archive_read_set_seek_callback(reader.get(), seek_to);
-    archive_read_set_skip_callback(reader.get(), skip_ahead);
-    archive_read_set_callback_data(reader.get(), &source);
-    return visit_open_entries(reader.get(), job, visit);
+    archive_read_support_format_zip_seekable(reader);
+    archive_read_support_format_tar(reader);
+    archive_read_support_filter_xz(reader);
+    archive_read_set_read_callback(reader, read_block);
+    archive_read_set_seek_callback(reader, seek_to);
+    archive_read_set_skip_callback(reader, skip_ahead);
+    archive_read_set_callback_data(reader, &source);
+    return visit_open_entries(reader, job, visit);
 }
 
 // The bytes of an archive that is still arriving, for the reader.
@@ -259,14 +271,15 @@ Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& 
 Status extract_arriving_entries(ArchivePipe& body, const fs::path& folder,
                                 const ArchiveTools& wanted, job::SharedJob& job) {
     ArrivingSource source{body, {}};
-    ArchiveReader reader(archive_read_new());
-    if (!reader)
-        return Error{std::make_error_code(std::errc::not_enough_memory).message()};
-    archive_read_support_format_tar(reader.get());
-    archive_read_support_filter_xz(reader.get());
-    archive_read_set_read_callback(reader.get(), read_arriving);
-    archive_read_set_callback_data(reader.get(), &source);
-    return visit_open_entries(reader.get(), job, take_wanted(folder, wanted, job));
+    Result<ArchiveReader> made = new_reader();
+    if (!made)
+        return Error{made.error()};
+    archive* reader = made.value().get();
+    archive_read_support_format_tar(reader);
+    archive_read_support_filter_xz(reader);
+    archive_read_set_read_callback(reader, read_arriving);
+    archive_read_set_callback_data(reader, &source);
+    return visit_open_entries(reader, job, take_wanted(folder, wanted, job));
 }
 
 // The entry's place below the folder it is unpacked into; nothing for a name that could reach
@@ -301,7 +314,7 @@ Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, jo
     // Only what this pass unpacks may be moved into place, never what a stopped one left.
     remove_unpacked(folder, wanted);
     // A failed or cancelled pass moves nothing into place: no half set (an ffmpeg without its
-    // ffprobe) ever counts as installed. The archive stays for the next job.
+    // ffprobe) ever counts as installed. The archive stays; an installation removes it.
     if (Status pass = extract_wanted_entries(archive_path, wanted, job); !pass) {
         remove_unpacked(folder, wanted);
         return pass;

@@ -1,4 +1,7 @@
 #include "platform/folder_picker.h"
+// Before X's headers, whose macro Status would replace the type of that name.
+#include "platform/linux/folder_portal.h"
+#include "platform/linux/library_binding.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -15,12 +18,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// GTK is set up once per process; a failure (no display to open) is final too, since GTK may not
-// be set up a second time. GTK would otherwise switch the whole process to the user's locale,
-// which changes how the C library reads and writes numbers for every other thread; only the
-// dialog's messages follow the user's language.
+// GTK is loaded when the dialog first opens: it and what it brings (GDK, Pango, Cairo, ATK...)
+// would take some 7 MiB and 30 ms before the first frame of a window that may never show it.
+// Every function this file calls, its toolkit's macros' included, is bound from it then.
+#define ZV_GTK_FUNCTIONS(X)                   \
+    X(gtk_disable_setlocale)                  \
+    X(gtk_init_check)                         \
+    X(gtk_events_pending)                     \
+    X(gtk_main_iteration)                     \
+    X(gtk_main_iteration_do)                  \
+    X(gtk_window_list_toplevels)              \
+    X(gtk_widget_get_type)                    \
+    X(gtk_widget_get_window)                  \
+    X(gtk_file_chooser_get_type)              \
+    X(gtk_file_chooser_dialog_get_type)       \
+    X(gtk_file_chooser_native_new)            \
+    X(gtk_file_chooser_set_select_multiple)   \
+    X(gtk_file_chooser_set_local_only)        \
+    X(gtk_file_chooser_set_current_folder)    \
+    X(gtk_file_chooser_get_filename)          \
+    X(gtk_native_dialog_set_modal)            \
+    X(gtk_native_dialog_show)                 \
+    X(gtk_native_dialog_destroy)              \
+    X(gdk_display_get_default)                \
+    X(gdk_display_sync)                       \
+    X(gdk_window_set_transient_for)           \
+    X(gdk_x11_display_get_type)               \
+    X(gdk_x11_display_get_xdisplay)           \
+    X(gdk_x11_window_foreign_new_for_display) \
+    X(g_type_check_instance_cast)             \
+    X(g_type_check_instance_is_a)             \
+    X(g_signal_connect_data)                  \
+    X(g_object_unref)                         \
+    X(g_list_free)                            \
+    X(g_free)                                 \
+    X(g_utf8_validate)
+ZV_GTK_FUNCTIONS(ZV_BOUND_FUNCTION)
+
+// GTK is loaded and set up once per process; a failure (no GTK, no display to open) is final
+// too, since GTK may not be set up a second time. GTK would otherwise switch the whole process to
+// the user's locale, which changes how the C library reads and writes numbers for every other
+// thread; only the dialog's messages follow the user's language.
 bool gtk_ready() {
     static const bool ready = [] {
+        if (!bind_library("libgtk-3.so.0", {ZV_GTK_FUNCTIONS(ZV_LIBRARY_SYMBOL)}))
+            return false;
         gtk_disable_setlocale();
         std::setlocale(LC_MESSAGES, "");
         return gtk_init_check(nullptr, nullptr) != FALSE;
@@ -89,6 +131,9 @@ void take_answer(GtkNativeDialog* /*dialog*/, gint response, gpointer answer) {
 }  // namespace
 
 std::optional<fs::path> pick_folder(const fs::path& start) {
+    // The desktop's own dialog where it offers one; GTK's where it does not.
+    if (const PortalChoice choice = pick_folder_through_portal(start); choice.shown)
+        return choice.folder;
     if (!gtk_ready())
         return std::nullopt;
     const std::string title(FOLDER_PICKER_TITLE);
@@ -99,7 +144,10 @@ std::optional<fs::path> pick_folder(const fs::path& start) {
     if (dialog == nullptr)
         return std::nullopt;
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    // GTK_NATIVE_DIALOG is an inline function of GTK's headers, which would call the library's
+    // own type function instead of the bound one; the dialog is a GtkNativeDialog by its type.
+    auto* native = reinterpret_cast<GtkNativeDialog*>(dialog);
+    gtk_native_dialog_set_modal(native, TRUE);
     gtk_file_chooser_set_select_multiple(chooser, FALSE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     if (usable_start(start))
@@ -109,7 +157,7 @@ std::optional<fs::path> pick_folder(const fs::path& start) {
     // is shown.
     Answer answer;
     g_signal_connect(dialog, "response", G_CALLBACK(take_answer), &answer);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    gtk_native_dialog_show(native);
     attach_to(owner);
     while (!answer.given)
         gtk_main_iteration();
@@ -120,7 +168,7 @@ std::optional<fs::path> pick_folder(const fs::path& start) {
             g_free(name);
         }
     }
-    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(dialog));
+    gtk_native_dialog_destroy(native);
     g_object_unref(dialog);
     settle();
     return chosen;

@@ -2,13 +2,37 @@
 
 #include <openssl/evp.h>
 
+#include "platform/linux/library_binding.h"
+
 namespace zv::platform {
+namespace {
+
+// libcrypto is loaded by the first digest, so that a window that never checks a download never
+// maps it; every function below is bound then.
+#define ZV_LIBCRYPTO_FUNCTIONS(X) \
+    X(EVP_MD_CTX_new)             \
+    X(EVP_MD_CTX_free)            \
+    X(EVP_sha256)                 \
+    X(EVP_DigestInit_ex)          \
+    X(EVP_DigestUpdate)           \
+    X(EVP_DigestFinal_ex)
+ZV_LIBCRYPTO_FUNCTIONS(ZV_BOUND_FUNCTION)
+
+bool libcrypto_loaded() {
+    static const bool bound =
+        bind_library("libcrypto.so.3", {ZV_LIBCRYPTO_FUNCTIONS(ZV_LIBRARY_SYMBOL)}).ok();
+    return bound;
+}
+
+}  // namespace
 
 struct Sha256::State {
     struct ContextDeleter {
         void operator()(EVP_MD_CTX* context) const noexcept { EVP_MD_CTX_free(context); }
     };
-    std::unique_ptr<EVP_MD_CTX, ContextDeleter> context{EVP_MD_CTX_new()};
+    // Nothing without the library, which fails the digest.
+    std::unique_ptr<EVP_MD_CTX, ContextDeleter> context{libcrypto_loaded() ? EVP_MD_CTX_new()
+                                                                           : nullptr};
 };
 
 Sha256::Sha256() : state_(std::make_unique<State>()) {

@@ -36,7 +36,7 @@ TEST(FallbackGlyphs, TitlesInEveryScriptAreDrawnAfterTheAtlasTakesTheirCharacter
         "שיר השירים",              // Hebrew, shown in its logical order
         "أغنية عربية",             // Arabic, likewise
         "เพลงไทย",                 // Thai
-        "Ελληνικά και кириллица",  // already in the body font
+        "Ελληνικά και кириллица",  // Departure Mono's own, beyond the first atlas
     };
     for (const std::string& title : titles) {
         SCOPED_TRACE(title);
@@ -44,10 +44,11 @@ TEST(FallbackGlyphs, TitlesInEveryScriptAreDrawnAfterTheAtlasTakesTheirCharacter
         driver.open_the_row();
         driver.app.status = job::Running{};
         driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
-        const bool new_characters = !title.starts_with("Ελ");
         title_line(driver);
+        // The frame drew boxes for the characters to come: the window shows no such frame.
+        EXPECT_TRUE(driver.app.glyphs.pending());
         EXPECT_EQ(driver.again, true);
-        EXPECT_EQ(driver.app.refresh_fonts(driver.screen.io()), new_characters);
+        EXPECT_TRUE(driver.app.refresh_fonts(driver.screen.io()));
         driver.screen.reload_atlas();
         // The reader of drawn texts puts a space in every wide gap, and these glyphs are wider
         // than the monospaced advance: the characters are compared without the spaces.
@@ -62,6 +63,11 @@ TEST(FallbackGlyphs, TitlesInEveryScriptAreDrawnAfterTheAtlasTakesTheirCharacter
             unsigned int c = 0;
             at += ImTextCharFromUtf8(&c, at, nullptr);
             EXPECT_NE(body.FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << c;
+        }
+        // Greek and Cyrillic come from Departure Mono, at its monospaced advance.
+        if (title.starts_with("Ελ")) {
+            EXPECT_EQ(body.FindGlyphNoFallback(0x043A)->AdvanceX,
+                      body.FindGlyphNoFallback('A')->AdvanceX);
         }
         EXPECT_FALSE(driver.app.refresh_fonts(driver.screen.io()));  // nothing new any more
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "support/gui/linux/program_window.h"
 #include "support/linux/browser_profile.h"
 #include "support/job_harness.h"
+#include "support/linux/mapped_libraries.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/small_volume.h"
 #include "support/media_server.h"
@@ -565,9 +567,16 @@ TEST_F(RealProgram, AtItsNarrowestALongFolderLeavesRoomForItsAction) {
 
 // "[CHANGER]" opens the folder dialog titled in French and belonging to the program's window,
 // which GTK does not know as one of its own; Escape closes it.
+// The first screen maps only what it draws with: the dialog's toolkit comes with the dialog, and
+// the downloads' libraries with the first download that needs them.
 TEST_F(RealProgram, TheFolderDialogBelongsToTheWindow) {
     start();
     ASSERT_TRUE(window_);
+    const std::set<std::string> at_start =
+        test::mapped_libraries(static_cast<int>(program_->pid()));
+    ASSERT_TRUE(test::maps(at_start, "libglfw.so")) << "the program's maps were not read";
+    for (const char* library : {"libgtk-3.so", "libcurl.so", "libarchive.so", "libcrypto.so"})
+        EXPECT_FALSE(test::maps(at_start, library)) << library << " is mapped at the start";
     test::AppDriver driver(out_, job::OutputFormat::Mp4, {980.0f, 620.0f});
     driver.open_the_row();
     const auto action = driver.text_starting(driver.frame(), 13, "[CHANGER]");
@@ -582,6 +591,8 @@ TEST_F(RealProgram, TheFolderDialogBelongsToTheWindow) {
     std::string shown;
     ASSERT_TRUE(test::eventually([&] { return !(shown = dialog()).empty(); }, 60s))
         << "no dialog titled CHOISIR LE DOSSIER";
+    EXPECT_TRUE(
+        test::maps(test::mapped_libraries(static_cast<int>(program_->pid())), "libgtk-3.so"));
     const test::ToolRun owner = display_.run({"xprop", "-id", shown, "WM_TRANSIENT_FOR"});
     // Closed before anything is checked: the program waits in the dialog until then.
     xdotool({"windowfocus", "--sync", shown, "key", "Escape"});

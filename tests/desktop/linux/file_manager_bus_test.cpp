@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/linux/bus_service.h"
 #include "platform/file_manager.h"
 #include "platform/process.h"
 #include "support/child_output.h"
 #include "support/fake_tool.h"
+#include "support/linux/private_bus.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -21,60 +23,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A session bus of the test's own with the usual session policy but no services to activate, so
-// a name nobody owns fails at once.
-class PrivateBus {
-  public:
-    explicit PrivateBus(const fs::path& folder) {
-        const fs::path config = folder / "bus.conf";
-        test::write_file(config,
-                         "<busconfig><type>session</type><listen>unix:dir=" + folder.string() +
-                             "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                             "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                             "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-                             "</policy></busconfig>");
-        auto daemon = ChildProcess::start(Command{
-            "/usr/bin/dbus-daemon",
-            {"--config-file=" + config.string(), "--nofork", "--nopidfile", "--print-address=1"},
-            {}});
-        if (!daemon)
-            throw std::runtime_error("cannot start dbus-daemon: " + daemon.error());
-        daemon_ = std::move(daemon).value();
-        address_ = test::read_line(daemon_->take_stdout());
-        if (address_.empty())
-            throw std::runtime_error("dbus-daemon gave no address");
-    }
-    ~PrivateBus() { (void)daemon_->stop(); }
-    const std::string& address() const { return address_; }
-
-  private:
-    std::optional<ChildProcess> daemon_;
-    std::string address_;
-};
-
 struct ShowItemsCall {
     std::vector<std::string> uris;
     std::string startup_id;
 };
 
-// Owns org.freedesktop.FileManager1 on the bus and records every ShowItems call, on a thread
-// with its own GLib main loop.
+// Owns org.freedesktop.FileManager1 on the bus and records every ShowItems call.
 class FakeFileManager {
   public:
-    explicit FakeFileManager(const std::string& address) {
-        std::promise<std::string> started;
-        auto outcome = started.get_future();
-        thread_ = std::thread([this, address, &started] { serve(address, started); });
-        const std::string error = outcome.get();
-        if (!error.empty()) {
-            thread_.join();
-            throw std::runtime_error(error);
-        }
-    }
-    ~FakeFileManager() {
-        g_main_loop_quit(loop_);
-        thread_.join();
-    }
+    explicit FakeFileManager(const std::string& address)
+        : service_(address, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                   kInterface, kVtable, this) {}
     std::vector<ShowItemsCall> calls() {
         std::lock_guard lock(mutex_);
         return calls_;
@@ -106,55 +65,11 @@ class FakeFileManager {
         }
         g_dbus_method_invocation_return_value(invocation, nullptr);
     }
+    static constexpr GDBusInterfaceVTable kVtable = {on_call, nullptr, nullptr, {}};
 
-    void serve(const std::string& address, std::promise<std::string>& started) {
-        GMainContext* context = g_main_context_new();
-        g_main_context_push_thread_default(context);
-        loop_ = g_main_loop_new(context, FALSE);
-        GError* error = nullptr;
-        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, &error);
-        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        guint object = 0;
-        if (connection != nullptr) {
-            static const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
-            object = g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1",
-                                                       node->interfaces[0], &vtable, this, nullptr,
-                                                       &error);
-        }
-        if (object != 0) {
-            // 4: fail rather than wait in the queue for the name.
-            GVariant* reply = g_dbus_connection_call_sync(
-                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
-                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-            if (reply != nullptr)
-                g_variant_unref(reply);
-        }
-        started.set_value(error == nullptr ? "" : error->message);
-        if (error == nullptr)
-            g_main_loop_run(loop_);
-        if (error != nullptr)
-            g_error_free(error);
-        if (object != 0)
-            g_dbus_connection_unregister_object(connection, object);
-        if (connection != nullptr) {
-            g_dbus_connection_close_sync(connection, nullptr, nullptr);
-            g_object_unref(connection);
-        }
-        g_dbus_node_info_unref(node);
-        g_main_loop_unref(loop_);
-        g_main_context_pop_thread_default(context);
-        g_main_context_unref(context);
-    }
-
-    std::thread thread_;
-    GMainLoop* loop_ = nullptr;
     std::mutex mutex_;
     std::vector<ShowItemsCall> calls_;
+    test::BusService service_;  // last: it calls on_call until it goes
 };
 
 std::string path_of_uri(const std::string& uri) {
@@ -180,7 +95,7 @@ class ShowResultOverTheBus : public ::testing::TestWithParam<const char*> {
     fs::path opened() const { return root_ / "xdg-open.args"; }
 
     test::TempDir root_;
-    PrivateBus bus_{root_.path()};
+    test::PrivateBus bus_{root_.path()};
     test::ScopedEnv env_;
 };
 
