@@ -3,10 +3,17 @@
 // ffmpeg) against the wall time.
 //
 //   run_job_cli LINK FOLDER FORMAT            run the job; exit 0 when it ends Done
+//   run_job_cli --watch N LINK FOLDER FORMAT  the same, printing every N seconds what the panel
+//                                             shows: the line above the bar, the percentage
+//                                             ("···" while indeterminate), the line below it
 //   run_job_cli --command LINK FOLDER FORMAT  print the yt-dlp command line it would run, one
 //                                             argument per line, program first
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -25,8 +32,21 @@ double own_cpu_ms() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: run_job_cli [--command] LINK FOLDER mp4|mp3|wav\n");
+    std::fprintf(stderr, "usage: run_job_cli [--command | --watch N] LINK FOLDER mp4|mp3|wav\n");
     return 2;
+}
+
+// The panel's three texts of a running job, from the record alone (the bar's percentage without
+// the screen's smoothing).
+void print_panel(double seconds, const zv::job::JobState& s) {
+    char percent[8] = "\u00B7\u00B7\u00B7";
+    if (!s.indeterminate)
+        std::snprintf(percent, sizeof percent, "%03d%%",
+                      static_cast<int>(std::round(100.0 * std::clamp(s.progress, 0.0f, 1.0f))));
+    const std::string below = s.detail.empty() ? s.stage : s.stage + " \u00B7 " + s.detail;
+    std::printf("%5.0f s | %-24s | %s | %s\n", seconds,
+                (s.video_title.empty() ? s.stage : s.video_title).c_str(), percent, below.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -38,6 +58,13 @@ int main(int argc, char** argv) {
     const bool print_command = argc > 1 && std::string_view(argv[1]) == "--command";
     if (print_command)
         ++first;
+    double watch_every = 0.0;
+    if (argc > 2 && std::string_view(argv[1]) == "--watch") {
+        watch_every = std::atof(argv[2]);
+        if (!(watch_every > 0.0))
+            return usage();
+        first += 2;
+    }
     if (argc - first != 3)
         return usage();
     const auto format = job::format_from_word(argv[first + 2]);
@@ -63,7 +90,22 @@ int main(int argc, char** argv) {
     job::JobRequest request{job::split_links(argv[first]), argv[first + 1], *format,
                             job::make_shared_job()};
     job::SharedJobHandle record = request.job;
-    job::run_job(std::move(request));
+    if (watch_every > 0.0) {
+        std::thread worker([request = std::move(request)]() mutable {
+            job::run_job(std::move(request));
+        });
+        const auto every = std::chrono::duration<double>(watch_every);
+        for (auto next = started + every;; next += every) {
+            std::this_thread::sleep_until(next);
+            const job::JobState state = record->snapshot();
+            if (state.outcome)
+                break;
+            print_panel(std::chrono::duration<double>(next - started).count(), state);
+        }
+        worker.join();
+    } else {
+        job::run_job(std::move(request));
+    }
     const double wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();

@@ -75,6 +75,12 @@ void DownloaderApp::pick_folder() {
     }
 }
 
+// The whole error, not only what the screen had room for, for a search or a report.
+void DownloaderApp::copy_error(const job::Failed& failed, double now) {
+    ImGui::SetClipboardText(ui::error_copy_text(failed).c_str());
+    error_copied_at = now;
+}
+
 void DownloaderApp::toggle_menu(double now, bool by_keyboard) {
     format_menu_open = !format_menu_open;
     format_menu_toggled_at = now;
@@ -161,6 +167,7 @@ struct DownloaderApp::Frame {
     ui::FocusKeys keys{};
     ui::FocusTargets targets{};
     ui::FieldFocus field_focus = ui::FieldFocus::Keep;
+    ui::FieldCursor field_cursor = ui::FieldCursor::Keep;
     bool menu_had_keys = false;  // the menu was open when the keys were read: they are its
     bool menu_toggled = false;   // the format button opened or closed the menu in this frame
     bool moving = false;         // something on screen moves: the next frame is wanted at once
@@ -175,7 +182,18 @@ void DownloaderApp::read_keys(Frame& current) {
                          current.layout.revealed && current.mode != ui::ButtonMode::Cancelling,
                          open_shown, !current.running};
     current.targets.retry = retry_shown;
+    current.targets.error = error_shown;
     current.field_focus = move_focus(current.keys, current.targets);
+    // The field holds the keyboard from the start and again after a job, until a Tab moves it.
+    if (current.keys.tab)
+        ready_field.let_go();
+    const ui::FieldRequest ready =
+        ready_field.before_row(current.layout.revealed, current.running, field_had_focus, url);
+    if (ready.take) {
+        current.field_focus = ui::FieldFocus::Take;
+        focus = ui::Focus::Link;
+    }
+    current.field_cursor = ready.cursor;
     current.menu_had_keys = format_menu_open;
 }
 
@@ -188,7 +206,8 @@ bool DownloaderApp::activated(const Frame& current, ui::Focus control) const {
 void DownloaderApp::draw_input_row(Frame& current) {
     const ui::Painter row = current.area.main().clipped(ui::reveal_clip(current.layout));
     const ui::LinkFieldResult field =
-        ui::draw_link_field(row, current.layout, url, current.running, current.field_focus);
+        ui::draw_link_field(row, current.layout, url, current.running, current.field_focus,
+                            current.field_cursor);
     follow_the_field(field.focused);
     if (field.enter && !current.running)
         start_job(current.now);
@@ -212,7 +231,7 @@ void DownloaderApp::draw_input_row(Frame& current) {
                       ui::shake_running(current.now, error_flash_at);
 }
 
-// The job panel and its two actions. Returns the copy of the job record it drew from.
+// The job panel, its two actions and the copy of its error line. Returns the copy of the job record it drew from.
 job::JobState DownloaderApp::draw_panel(Frame& current) {
     // The panel reads the job record only through this copy, made after any start above.
     job::JobState snapshot = job->snapshot();
@@ -220,7 +239,8 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
                       {shown_progress, celebrated, particles, random});
     const ui::PanelResult panel = ui::draw_job_panel(
         current.area.main(), current.layout, current.now, status, status_since, snapshot,
-        shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry);
+        shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry,
+        focus == ui::Focus::Error, error_copied_at);
     current.moving |= panel.animating;
     const bool open =
         panel.open_clicked || (panel.open_shown && activated(current, ui::Focus::Open));
@@ -233,6 +253,11 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
     retry_shown = panel.retry_shown;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
         retry_with_cookies(failed->cookies_browser, failed->resume_from, current.now);
+    const bool copy =
+        panel.error_clicked || (panel.error_shown && activated(current, ui::Focus::Error));
+    error_shown = panel.error_shown;
+    if (const auto* failed = std::get_if<job::Failed>(&status); failed && copy)
+        copy_error(*failed, current.now);
     return snapshot;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/keyboard_focus.h"
 #include "ui/linear_animation.h"
 #include "ui/particle.h"
+#include "ui/ready_field.h"
 
 namespace zv::app {
 
@@ -63,8 +64,11 @@ class DownloaderApp {
     bool field_had_focus = false;       // the link field had the keyboard in the last frame
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
     bool retry_shown = false;           // the last frame showed the retry with cookies
+    bool error_shown = false;           // the last frame showed an error line
+    double error_copied_at = -10.0;     // frame time the error line was last copied
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
+    ui::ReadyField ready_field;         // the link field's keyboard at the start and after a job
     // What the window shows of the job outside the screen, as of the last frame, and whether a
     // job ended in that frame.
     JobSignals signals = job_signals(job::Idle{}, 0.0f, false);
@@ -88,6 +92,7 @@ class DownloaderApp {
     void update_status(double now);
     void retry_with_cookies(std::string_view browser, unsigned first_video, double now);
     void pick_folder();
+    void copy_error(const job::Failed& failed, double now);
     void toggle_menu(double now, bool by_keyboard);
     // Moves the focus on a Tab; what the link field must do about it.
     ui::FieldFocus move_focus(const ui::FocusKeys& keys, const ui::FocusTargets& targets);

@@ -35,6 +35,10 @@ constexpr std::string_view kAnalysisStage = "ANALYSE DU LIEN";
 
 // yt-dlp prints no progress while a download gets no data; this much silence shows as a stall.
 constexpr std::chrono::seconds kStallAfter{3};
+// ffmpeg writes its progress every half second; the worker reads it as often.
+constexpr std::chrono::milliseconds kConversionPoll{500};
+// The file ffmpeg's conversion writes its progress into, in the job's scratch folder.
+constexpr std::string_view kConversionProgressName = "conversion-progress.txt";
 
 Failure cancelled() {
     return Failure{std::string(CANCEL_MARKER)};
@@ -61,11 +65,6 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
-// Handles the child's lines until the queue closes, or until the child has exited and its pipes
-// stayed open past their grace (see ChildExitWatch). The wait for a line is timed only while a
-// download runs, and wakes only when yt-dlp has been silent that long, to show the stall, or
-// where the child's exit sets a deadline. In a list, each file is put in place as it is
-// reported, and a failure that would fail every video ends the child (in `list_end`).
 // Puts a list's file in place, or names why the list must end.
 std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolders& folders,
                                            VideoList& list, SharedJob& job) {
@@ -84,18 +83,30 @@ std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolder
     return ClassifiedError{ErrorCause::Other, std::get<Failure>(placed).message};
 }
 
+// Handles the child's lines until the queue closes, or until the child has exited and its pipes
+// stayed open past their grace (see ChildExitWatch). The wait for a line is timed only while a
+// download runs, and wakes only when yt-dlp has been silent that long, to show the stall, or
+// where the child's exit sets a deadline; after the last stream of a video, it wakes to read
+// ffmpeg's progress from `conversion_file`. In a list, each file is put in place as it is
+// reported, and a failure that would fail every video ends the child (in `list_end`).
 LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
                         ChildExitWatch& exit_watch, std::uint32_t pid, const ThreadLauncher& launch,
                         const JobFolders& folders, VideoList& list,
-                        std::optional<ClassifiedError>& list_end) {
+                        std::optional<ClassifiedError>& list_end,
+                        const std::filesystem::path& conversion_file) {
+    using Clock = std::chrono::steady_clock;
     LineState state;
     unsigned long progress_lines = 0;
-    std::optional<std::chrono::steady_clock::time_point> stall_at;
+    unsigned long plans = 0;
+    std::optional<Clock::time_point> stall_at;
+    std::optional<Clock::time_point> conversion_at;
+    const auto earliest = [](std::optional<Clock::time_point> a,
+                             std::optional<Clock::time_point> b) {
+        return a && (!b || *a < *b) ? a : b;
+    };
     while (true) {
         const auto exit_deadline = exit_watch.deadline();
-        auto wake_at = stall_at;
-        if (exit_deadline && (!wake_at || *exit_deadline < *wake_at))
-            wake_at = exit_deadline;
+        const auto wake_at = earliest(earliest(stall_at, conversion_at), exit_deadline);
         LineConsumer::Received next = consumer.receive_until(wake_at);
         if (next.closed)
             return state;
@@ -104,13 +115,21 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
             continue;
         }
         if (!next.line) {
-            if (exit_deadline && std::chrono::steady_clock::now() >= *exit_deadline) {
+            const Clock::time_point now = Clock::now();
+            if (exit_deadline && now >= *exit_deadline) {
                 if (!exit_watch.deadline_passed())
                     return state;
                 continue;
             }
-            show_stalled_download(state, job);
-            stall_at.reset();
+            if (conversion_at && now >= *conversion_at) {
+                if (const auto reading = read_conversion_progress(conversion_file))
+                    show_conversion(*reading, state, job);
+                conversion_at = now + kConversionPoll;
+            }
+            if (stall_at && now >= *stall_at) {
+                show_stalled_download(state, job);
+                stall_at.reset();
+            }
             continue;
         }
         handle_output_line(*next.line, format, state, job);
@@ -120,11 +139,20 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
             if (list_end)
                 end_tree_on_a_thread(pid, launch);
         }
+        if (state.plans != plans) {
+            // A new video: what an earlier conversion wrote is no reading of this one.
+            plans = state.plans;
+            std::error_code ignored;
+            std::filesystem::remove(conversion_file, ignored);
+        }
         if (state.progress_lines != progress_lines) {
             progress_lines = state.progress_lines;
             stall_at.reset();
             if (state.downloading)
-                stall_at = std::chrono::steady_clock::now() + kStallAfter;
+                stall_at = Clock::now() + kStallAfter;
+            conversion_at.reset();
+            if (state.awaiting_conversion)
+                conversion_at = Clock::now() + kConversionPoll;
         }
     }
 }
@@ -143,6 +171,8 @@ JobOutcome list_outcome(const VideoList& list, const std::optional<ClassifiedErr
     cause = end->cause;
     Failure failure{cause == ErrorCause::DiskFull ? scratch_disk_full_message(folders)
                                                   : std::move(end->message)};
+    if (cause != ErrorCause::DiskFull)
+        failure.whole_text = std::move(end->whole_line);
     failure.resume_from = list.resume_from();
     return failure;
 }
@@ -251,11 +281,13 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         playlist_from = 1;
     }
     const std::optional<std::string> proxy = tools::ytdlp_proxy_for(links.front());
+    const std::filesystem::path conversion_file =
+        folders.parts.parent_path() / kConversionProgressName;
     platform::Command command = build_ytdlp_command(
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
         links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt,
-        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt);
+        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file);
     add_list_arguments(command, links.subspan(1), playlist_from);
     tools::hand_tools_to(command, tools);
     auto started = platform::ChildProcess::start(command);
@@ -286,7 +318,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                    request.format);
     std::optional<ClassifiedError> list_end;
     LineState state = receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(),
-                                    options.launch, folders, list, list_end);
+                                    options.launch, folders, list, list_end, conversion_file);
 
     auto code = child.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).
@@ -306,7 +338,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         cause = error.cause;
         if (cause == ErrorCause::DiskFull)
             error.message = scratch_disk_full_message(folders);
-        return Failure{std::move(error.message)};
+        return Failure{std::move(error.message), {}, std::move(error.whole_line)};
     }
     return place_finished_file(state.final_path, folders, job);
 }

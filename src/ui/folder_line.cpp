@@ -63,7 +63,8 @@ bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, cons
         FOLDER_ACTION_MARGIN,
         CHANGE_FOLDER_TEXT,
         BOTTOM_LINE_SIZE,
-        Ink,
+        // Flat and Muted like the format button while a job runs: it changes nothing then.
+        running ? Muted : Ink,
         !running,
         focused};
     return draw_text_action(painter, action);

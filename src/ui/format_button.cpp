@@ -21,8 +21,10 @@ bool draw_format_button(const Painter& row, const ScreenLayout& layout, std::str
 
     fill_rect(row, button, menu_open ? Ink : Paper);
     inset_frame(row, button, focused ? 2.0f : 1.0f);
-    if (focused && menu_open)
-        inset_frame(row, button.grown(-3.0f), 2.0f, Paper);  // the open button is Ink itself
+    // The focus shows inside the button too: its outer edge alone would merge with the black
+    // download button beside it.
+    if (focused)
+        inset_frame(row, button.grown(-3.0f), 2.0f, menu_open ? Paper : Ink);
     const ImU32 colour = menu_open ? Paper : (running ? Muted : Ink);
     const float middle_y = row_middle(layout);
     draw_text(row, ImVec2(button.left + 22.0f, middle_y), Anchor::LeftCentre, label, Face::Body,

@@ -47,6 +47,9 @@ std::string percent_text(float shown_progress, bool indeterminate) {
 std::string second_line_text(const job::JobState& snapshot) {
     if (snapshot.cancel_requested)
         return std::string(CANCELLING_TEXT);
+    // Without a title, a single video's line above the bar names the step already.
+    if (snapshot.list_index == 0 && snapshot.video_title.empty())
+        return snapshot.detail;
     std::string line = snapshot.stage;
     // In a list the title of the video being fetched comes here, the list's own above the bar.
     for (const std::string* part :
@@ -72,6 +75,10 @@ std::string done_line_text(const job::Done& done, const job::JobState& snapshot)
 
 std::string error_line_text(const job::Failed& failed) {
     return "ERREUR  " + failed.message;
+}
+
+std::string error_copy_text(const job::Failed& failed) {
+    return failed.whole_text.empty() ? failed.message : failed.whole_text;
 }
 
 namespace {
@@ -103,32 +110,45 @@ void draw_notice(const PanelFrame& frame, std::string_view text, float opacity) 
               text, Face::Body, PANEL_LINE_SIZE, faded_ink(opacity));
 }
 
-// A text action centred on the line of the open-folder action.
+// A text action centred on the line at `y`, in letters of `size`.
 bool draw_centred_action(const PanelFrame& frame, const char* id, std::string_view text,
-                         float opacity, bool focused) {
-    const ImVec2 size = measure_text(frame.painter.fonts(), text, Face::Body, OPEN_ACTION_SIZE);
-    const TextAction action{
-        id,
-        ImVec2(frame.layout.row_mid - size.x / 2.0f, frame.geometry.open_y - size.y / 2.0f),
-        OPEN_ACTION_MARGIN,
-        text,
-        OPEN_ACTION_SIZE,
-        faded_ink(opacity),
-        true,
-        focused};
+                         float opacity, bool focused, float y, int size) {
+    const ImVec2 extent = measure_text(frame.painter.fonts(), text, Face::Body, size);
+    const TextAction action{id,
+                            ImVec2(frame.layout.row_mid - extent.x / 2.0f, y - extent.y / 2.0f),
+                            OPEN_ACTION_MARGIN,
+                            text,
+                            size,
+                            faded_ink(opacity),
+                            true,
+                            focused};
     return draw_text_action(frame.painter, action);
 }
 
-PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, bool retry_focused) {
+// A text action centred on the line of the open-folder action.
+bool draw_centred_action(const PanelFrame& frame, const char* id, std::string_view text,
+                         float opacity, bool focused) {
+    return draw_centred_action(frame, id, text, opacity, focused, frame.geometry.open_y,
+                               OPEN_ACTION_SIZE);
+}
+
+PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, double copied_at,
+                        bool retry_focused, bool error_focused) {
     PanelResult result;
     const float opacity = stepped_fade(frame.now, frame.since, NOTICE_FADE);
-    // The record keeps the whole message; the screen shows what fits between its margins.
+    // The record keeps the whole message; the screen shows what fits between its margins, and a
+    // click on the line copies all of it.
     const auto width = [&](std::string_view text) {
         return measure_text(frame.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
     };
-    draw_notice(frame, fit_end(error_line_text(failed), frame.layout.screen.width() - 64.0f, width),
-                opacity);
-    result.animating = opacity < 1.0f;
+    const bool copied = copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
+    const std::string line =
+        copied ? std::string(COPIED_TEXT)
+               : fit_end(error_line_text(failed), frame.layout.screen.width() - 64.0f, width);
+    result.error_clicked = draw_centred_action(frame, "error", line, opacity, error_focused,
+                                               frame.geometry.notice_y, PANEL_LINE_SIZE);
+    result.error_shown = true;
+    result.animating = opacity < 1.0f || copied;
     if (const auto browser = job::cookie_browser_named(failed.cookies_browser)) {
         result.retry_clicked = draw_centred_action(frame, "retry", job::cookie_retry_text(*browser),
                                                    opacity, retry_focused);
@@ -181,7 +201,7 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
                            const job::JobStatus& status, double since,
                            const job::JobState& snapshot, float shown_progress, bool open_focused,
-                           bool retry_focused) {
+                           bool retry_focused, bool error_focused, double error_copied_at) {
     const PanelFrame frame{painter, layout, panel_geometry(layout), now, since};
     PanelResult result;
     if (job::is_running(status)) {
@@ -189,7 +209,7 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
         result = draw_done(frame, *done, snapshot, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
-        result = draw_failed(frame, *failed, retry_focused);
+        result = draw_failed(frame, *failed, error_copied_at, retry_focused, error_focused);
     } else if (std::holds_alternative<job::Cancelled>(status) && !cancel_notice_over(now, since)) {
         const double fade_start = since + CANCEL_NOTICE - 0.4;
         draw_notice(frame, CANCEL_TEXT, 1.0f - stepped_fade(now, fade_start, 0.4));

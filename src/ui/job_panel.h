@@ -39,6 +39,8 @@ struct PanelResult {
     bool open_shown = false;     // "[OUVRIR LE DOSSIER]" is on screen and usable
     bool retry_clicked = false;  // the retry with the browser's cookies was clicked
     bool retry_shown = false;    // that retry is on screen and usable
+    bool error_clicked = false;  // the error line was clicked: its whole text is to be copied
+    bool error_shown = false;    // the error line is on screen and usable
 };
 
 // The line above the bar: the video's title cut to 54 characters, or the step before it is known;
@@ -48,8 +50,9 @@ std::string first_line_text(const job::JobState& snapshot);
 // "007%", "042%", "100%".
 std::string percent_text(float shown_progress, bool indeterminate);
 // The line below the bar: "{step} · {detail}", or the step alone without a detail; in a list
-// "{step} · {video's title} · {detail}"; once a cancel was asked for, "ANNULATION…" until the
-// job's processes have ended.
+// "{step} · {video's title} · {detail}"; the detail alone (or nothing) while the line above
+// shows the step of a single video for want of its title; once a cancel was asked for,
+// "ANNULATION…" until the job's processes have ended.
 std::string second_line_text(const job::JobState& snapshot);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
 // characters; a cut file name keeps its extension. For a list, its count: "TERMINÉ  11 / 12
@@ -60,6 +63,13 @@ std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
 inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
+// Shown in the error line's place for a moment once the whole error is on the clipboard.
+inline constexpr std::string_view COPIED_TEXT = "COPI\u00C9";
+inline constexpr double COPIED_NOTICE = 1.2;
+
+// What copying the error line gives: the whole message, or yt-dlp's own whole line when the
+// message is its words.
+std::string error_copy_text(const job::Failed& failed);
 
 // Interface thread, in the frame's update, after the outcome was taken and the snapshot made and
 // before the panel is drawn, at frame time `now`; `dt` is the frame step, already capped. Moves
@@ -73,11 +83,14 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
 // count from; `shown_progress` is the bar's shown fraction. Changes nothing but the drawing.
 // `open_focused`: the open-folder action has the keyboard focus; `retry_focused`: the retry under
 // an error line has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC
-// LES COOKIES DE ...]" where the open-folder action of a finished job stands.
+// LES COOKIES DE ...]" where the open-folder action of a finished job stands. The error line
+// itself can be clicked (`error_focused`: it has the keyboard focus), and shows "COPIÉ" for a
+// moment after `error_copied_at` (the frame time of the last copy; one before `since`: none).
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
                            const job::JobStatus& status, double since,
                            const job::JobState& snapshot, float shown_progress, bool open_focused,
-                           bool retry_focused = false);
+                           bool retry_focused = false, bool error_focused = false,
+                           double error_copied_at = -1.0);
 
 // Whether the cancellation notice that began at `since` is over at `now`: then the interface's
 // update leaves Cancelled for Idle, and the panel is empty again.

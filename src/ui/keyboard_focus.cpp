@@ -5,8 +5,9 @@
 namespace zv::ui {
 namespace {
 
-constexpr std::array<Focus, 6> kOrder = {Focus::Link, Focus::Format, Focus::Button,
-                                         Focus::Open, Focus::Retry,  Focus::Change};
+constexpr std::array<Focus, 7> kOrder = {Focus::Link,  Focus::Format, Focus::Button,
+                                         Focus::Error, Focus::Open,   Focus::Retry,
+                                         Focus::Change};
 
 bool pressed(ImGuiKey key) {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false);
@@ -28,6 +29,8 @@ bool FocusTargets::has(Focus focus) const {
             return change;
         case Focus::Retry:
             return retry;
+        case Focus::Error:
+            return error;
         case Focus::None:
             break;
     }

@@ -6,9 +6,10 @@
 
 namespace zv::ui {
 
-// In screen order: the row left to right, then the panel's action (the open-folder action of a
-// finished job, or the retry with cookies under an error line), then the folder line's.
-enum class Focus { None, Link, Format, Button, Open, Retry, Change };
+// In screen order: the row left to right, then the panel's error line and action (the
+// open-folder action of a finished job, or the retry with cookies under an error line), then
+// the folder line's.
+enum class Focus { None, Link, Format, Button, Open, Retry, Change, Error };
 
 // What the focus asks of the link field, which keeps the toolkit's own keyboard focus.
 enum class FieldFocus { Keep, Take, Drop };
@@ -21,6 +22,7 @@ struct FocusTargets {
     bool open = false;
     bool change = false;
     bool retry = false;
+    bool error = false;
 
     bool has(Focus focus) const;
 };

@@ -117,7 +117,7 @@ struct FieldState {
 // The text field itself: no frame, background or margin of its own, its text vertically centred
 // in its rectangle, the hint in Muted while it is empty.
 FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bool running,
-                      FieldFocus focus) {
+                      FieldFocus focus, FieldCursor cursor) {
     ImFont* font = row.fonts().font(Face::Body, ROW_LABEL_SIZE);
     if (font == nullptr)
         font = ImGui::GetFont();
@@ -143,9 +143,18 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
     // focus, which would throw away a pasted link; on this screen Escape only closes the menu.
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const std::string before_escape = escape ? url : std::string();
+    // While it has the keyboard the toolkit's field edits a copy of its own and writes it back
+    // every frame; a link changed from outside meanwhile wins, and the field lets go of the
+    // keyboard (it shows the new text from this frame on).
+    const ImGuiID id = ImGui::GetID("##url");
+    if (const ImGuiInputTextState* edit = ImGui::GetInputTextState(id);
+        edit != nullptr && ImGui::GetActiveID() == id && edit->TextAIsValid &&
+        url != std::string_view(edit->TextA.Data, static_cast<std::size_t>(edit->CurLenA))) {
+        ImGui::ClearActiveID();
+    }
     if (focus == FieldFocus::Take)
         ImGui::SetKeyboardFocusHere();
-    else if (focus == FieldFocus::Drop && ImGui::GetActiveID() == ImGui::GetID("##url"))
+    else if (focus == FieldFocus::Drop && ImGui::GetActiveID() == id)
         ImGui::ClearActiveID();
     ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
     {
@@ -162,6 +171,15 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
         url = before_escape;
     FieldState state;
     state.focused = ImGui::IsItemActive();
+    if (ImGuiInputTextState* edit = ImGui::GetInputTextState(ImGui::GetItemID());
+        state.focused && edit != nullptr && cursor != FieldCursor::Keep) {
+        if (cursor == FieldCursor::SelectAll) {
+            edit->SelectAll();
+        } else {
+            edit->Stb.cursor = edit->CurLenW;
+            edit->ClearSelection();
+        }
+    }
     state.gave_up_focus_on_enter = ImGui::IsItemDeactivated() && enter_pressed();
     if (state.focused)
         finish_field_look(row, rect, url, *font);
@@ -176,7 +194,7 @@ FieldState text_field(const Painter& row, const Rect& rect, std::string& url, bo
 }  // namespace
 
 LinkFieldResult draw_link_field(const Painter& row, const ScreenLayout& layout, std::string& url,
-                                bool running, FieldFocus focus) {
+                                bool running, FieldFocus focus, FieldCursor cursor) {
     FieldState field;
     if (layout.revealed) {
         const Rect& box = layout.link_box;
@@ -188,7 +206,7 @@ LinkFieldResult draw_link_field(const Painter& row, const ScreenLayout& layout, 
             request_pointer(PointerShape::Text);
         if (clicked)
             ImGui::SetKeyboardFocusHere();  // the field takes it from the next frame on
-        field = text_field(row, link_field_rect(layout), url, running, focus);
+        field = text_field(row, link_field_rect(layout), url, running, focus, cursor);
     }
     inset_frame(row, layout.link_box, field.focused ? 2.0f : 1.0f);
     return {field.gave_up_focus_on_enter, field.focused};

@@ -144,12 +144,14 @@ TEST_F(DownloaderAppTest, TheRowFollowsTheWindowWidth) {
     double t = 2.0;
     for (const Case c : {Case{760, 60, 640, 338}, Case{1000, 110, 780, 478}}) {
         screen_.set_display({c.width, 620});
+        frame_at(t += 1.0);  // the field takes the keyboard by the second frame
         const std::vector<Quad> quads = frame_at(t += 1.0);
         const ui::ScreenLayout layout = layout_at(t, {c.width, 620});
         EXPECT_EQ(layout.row_width, c.row_width);
-        // The link box's 1-pixel top edge runs from the row's left to 302 pixels before its end.
+        // The link box's top edge runs from the row's left to 302 pixels before its end, 2 pixels
+        // thick since the field has the keyboard.
         const ui::Rect top_edge{c.row_left, layout.row_top, c.row_left + c.link_width,
-                                layout.row_top + 1};
+                                layout.row_top + 2};
         EXPECT_EQ(HeadlessScreen::count_fills(quads, top_edge, ui::Ink), 1) << c.width;
     }
 }

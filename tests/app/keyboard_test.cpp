@@ -51,8 +51,7 @@ class Keyboard : public ::testing::Test {
 
 TEST_F(Keyboard, TabGoesThroughTheControlsInScreenOrderAndShowsTheFocus) {
     const ui::ScreenLayout layout = driver_.layout();
-    tab();
-    driver_.frame();  // the field takes the keyboard in the frame after the request
+    // The field has the keyboard as soon as the row is open.
     EXPECT_EQ(driver_.app.focus, Focus::Link);
     EXPECT_TRUE(framed(driver_.frame(), layout.link_box, 0.0f, ui::Ink));
     driver_.screen.type("abc");
@@ -63,6 +62,8 @@ TEST_F(Keyboard, TabGoesThroughTheControlsInScreenOrderAndShowsTheFocus) {
     std::vector<Quad> quads = driver_.frame();
     EXPECT_EQ(driver_.app.focus, Focus::Format);
     EXPECT_TRUE(framed(quads, layout.format_button, 0.0f, ui::Ink));
+    // A second frame inside: the outer one alone merges with the black button beside it.
+    EXPECT_TRUE(framed(quads, layout.format_button, 3.0f, ui::Ink));
     EXPECT_FALSE(framed(quads, layout.link_box, 0.0f, ui::Ink));  // the field let go
     driver_.screen.type("x");
     driver_.frame();
@@ -82,8 +83,7 @@ TEST_F(Keyboard, TabGoesThroughTheControlsInScreenOrderAndShowsTheFocus) {
 }
 
 TEST_F(Keyboard, TheMenuOpensWithSpaceMovesWithTheArrowsAndChoosesWithEnter) {
-    tab();
-    tab();
+    tab();  // from the field, which has the keyboard once the row is open
     ASSERT_EQ(driver_.app.focus, Focus::Format);
     driver_.press(ImGuiKey_Space);
     ASSERT_TRUE(driver_.app.format_menu_open);
@@ -123,9 +123,10 @@ TEST_F(Keyboard, EnterOnTheButtonStartsTheJobAndThenCancelsIt) {
     EXPECT_EQ(driver_.app.focus, Focus::Link);
 }
 
-// The retry with cookies under an error line comes where the open action would: after the
-// download button, before the folder line's action. Enter on it runs the job again.
-TEST_F(Keyboard, TheCookieRetryTakesTheFocusAfterTheButtonAndEnterRunsIt) {
+// The error line and the retry with cookies under it come where the open action would: after
+// the download button, before the folder line's action. Enter on the error line copies it, on
+// the retry runs the job again.
+TEST_F(Keyboard, TheErrorLineAndTheCookieRetryTakeTheFocusAfterTheButton) {
     test::TempDir data{"zv-data"};
     test::ScopedEnv env;
     env.data_home(data.path());
@@ -137,7 +138,14 @@ TEST_F(Keyboard, TheCookieRetryTakesTheFocusAfterTheButtonAndEnterRunsIt) {
     tab(true);
     EXPECT_EQ(driver_.app.focus, Focus::Retry);
     tab(true);
+    EXPECT_EQ(driver_.app.focus, Focus::Error);
+    tab(true);
     EXPECT_EQ(driver_.app.focus, Focus::Button);
+    tab();
+    EXPECT_EQ(driver_.app.focus, Focus::Error);
+    ImGui::SetClipboardText("");
+    driver_.press(ImGuiKey_Enter);
+    EXPECT_STREQ(ImGui::GetClipboardText(), "VIDÉO AVEC LIMITE D'ÂGE");
     tab();
     EXPECT_EQ(driver_.app.focus, Focus::Retry);
     driver_.press(ImGuiKey_Enter);

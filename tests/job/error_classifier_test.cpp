@@ -84,6 +84,17 @@ TEST(ClassifyError, OtherwiseYtdlpsOwnWordsShortened) {
     }
 }
 
+// A message in yt-dlp's own words comes with its whole line, for a copy that a search or a report
+// can use; a message of ours is whole already.
+TEST(ClassifyError, TheWholeLineComesWithYtdlpsOwnWordsOnly) {
+    const std::string long_line = "ERROR: [generic] " + std::string(120, 'w') + "\x07 ";
+    const ClassifiedError own = classify_failure(long_line);
+    EXPECT_EQ(own.message.size(), 90u);
+    EXPECT_EQ(own.whole_line, "ERROR: [generic] " + std::string(120, 'w'));
+    EXPECT_EQ(classify_failure("ERROR: [youtube] x: Video unavailable").whole_line, "");
+    EXPECT_EQ(classify_failure("ERROR:  ").whole_line, "");
+}
+
 // Lines as the current yt-dlp (and Debian's older one, where it words them otherwise) writes
 // them, from its sources and from runs against local servers, each with the message it gets.
 TEST(ClassifyError, RealLinesOfTodaysFailures) {

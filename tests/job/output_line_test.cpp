@@ -214,9 +214,8 @@ TEST(ProgressLine, AStallShowsTheLastSizesWithZeroSpeedOnlyWhileDownloading) {
     const Case cases[] = {
         {"sizes known", {out("__P__1048576|2097152|NA|524288|3")}, "1,0 MO / 2,0 MO · 0 KO/S"},
         {"no total", {out("__P__1048576|NA|NA|524288|NA")}, "1,0 MO · 0 KO/S"},
-        {"stream finished",
-         {out("__P__2097152|2097152|NA|524288|NA")},
-         "2,0 MO / 2,0 MO · 512 KO/S"},
+        // A finished stream shows no speed any more.
+        {"stream finished", {out("__P__2097152|2097152|NA|524288|NA")}, "2,0 MO / 2,0 MO"},
         {"no progress yet", {out("__T__\"Titre\"")}, ""},
     };
     for (const Case& c : cases) {
@@ -232,6 +231,90 @@ TEST(ProgressLine, AStallShowsTheLastSizesWithZeroSpeedOnlyWhileDownloading) {
         EXPECT_EQ(after.progress, before.progress);
         EXPECT_EQ(after.indeterminate, before.indeterminate);
     }
+}
+
+// yt-dlp knows the sizes of both formats it chose: the detail gives the whole job's bytes
+// against their sum from the first line on, through the video and the audio.
+TEST(PlanLine, KnownSizesGiveOneTotalFromTheStart) {
+    YtdlpRun run(OutputFormat::Mp4);
+    run.feed({out("__S__4.0|NA|3145728|2097152|NA|1048576|NA|a")});
+    const struct {
+        std::string line, detail;
+        float progress;
+    } steps[] = {
+        {"__P__1024|2097152|NA|NA|NA", "1 KO / 3,0 MO", 1024.0f / 3145728.0f},
+        {"__P__2097152|2097152|NA|NA|NA", "2,0 MO / 3,0 MO", 2.0f / 3.0f},
+        {"__P__1024|1048576|NA|NA|NA", "2,0 MO / 3,0 MO", 2098176.0f / 3145728.0f},
+        {"__P__524288|1048576|NA|NA|NA", "2,5 MO / 3,0 MO", 2.5f / 3.0f},
+    };
+    for (const auto& step : steps) {
+        run.feed({out(step.line)});
+        EXPECT_EQ(run.shared().detail, step.detail) << step.line;
+        EXPECT_NEAR(run.shared().progress, step.progress, 1e-4) << step.line;
+    }
+    EXPECT_EQ(run.shared().stage, "AUDIO");
+}
+
+// An hour of audio made an MP3: once the download is in, the bar and the detail follow ffmpeg.
+TEST(PlanLine, TheConversionShowsItsPercentageAndTimeLeft) {
+    YtdlpRun run(OutputFormat::Mp3);
+    run.feed({out("__S__3600|60000000|NA|NA|NA|NA|NA|NA"),
+              out("__P__60000000|60000000|NA|10000000|0")});
+    EXPECT_TRUE(run.state.awaiting_conversion);
+    EXPECT_EQ(run.shared().stage, "FINALISATION");
+    EXPECT_EQ(run.shared().detail, "57,2 MO / 57,2 MO") << "a finished download shows no speed";
+    EXPECT_FALSE(run.shared().indeterminate);
+    const float downloaded = run.shared().progress;
+    EXPECT_LT(downloaded, 0.2f);
+
+    show_conversion({1512.0, 36.0, false}, run.state, run.job);
+    EXPECT_EQ(run.shared().stage, "FINALISATION");
+    EXPECT_EQ(run.shared().detail, "42 % · RESTE 0:58");
+    EXPECT_GT(run.shared().progress, downloaded);
+    show_conversion({3600.0, std::nullopt, true}, run.state, run.job);
+    EXPECT_EQ(run.shared().detail, "100 %");
+    EXPECT_FLOAT_EQ(run.shared().progress, 1.0f);
+
+    // Without a length there is nothing to measure it against: the bar runs as before.
+    YtdlpRun unknown(OutputFormat::Mp3);
+    unknown.feed({out("__S__NA|NA|NA|NA|NA|NA|NA|NA"), out("__P__1000|1000|NA|NA|NA")});
+    EXPECT_FALSE(unknown.state.awaiting_conversion);
+    EXPECT_TRUE(unknown.shared().indeterminate);
+    show_conversion({10.0, 1.0, false}, unknown.state, unknown.job);
+    EXPECT_EQ(unknown.shared().detail, "1 KO / 1 KO");
+}
+
+// Each video of a list has its own plan, streams and conversion: its bar, known totals and
+// encoding fill the part of the whole bar that the list gives it, from nothing again.
+TEST(PlanLine, EachVideoOfAListFillsItsShareWithItsOwnPlanAndConversion) {
+    YtdlpRun run(OutputFormat::Mp3);
+    // As the worker sets them after each list line: the first half, then the second.
+    run.feed({out("__L__1|2|\"Liste\"")});
+    run.state.bar_share = 0.5;
+    run.feed({out("__S__3600|60000000|NA|NA|NA|NA|NA|NA"),
+              out("__P__60000000|60000000|NA|10000000|0")});
+    EXPECT_TRUE(run.state.awaiting_conversion);
+    show_conversion({3600.0, std::nullopt, true}, run.state, run.job);
+    EXPECT_EQ(run.shared().detail, "100 %");
+    EXPECT_FLOAT_EQ(run.shared().progress, 0.5f) << "the first video fills its half";
+
+    run.feed({out("__L__2|2|\"Liste\"")});
+    run.state.bar_start = 0.5;
+    EXPECT_FALSE(run.state.awaiting_conversion) << "the next video downloads first";
+    run.feed({out("__S__60|2000000|NA|NA|NA|NA|NA|NA"), out("__P__1000000|2000000|NA|1000000|1")});
+    EXPECT_EQ(run.shared().detail.substr(0, 15), "977 KO / 1,9 MO") << "the second video's own total";
+    const float halfway = run.shared().progress;
+    EXPECT_GT(halfway, 0.5f);
+    EXPECT_LT(halfway, 0.75f);
+    run.feed({out("__P__2000000|2000000|NA|1000000|0")});
+    EXPECT_TRUE(run.state.awaiting_conversion);
+    show_conversion({30.0, 30.0, false}, run.state, run.job);
+    EXPECT_EQ(run.shared().stage, "FINALISATION");
+    EXPECT_EQ(run.shared().detail, "50 % \u00B7 RESTE 0:01");
+    EXPECT_GT(run.shared().progress, halfway);
+    EXPECT_LT(run.shared().progress, 1.0f);
+    show_conversion({60.0, std::nullopt, true}, run.state, run.job);
+    EXPECT_FLOAT_EQ(run.shared().progress, 1.0f);
 }
 
 TEST(MarkerLines, TitleAndFile) {

@@ -101,5 +101,22 @@ TEST(VideoList, ALinksListWhoseVideosAllFailedIsAFailure) {
               "0 / 2 T\u00C9L\u00C9CHARG\u00C9S \u00B7 2 \u00C9CHECS \u00B7 LIEN NON RECONNU");
 }
 
+// A list whose every video failed in yt-dlp's own words: a copy of its error gives the first
+// failure's whole line where the screen shows its shortened words.
+TEST(VideoList, AFailedListKeepsTheFirstFailuresWholeLineForACopy) {
+    Feed feed(2);
+    const std::string line =
+        "ERROR: [generic] x: Unable to follow the page's player, which asked for a script that "
+        "the server would not send after three tries";
+    feed.line("!" + line);
+    feed.line("!ERROR: Unsupported URL: https://a.fr/2");
+    const JobOutcome end = feed.list.outcome();
+    ASSERT_TRUE(std::holds_alternative<Failure>(end));
+    const Failure& failure = std::get<Failure>(end);
+    const std::string tally = "0 / 2 T\u00C9L\u00C9CHARG\u00C9S \u00B7 2 \u00C9CHECS \u00B7 ";
+    EXPECT_EQ(failure.message, tally + classify_error(line));
+    EXPECT_EQ(failure.whole_text, tally + line);
+}
+
 }  // namespace
 }  // namespace zv::job

@@ -72,11 +72,15 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
         EXPECT_EQ(value_of(options, "-o"), "%(title).150B.%(ext)s");
         EXPECT_EQ(value_of(options, "--ffmpeg-location"), "/opt/ff mpeg/ffmpeg");
         // Title and path as JSON strings, the list position before the download, the file once
-        // it is moved into place.
+        // it is moved into place, and the length and sizes of what was chosen before it comes.
         EXPECT_EQ(
             values_of(options, "--print"),
             (Arguments{"before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
-                       "before_dl:__T__%(title)j", "after_move:__F__%(filepath)j"}));
+                       "before_dl:__T__%(title)j", "after_move:__F__%(filepath)j",
+                       "before_dl:__S__%(duration)s|%(filesize)s|%(filesize_approx)s|"
+                       "%(requested_formats.0.filesize)s|%(requested_formats.0.filesize_approx)s|"
+                       "%(requested_formats.1.filesize)s|%(requested_formats.1.filesize_approx)s|"
+                       "%(requested_formats.1.format_id)s"}));
         // The tags, the album and the track number falling back on the playlist's.
         EXPECT_TRUE(has(options, "--embed-metadata"));
         EXPECT_EQ(values_of(options, "--parse-metadata"),
@@ -157,6 +161,22 @@ TEST(YtdlpCommand, ProgressTemplateGivesLinesTheParserReads) {
     EXPECT_EQ(sample->total_estimate, std::nullopt);
     EXPECT_EQ(sample->speed, 4.0);
     EXPECT_EQ(sample->eta, 5.0);
+}
+
+// yt-dlp splits the arguments of "--postprocessor-args" as a shell would: the path stays one
+// word with its spaces, quotes and backslashes.
+TEST(YtdlpCommand, ConversionProgressGoesToTheGivenFileForExtractionAndMerge) {
+    const platform::Command command = build_ytdlp_command(
+        "/opt/yt-dlp", "/opt/ffmpeg", "/out", "/tmp/parts", OutputFormat::Mp3, "x", "/bin",
+        std::nullopt, std::nullopt, platform::path_from_text("/tmp/job 1/l'été\\x.txt"));
+    const Arguments& a = command.arguments;
+    const std::string option = ":-progress 'file:/tmp/job 1/l'\"'\"'été\\x.txt'";
+    for (const std::string step : {"ExtractAudio", "Merger"}) {
+        const auto at = std::find(a.begin(), a.end(), step + "+ffmpeg_o" + option);
+        ASSERT_NE(at, a.end()) << step;
+        EXPECT_EQ(*(at - 1), "--postprocessor-args");
+        EXPECT_LT(at, a.end() - 2) << "before the link";
+    }
 }
 
 TEST(YtdlpCommand, LinkComesLastAfterTheEndOfOptions) {

@@ -38,11 +38,13 @@ class AppDriver {
     }
     std::vector<Quad> frame(double step = FRAME) { return frame_at(t + step); }
 
-    // Frames up to a moment when the intro is over and the row is open.
+    // Frames up to a moment when the intro is over, the row is open and the link field has
+    // taken the keyboard (the toolkit gives it in the second frame after the request).
     void open_the_row() {
         frame_at(0.5);
         frame_at(1.9);
         frame_at(2.0);
+        frame_at(2.0 + FRAME);
     }
 
     // The status as if its outcome had been taken in the frame at `since`.

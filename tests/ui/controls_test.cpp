@@ -108,9 +108,10 @@ TEST_F(Controls, BeforeTheRowIsOpenNothingReacts) {
     const float tip_x = std::round(row.format_button.right - 28.0f - 0.5f * 2.0f);
     EXPECT_EQ(test::HeadlessScreen::count_fills(quads, {tip_x, m + 2, tip_x + 2, m + 4}, ui::Ink),
               1);
+    // No field to type into yet, but the keys are kept for it.
     driver_.screen.type("abc");
     driver_.frame_at(1.26);
-    EXPECT_EQ(driver_.app.url, "");  // no field to type into yet
+    EXPECT_EQ(driver_.app.url, "abc");
 }
 
 TEST_F(Controls, TheDownloadButtonLiftsUnderThePointerAndLiesFlatWhileHeld) {
@@ -191,7 +192,8 @@ TEST_F(Controls, TheLinkFieldShowsItsHintAndAThickerFrameWhileFocused) {
     const auto hint = driver_.text_starting(quads, 16, "COLLE");
     EXPECT_EQ(hint.text, "COLLE UN LIEN YOUTUBE");
     EXPECT_EQ(hint.colour, ui::Muted);
-    EXPECT_EQ(test::HeadlessScreen::count_fills(quads, {box.left, box.top, box.right, box.top + 1},
+    // The field has the keyboard from the moment the row is open.
+    EXPECT_EQ(test::HeadlessScreen::count_fills(quads, {box.left, box.top, box.right, box.top + 2},
                                                 ui::Ink),
               1);
     type_link("https://youtu.be/é");
@@ -458,13 +460,29 @@ TEST_F(Controls, WhileRunningOnlyTheCancelButtonReacts) {
     driver_.press(ImGuiKey_Enter);
     EXPECT_EQ(driver_.app.job.get(), record);
 
-    // "[CHANGER]": no highlight, no hand.
-    const auto folder = driver_.text_starting(driver_.frame(), 13, "[CHANGER]");
-    ASSERT_EQ(folder.text, "[CHANGER]");
-    quads = driver_.point_at(centre_of(folder.box));
-    EXPECT_EQ(driver_.text_starting(quads, 13, "[CHANGER]").colour, ui::Ink);
+    // "[CHANGER]": Muted like the folder before it (so read with it as one text), no
+    // highlight, no hand.
+    const auto folder_line = [&](const std::vector<Quad>& frame) {
+        for (const test::HeadlessScreen::DrawnText& text : driver_.texts(frame, 13)) {
+            if (text.text.ends_with("[CHANGER]"))
+                return text;
+        }
+        return test::HeadlessScreen::DrawnText{};
+    };
+    const auto line = folder_line(driver_.frame());
+    ASSERT_TRUE(line.text.starts_with("DOSSIER")) << line.text;
+    EXPECT_EQ(line.colour, ui::Muted);
+    const ImVec2 change{line.box.right - 20.0f, (line.box.top + line.box.bottom) / 2.0f};
+    quads = driver_.point_at(change);
+    EXPECT_EQ(folder_line(quads).colour, ui::Muted);
     EXPECT_NE(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
-    EXPECT_EQ(test::HeadlessScreen::count_fills(quads, folder.box.grown(4), ui::Ink), 0);
+    const ui::Rect around = line.box.grown(6.0f);
+    EXPECT_EQ(std::count_if(quads.begin(), quads.end(),
+                            [&](const Quad& q) {
+                                return q.solid && q.colour == ui::Ink &&
+                                       !q.rect.intersected(around).empty();
+                            }),
+              0);
 
     // The cancel button still lifts, and a click requests the cancel.
     const ui::Rect rest = layout().download_button;

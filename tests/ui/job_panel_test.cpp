@@ -83,8 +83,8 @@ TEST_F(JobPanel, RunningShowsTheTitleOrStepThePercentageAndTheDetail) {
     const std::string long_title = repeated("Vidéo ", 10);  // 60 characters
     const std::string exact_title = repeated("x", 54);
     const Case cases[] = {
-        {"", "ANALYSE DU LIEN", "", 0.0f, true, "ANALYSE DU LIEN", "\u00B7\u00B7\u00B7",
-         "ANALYSE DU LIEN"},
+        // The step once: the line below has nothing to add.
+        {"", "ANALYSE DU LIEN", "", 0.0f, true, "ANALYSE DU LIEN", "\u00B7\u00B7\u00B7", ""},
         {long_title, "VIDÉO", "12,3 MO / 40,0 MO \u00B7 2,1 MO/S", 0.07f, false,
          repeated("Vidéo ", 8) + "Vidéo\u2026", "007%",
          "VIDÉO \u00B7 12,3 MO / 40,0 MO \u00B7 2,1 MO/S"},
@@ -119,6 +119,10 @@ TEST_F(JobPanel, RunningShowsTheTitleOrStepThePercentageAndTheDetail) {
         // Inked pixels: the glyphs' side bearings lie inside the laid-out box.
         EXPECT_NEAR(percent.box.right, g.bar_left + g.bar_width, 4.0f);
         EXPECT_EQ(first.colour, ui::Ink);
+        if (c.second.empty()) {
+            EXPECT_TRUE(panel_texts(quads, 13).empty());
+            continue;
+        }
         ASSERT_EQ(panel_texts(quads, 13), std::vector<std::string>{c.second});
         const Text second = driver_.text_starting(quads, 13, c.second);
         EXPECT_EQ(second.colour, ui::Muted);
@@ -304,6 +308,31 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
         EXPECT_FALSE(driver_.again);
         driver_.app.status = job::Idle{};
     }
+}
+
+// The error line cut at the margins copies whole on a click: the message, or yt-dlp's own line
+// when the message is its words, and says "COPIÉ" in its place for a moment.
+TEST_F(JobPanel, AClickOnTheErrorLineCopiesItWholeAndSaysSo) {
+    driver_.set_display({760, 560});
+    const std::string words = "[generic] " + repeated("unable to follow ", 8);
+    const double since = driver_.t;
+    driver_.show(job::Failed{words.substr(0, 90), "", "ERROR: " + words}, since);
+    const Text line = driver_.text_starting(driver_.frame_at(since + 1.0), 14, "ERREUR");
+    ASSERT_TRUE(line.text.ends_with("\u2026")) << line.text;
+    ImGui::SetClipboardText("");
+    driver_.click(test::centre_of(line.box));
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "ERROR: " + words);
+    std::vector<Quad> quads = driver_.frame();
+    EXPECT_EQ(panel_texts(quads, 14), std::vector<std::string>{"COPIÉ"});
+    EXPECT_TRUE(driver_.again);
+    quads = driver_.frame_at(driver_.t + ui::COPIED_NOTICE);
+    EXPECT_EQ(driver_.text_starting(quads, 14, "ERREUR").text, line.text);
+
+    // A message of ours is copied as it is.
+    driver_.show(job::Failed{"LIEN NON RECONNU"}, driver_.t);
+    const Text ours = driver_.text_starting(driver_.frame_at(driver_.t + 1.0), 14, "ERREUR");
+    driver_.click(test::centre_of(ours.box));
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "LIEN NON RECONNU");
 }
 
 // The file-system messages say what to do after the cause, so at the window's narrowest both

@@ -22,10 +22,21 @@ TEST(PanelText, PercentageHasThreeDigitsAndRoundsHalfAwayFromZero) {
 
 TEST(PanelText, SecondLineJoinsStepAndDetail) {
     job::JobState state;
-    state.stage = "INSTALLATION FFMPEG";
-    EXPECT_EQ(second_line_text(state), "INSTALLATION FFMPEG");
+    state.video_title = "Titre";
+    state.stage = "AUDIO";
+    EXPECT_EQ(second_line_text(state), "AUDIO");
     state.detail = "12,0 MO / 80,0 MO";
-    EXPECT_EQ(second_line_text(state), "INSTALLATION FFMPEG \u00B7 12,0 MO / 80,0 MO");
+    EXPECT_EQ(second_line_text(state), "AUDIO \u00B7 12,0 MO / 80,0 MO");
+}
+
+// Without a title the line above the bar names the step, which the line below does not repeat.
+TEST(PanelText, TheStepIsShownOnce) {
+    job::JobState state;
+    state.stage = "ANALYSE DU LIEN";
+    EXPECT_EQ(second_line_text(state), "");
+    state.stage = "INSTALLATION FFMPEG";
+    state.detail = "12,0 MO / 80,0 MO";
+    EXPECT_EQ(second_line_text(state), "12,0 MO / 80,0 MO");
 }
 
 TEST(PanelText, DoneLineNamesTheFileWithBrokenBytesReplaced) {

@@ -223,7 +223,9 @@ ClassifiedError classify_failure(std::string_view line) {
         lower.find(kBugReport) != std::string::npos ? ErrorCause::BugReport : ErrorCause::Other;
     if (shown.empty())
         return {cause, "ÉCHEC DU TÉLÉCHARGEMENT"};
-    return {cause, std::move(shown)};
+    std::string whole(line);
+    flatten_controls(whole);
+    return {cause, std::move(shown), std::string(platform::trim_space(whole))};
 }
 
 std::string classify_error(std::string_view line) {

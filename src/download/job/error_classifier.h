@@ -40,6 +40,9 @@ enum class ErrorCause {
 struct ClassifiedError {
     ErrorCause cause = ErrorCause::Other;
     std::string message;
+    // The line itself, trimmed and with its control characters as spaces, when the message is
+    // its own words; empty for a message of ours.
+    std::string whole_line = {};
 };
 
 // Any thread. The message and cause for one of yt-dlp's error lines (possibly empty). Never

@@ -15,7 +15,7 @@ bool take_outcome(SharedJob& job, JobStatus& status) {
     } else {
         Failure& failure = std::get<Failure>(*outcome);
         status = Failed{std::move(failure.message), std::move(failure.cookies_browser),
-                        failure.resume_from};
+                        std::move(failure.whole_text), failure.resume_from};
     }
     return true;
 }

@@ -19,6 +19,7 @@ struct Done {
 struct Failed {
     std::string message;
     std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
+    std::string whole_text = {};       // what a copy gives; empty: the message (see Failure)
     unsigned resume_from = 1;          // the first video of a list that the retry fetches
 };
 struct Cancelled {};

@@ -1,9 +1,11 @@
 #include "download/job/output_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "download/job/json_string.h"
+#include "download/job/media_plan.h"
 #include "download/job/progress_parser.h"
 #include "download/job/shown_text.h"
 #include "download/shared/text_format.h"
@@ -20,8 +22,19 @@ constexpr std::string_view kListMarker = "__L__";
 constexpr std::string_view kErrorPrefix = "ERROR:";
 constexpr std::string_view kDetailSeparator = " \xC2\xB7 ";  // space, middle dot, space
 
-// Share of the bar that an MP4 job's video stream fills; its audio stream fills the rest.
-constexpr double kVideoShare = 0.85;
+constexpr std::string_view kPlanMarker = PLAN_MARKER;
+constexpr std::string_view kFinishingStage = "FINALISATION";
+
+BarProgress& bar_of(LineState& state, OutputFormat format) {
+    if (!state.bar)
+        state.bar.emplace(format);
+    return *state.bar;
+}
+
+// The whole bar: the current video's own bar inside the part of it that the video fills.
+float overall_progress(const LineState& state, const BarProgress& bar) {
+    return static_cast<float>(state.bar_start + state.bar_share * bar.fraction());
+}
 
 // The detail line: the sizes when the total is known (the size so far when only that is), the
 // speed and the remaining time when given, joined by the separator.
@@ -65,29 +78,32 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     // an MP4 job, the audio after the video.
     if (state.previous_fraction > 0.9 && fraction < 0.2)
         ++state.stream_restarts;
-    std::string_view headline = "AUDIO";
-    double overall = fraction;
-    if (!is_audio(format)) {
-        if (state.stream_restarts == 0) {
-            headline = "VIDÉO";
-            overall = fraction * kVideoShare;
-        } else {
-            overall = kVideoShare + (1.0 - kVideoShare) * std::min(fraction, 1.0);
-        }
-    }
-    overall = state.bar_start + state.bar_share * overall;
+    BarProgress& bar = bar_of(state, format);
+    bar.download(state.stream_restarts, downloaded, total, sample->speed);
+    const std::string_view headline =
+        is_audio(format) || state.stream_restarts > 0 ? "AUDIO" : "VIDÉO";
     const bool finished = total > 0 && downloaded >= total;
     // Bytes arrive but nobody knows how many will: no fraction to show, only that it moves.
     const bool unsized = total <= 0 && downloaded > 0;
+    state.awaiting_conversion =
+        finished && bar.is_last_stream(state.stream_restarts) && bar.conversion_measurable();
 
-    std::string detail = progress_detail(downloaded, total, sample->speed, sample->eta);
+    // With every size known beforehand, the sizes are the whole job's: one total from the start.
+    const std::optional<double> planned = bar.planned_total();
+    const double shown_downloaded = planned ? bar.downloaded_in_all() : downloaded;
+    const double shown_total = planned ? *planned : total;
+    // A finished stream has no speed left to show, only its size.
+    std::string detail =
+        finished ? progress_detail(shown_downloaded, shown_total, std::nullopt, std::nullopt)
+                 : progress_detail(shown_downloaded, shown_total, sample->speed, sample->eta);
 
-    std::string stage(finished ? "FINALISATION" : headline);
-    const auto progress = static_cast<float>(overall);
+    std::string stage(finished ? kFinishingStage : headline);
+    const float progress = overall_progress(state, bar);
     // Swapping hands the old texts back, so they are freed after the lock is released.
     job.with_lock([&](JobState& s) {
         s.stage.swap(stage);
-        s.indeterminate = finished || unsized;
+        // A conversion measured against the video's length shows its own progress next.
+        s.indeterminate = (finished && !state.awaiting_conversion) || unsized;
         // Within the download the bar never moves back; not-a-number compares false.
         if (progress > s.progress)
             s.progress = progress;
@@ -96,8 +112,20 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     state.previous_fraction = fraction;
     ++state.progress_lines;
     state.downloading = !finished;
-    state.downloaded = downloaded;
-    state.total = total;
+    state.downloaded = shown_downloaded;
+    state.total = shown_total;
+}
+
+void handle_plan(std::string_view fields, OutputFormat format, LineState& state) {
+    const std::optional<MediaPlan> plan = parse_media_plan(fields);
+    if (!plan)
+        return;
+    // A plan line comes before each video's download: its streams are counted afresh.
+    bar_of(state, format).plan(*plan);
+    state.stream_restarts = 0;
+    state.previous_fraction = 0.0;
+    state.awaiting_conversion = false;
+    ++state.plans;
 }
 
 std::optional<unsigned> list_number(std::string_view text) {
@@ -142,6 +170,32 @@ void show_stalled_download(const LineState& state, SharedJob& job) {
     job.with_lock([&](JobState& s) { s.detail.swap(detail); });
 }
 
+void show_conversion(const ConversionReading& reading, LineState& state, SharedJob& job) {
+    if (!state.awaiting_conversion || !state.bar || !state.bar->duration())
+        return;
+    BarProgress& bar = *state.bar;
+    bar.convert(reading.out_seconds);
+    const double duration = *bar.duration();
+    const double left = std::max(duration - reading.out_seconds, 0.0);
+    const double percent = std::clamp(std::floor(100.0 * reading.out_seconds / duration), 0.0,
+                                      100.0);
+    std::string detail = std::to_string(static_cast<int>(percent)) + " %";
+    if (reading.speed) {
+        detail += kDetailSeparator;
+        detail += "RESTE ";
+        append_eta(detail, left / *reading.speed);
+    }
+    std::string stage(kFinishingStage);
+    const float progress = overall_progress(state, bar);
+    job.with_lock([&](JobState& s) {
+        s.stage.swap(stage);
+        s.indeterminate = false;
+        if (progress > s.progress)
+            s.progress = progress;
+        s.detail.swap(detail);
+    });
+}
+
 void handle_output_line(const OutputLine& line, OutputFormat format, LineState& state,
                         SharedJob& job) {
     const std::string_view text = line.text;
@@ -167,6 +221,11 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         state.stream_restarts = 0;
         state.previous_fraction = 0.0;
         state.downloading = false;
+        // Its bar is its own, from nothing; its plan line follows.
+        state.bar.reset();
+        state.awaiting_conversion = false;
+    } else if (text.starts_with(kPlanMarker)) {
+        handle_plan(text.substr(kPlanMarker.size()), format, state);
     } else if (text.starts_with(kProgressMarker)) {
         handle_progress(text.substr(kProgressMarker.size()), format, state, job);
     } else if (line.from_stderr) {

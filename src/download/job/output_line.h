@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "download/job/bar_progress.h"
+#include "download/job/conversion_progress.h"
 #include "download/job/output_format.h"
 #include "download/job/progress_parser.h"
 #include "download/shared/shared_job.h"
@@ -52,6 +54,10 @@ struct LineState {
     bool downloading = false;
     double downloaded = 0.0;
     double total = 0.0;
+    // The bar of the current video, made at its first progress or plan line.
+    std::optional<BarProgress> bar;
+    unsigned long plans = 0;        // plan lines so far: one per video
+    bool awaiting_conversion = false;  // the last stream is in, and a measurable conversion follows
 };
 
 // Worker thread: applies one line to the state and, for title and progress lines, to `job`
@@ -64,5 +70,10 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
 // remaining time. The stage and the bar stay. Nothing changes unless the last progress line was
 // of a stream still downloading.
 void show_stalled_download(const LineState& state, SharedJob& job);
+
+// Worker thread, while awaiting_conversion, with ffmpeg's latest reading: the bar moves on with
+// the conversion, and the detail gives its percentage and, with ffmpeg's speed, the time left
+// ("42 % · RESTE 0:38").
+void show_conversion(const ConversionReading& reading, LineState& state, SharedJob& job);
 
 }  // namespace zv::job

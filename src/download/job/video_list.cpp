@@ -89,13 +89,15 @@ void VideoList::begin_video(LineState& state, SharedJob& job) {
     });
 }
 
-void VideoList::video_failed(std::string message) {
+void VideoList::video_failed(std::string message, std::string whole_line) {
     if (!first_unfinished_)
         first_unfinished_ = finished_ + failed_ + 1;
     ++failed_;
     video_open_ = false;
-    if (first_failure_.empty())
+    if (first_failure_.empty()) {
         first_failure_ = std::move(message);
+        first_failure_whole_ = std::move(whole_line);
+    }
 }
 
 ListStep VideoList::follow(LineState& state, SharedJob& job) {
@@ -126,7 +128,7 @@ ListStep VideoList::follow(LineState& state, SharedJob& job) {
         ClassifiedError error = classify_failure(state.last_error_line);
         if (ends_the_list(error.cause))
             return {ListStep::Kind::End, {}, {}, std::move(error)};
-        video_failed(std::move(error.message));
+        video_failed(std::move(error.message), std::move(error.whole_line));
         publish(job);
     }
     return {};
@@ -168,9 +170,14 @@ JobOutcome VideoList::outcome() const {
     summary.folder = shown_folder_.value_or(output_);
     if (finished_ == 0 && summary.failed > 0) {
         std::string message = list_tally_text(summary);
+        Failure failure;
+        // A copy of it gives yt-dlp's whole line in the place of its shortened words.
+        if (!first_failure_whole_.empty())
+            failure.whole_text = message + std::string(kSeparator) + first_failure_whole_;
         if (!first_failure_.empty())
             message += std::string(kSeparator) + first_failure_;
-        return Failure{std::move(message)};
+        failure.message = std::move(message);
+        return failure;
     }
     // A playlist's files are shown by their folder; a list of links by its last file.
     Success success{links_ ? last_file_ : std::nullopt, std::move(summary)};

@@ -60,7 +60,7 @@ class VideoList {
 
   private:
     void begin_video(LineState& state, SharedJob& job);
-    void video_failed(std::string message);
+    void video_failed(std::string message, std::string whole_line);
     unsigned position() const;
     void publish(SharedJob& job) const;
     Result<std::filesystem::path> folder_for(const ListPlace& place);
@@ -74,6 +74,7 @@ class VideoList {
     unsigned failed_ = 0;
     std::optional<unsigned> first_unfinished_;
     std::string first_failure_;
+    std::string first_failure_whole_;  // its error line whole; empty for a message of ours
     std::string name_;
     bool video_open_ = false;  // a video began and has neither finished nor failed
     ListPlace place_;          // of the video begun last

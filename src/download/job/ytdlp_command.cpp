@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "download/job/conversion_progress.h"
+#include "download/job/media_plan.h"
 #include "download/job/file_tags.h"
 #include "download/job/progress_parser.h"
 #include "platform/path_text.h"
@@ -42,7 +44,8 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       std::string_view link,
                                       const std::filesystem::path& tools_folder,
                                       std::optional<std::string_view> cookies_browser,
-                                      std::optional<std::string_view> proxy) {
+                                      std::optional<std::string_view> proxy,
+                                      const std::filesystem::path& conversion_progress_file) {
     platform::Command command;
     command.program = ytdlp_path;
     command.arguments = {
@@ -79,6 +82,12 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         platform::path_text(ffmpeg_path),
     };
     append_format_tail(command.arguments, format);
+    command.arguments.emplace_back("--print");
+    command.arguments.emplace_back(plan_print_template());
+    if (!conversion_progress_file.empty()) {
+        for (std::string& argument : conversion_progress_arguments(conversion_progress_file))
+            command.arguments.push_back(std::move(argument));
+    }
     append_tag_arguments(command.arguments, format);
     if (cookies_browser) {
         command.arguments.emplace_back("--cookies-from-browser");

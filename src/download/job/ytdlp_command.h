@@ -20,7 +20,9 @@ namespace zv::job {
 // platform::path_with_folder_first). With a `cookies_browser` (yt-dlp's name of a browser),
 // yt-dlp reads that browser's cookies ("--cookies-from-browser") before the link. A `proxy` is
 // handed over as "--proxy" (an empty one means a direct connection, whatever yt-dlp would read
-// from the environment or the system).
+// from the environment or the system). Each video prints its plan line (see media_plan.h) before
+// its download; with a `conversion_progress_file`, ffmpeg's audio extraction and merge write
+// their progress there (see conversion_progress.h).
 platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& ffmpeg_path,
                                       const std::filesystem::path& output_folder,
@@ -28,6 +30,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       std::string_view link,
                                       const std::filesystem::path& tools_folder,
                                       std::optional<std::string_view> cookies_browser = {},
-                                      std::optional<std::string_view> proxy = {});
+                                      std::optional<std::string_view> proxy = {},
+                                      const std::filesystem::path& conversion_progress_file = {});
 
 }  // namespace zv::job

@@ -37,6 +37,9 @@ struct Failure {
     std::string message;  // a French message for the user, or CANCEL_MARKER
     // yt-dlp's name of the browser whose cookies may get past this failure; empty: none offered.
     std::string cookies_browser = {};
+    // What copying the message gives: yt-dlp's own whole line when the message is its words
+    // (shortened for the screen); empty: the message itself.
+    std::string whole_text = {};
     // For a list ended by this failure, the first video (counted from 1) that did not finish, from
     // which a retry goes on; 1 for a single video.
     unsigned resume_from = 1;

@@ -164,5 +164,58 @@ TEST_F(RealProgram, FetchesAPlaylistIntoItsFolder) {
                                         "Ma Playlist (3).mp4"}));
 }
 
+// Half an hour of audio made an MP3: while ffmpeg encodes, the line below the bar says
+// FINALISATION with the conversion's figures and the bar fills on.
+TEST_F(RealProgram, TheBarFillsOnWhileFfmpegEncodes) {
+    constexpr int kSeconds = 30 * 60;
+    test::make_silent_flac(media_ / "long.flac", kSeconds);
+    test::write_audio_page(media_ / "long.html", server_.url("long.flac"), kSeconds);
+    std::ofstream(data_.bin().parent_path() / "config.txt")
+        << "dir=" << out_.string() << "\nfmt=mp3\n";
+    job::JobState converting;
+    converting.video_title = "Longue piste";
+    converting.stage = "FINALISATION";
+    converting.detail = "0 %";
+    // "FINALISATION" and the dot after it, in Muted.
+    const test::InkMask finishing = second_line_start(converting, 13);
+    const auto muted_mismatches = [](const test::Screenshot& shot, const test::InkMask& mask) {
+        int count = 0;
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                const int cell = mask.cells[static_cast<std::size_t>(y) * mask.width + x];
+                const int v = shot.value(mask.left + x, mask.top + y);
+                count += cell < 0 ? 0 : cell == 1 ? std::abs(v - 150) > 24 : v < 231;
+            }
+        }
+        return count;
+    };
+    ASSERT_GT(finishing.inked(), 50);
+    const auto filled = [&](const test::Screenshot& shot) {
+        int cells = 0;
+        while (cells < ui::panel_geometry(layout_).cells && cell(shot, cells) < 24)
+            ++cells;
+        return cells;
+    };
+
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("long.html"));
+    press_download();
+    std::optional<int> first;
+    EXPECT_TRUE(shows(
+        [&](const test::Screenshot& shot) {
+            if (muted_mismatches(shot, finishing) != 0)
+                return false;
+            const int cells = filled(shot);
+            if (!first)
+                first = cells;
+            return cells > *first + 1;
+        },
+        120s))
+        << "the bar did not move while the conversion ran";
+    save("converting");
+    ASSERT_TRUE(test::eventually([&] { return !test::entries_of(out_).empty(); }, 120s));
+}
+
 }  // namespace
 }  // namespace zv::app

@@ -58,5 +58,27 @@ TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
     })) << "yt-dlp never ran with the cookies";
 }
 
+// An error in yt-dlp's own words, too long for the screen: a click on its line puts the whole
+// line on the clipboard, where another program reads it back.
+TEST_F(RealProgram, AClickOnTheErrorLineCopiesItWhole) {
+    const std::string line =
+        "ERROR: [generic] x: Unable to follow the page's player, which asked for a script that "
+        "the server would not send after three tries";
+    test::write_recording_fake(data_.bin() / "yt-dlp", home_ / "arguments", 1,
+                               test::StandIn().print_error(line + "\n"));
+    const test::InkMask error = panel_line(job::Failed{job::classify_error(line)}, 1.0);
+    ASSERT_GT(error.inked(), 50);
+    start();
+    ASSERT_TRUE(window_);
+    type_link("https://www.youtube.com/watch?v=x");
+    press_download();
+    ASSERT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
+    click(ImVec2(static_cast<float>(error.left + error.width / 2),
+                 static_cast<float>(error.top + error.height / 2)));
+    EXPECT_TRUE(test::eventually(
+        [&] { return display_.run({"xclip", "-o", "-selection", "clipboard"}).out == line; }, 20s))
+        << display_.run({"xclip", "-o", "-selection", "clipboard"}).out;
+}
+
 }  // namespace
 }  // namespace zv::app

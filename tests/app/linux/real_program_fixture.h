@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/downloader_app.h"
+#include "download/job/error_classifier.h"
 #include "platform/process.h"
 #include "support/app_driver.h"
 #include "support/child_output.h"
@@ -94,6 +96,28 @@ inline test::InkMask title_line(const job::JobState& state) {
     return test::glyph_mask(driver.screen, line, box.grown(3.0f).intersected(layout.screen));
 }
 
+// The first `letters` glyphs of the line below the running bar, as the headless toolkit draws
+// them with this record.
+inline test::InkMask second_line_start(const job::JobState& record, std::size_t letters) {
+    test::AppDriver driver;
+    driver.open_the_row();
+    driver.app.status = job::Running{};
+    driver.app.job->with_lock([&](job::JobState& s) { s = record; });
+    const std::vector<test::Quad> quads = driver.frame();
+    const float y = ui::panel_geometry(driver.layout()).second_line_y;
+    std::vector<test::Quad> line;
+    for (const test::Quad& q :
+         test::HeadlessScreen::glyphs_in(quads, *driver.screen.fonts().font(ui::Face::Body, 13))) {
+        if (q.rect.top < y + 10 && q.rect.bottom > y - 10)
+            line.push_back(q);
+    }
+    std::sort(line.begin(), line.end(),
+              [](const test::Quad& a, const test::Quad& b) { return a.rect.left < b.rect.left; });
+    line.resize(std::min(line.size(), letters));
+    const ui::Rect box = test::bounding_box(line);
+    return test::glyph_mask(driver.screen, line, box.grown(2.0f));
+}
+
 inline test::InkMask title_line(const std::string& title) {
     job::JobState state;
     state.video_title = title;
@@ -141,8 +165,9 @@ class RealProgram : public ::testing::Test {
         }
     }
 
-    // Starts the program and waits for its row to be open.
-    void start() {
+    // Starts the program and waits for its window, and unless told otherwise for its row to be
+    // open.
+    void start(bool wait_for_the_row = true) {
         platform::Command command{
             PROGRAM,
             {},
@@ -158,6 +183,8 @@ class RealProgram : public ::testing::Test {
         ASSERT_TRUE(test::eventually(
             [&] { return (window_ = test::find_window(display_)).has_value(); }, 60s))
             << "no window";
+        if (!wait_for_the_row)
+            return;
         const ui::Rect& button = layout_.download_button;
         ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
             // The far corner of the download button shows only once the row is fully open.
@@ -205,6 +232,19 @@ class RealProgram : public ::testing::Test {
         std::vector<std::string> argv = {"xdotool"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         EXPECT_EQ(display_.run(argv).status, 0) << arguments.front();
+    }
+    // What the program's Ctrl+V will find: xclip owns the clipboard (in the background, until
+    // another owner takes it or the display ends).
+    void set_clipboard(const std::string& text) {
+        EXPECT_EQ(display_
+                      .run({"sh", "-c", "printf %s \"$1\" | xclip -selection clipboard >/dev/null 2>&1",
+                            "sh", text})
+                      .status,
+                  0);
+    }
+    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+    void hold_key(const std::string& name) {
+        xdotool({"keydown", name, "sleep", "0.15", "keyup", name});
     }
     void click(ImVec2 p) {
         xdotool({"mousemove", std::to_string(window_->left + static_cast<int>(p.x)),

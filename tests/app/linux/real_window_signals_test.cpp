@@ -93,5 +93,22 @@ TEST_F(RealProgram, TheFieldsShortcutsFollowAFrenchKeyboard) {
     EXPECT_TRUE(field_shows("youtu.be/abcdefyoutu.be/abcdefd")) << "Ctrl+C";
 }
 
+// Keys typed and a link pasted as soon as the window is there, while the intro still runs, are
+// kept; once the row is open the field has the keyboard, and Ctrl+V adds to it without a click.
+TEST_F(RealProgram, TheFieldKeepsKeysOfTheIntroAndPastesWithoutAClick) {
+    start(false);
+    ASSERT_TRUE(window_);
+    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+    set_clipboard("youtu.be/");
+    xdotool({"type", "--delay", "5", "https://"});
+    hold_key("ctrl+v");
+    ASSERT_TRUE(shows(matching(link_in_field("https://youtu.be/")), 60s))
+        << "the field never showed what the intro took";
+    set_clipboard("x?t=1");
+    hold_key("ctrl+v");
+    EXPECT_TRUE(shows(matching(link_in_field("https://youtu.be/x?t=1")), 20s))
+        << "Ctrl+V did not reach the field";
+}
+
 }  // namespace
 }  // namespace zv::app

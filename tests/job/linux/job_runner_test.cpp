@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "download/job/cookie_browser.h"
+#include "download/shared/text_format.h"
 #include "download/tools/ytdlp_version.h"
 #include "support/job_harness.h"
 #include "support/linux/browser_profile.h"
@@ -124,6 +125,71 @@ TEST_F(RealJob, DashManifestShowsVideoThenAudioAndMergesBoth) {
     EXPECT_EQ(streams[0].type, "video");
     EXPECT_EQ(streams[1].type, "audio");
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// A page that gives the length of half an hour of audio: once the download is in, the bar and
+// the detail follow ffmpeg's encoding to MP3, its percentage rising and the time left falling.
+TEST_F(RealJob, AnMp3EncodingShowsItsPercentageRisingAndItsTimeLeftFalling) {
+    constexpr int kSeconds = 30 * 60;
+    test::make_silent_flac(media_ / "long.flac", kSeconds);
+    test::write_audio_page(media_ / "long.html", server_.url("long.flac"), kSeconds);
+    std::vector<JobState> converting;
+    test::JobRun run = test::run_job_to_end(
+        server_.url("long.html"), out_.path(), OutputFormat::Mp3,
+        [&](const JobState& frame, SharedJob&) {
+            if (frame.stage == "FINALISATION" && frame.detail.find(" %") != std::string::npos &&
+                (converting.empty() || converting.back().detail != frame.detail))
+                converting.push_back(frame);
+        });
+    EXPECT_EQ(done_file(run, out_.path()).extension(), ".mp3");
+    ASSERT_GE(converting.size(), 2u) << "the conversion showed no figures";
+    const auto percent = [](const JobState& frame) { return std::stoi(frame.detail); };
+    const auto left = [](const JobState& frame) {
+        const std::size_t at = frame.detail.find("RESTE ");
+        return at == std::string::npos ? std::string() : frame.detail.substr(at + 6);
+    };
+    bool time_fell = false;
+    for (std::size_t i = 1; i < converting.size(); ++i) {
+        const JobState& before = converting[i - 1];
+        const JobState& now = converting[i];
+        EXPECT_GE(percent(now), percent(before)) << before.detail << " then " << now.detail;
+        EXPECT_GE(now.progress, before.progress) << before.detail << " then " << now.detail;
+        EXPECT_FALSE(now.indeterminate) << now.detail;
+        // "0:07" after "0:12": the same width, so the text compares as the time does.
+        if (!left(before).empty() && left(now).size() == left(before).size())
+            time_fell = time_fell || left(now) < left(before);
+    }
+    EXPECT_GT(percent(converting.back()), percent(converting.front()));
+    EXPECT_GT(converting.back().progress, converting.front().progress);
+    EXPECT_TRUE(time_fell) << converting.front().detail << " … " << converting.back().detail;
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// yt-dlp knows the sizes of both streams from the manifest, as from YouTube's: every progress
+// line shows their sum as the total, from the first one on, and the bar only moves forward.
+TEST_F(RealJob, KnownSizesOfVideoAndAudioGiveOneTotalFromTheFirstLine) {
+    const std::uintmax_t sum = test::make_sized_dash(media_ / "dash");
+    const std::string total = " / " + format_size(static_cast<double>(sum));
+    test::JobRun run = test::run_job_to_end(server_.url("slow/dash/sized.mpd"), out_.path(),
+                                            OutputFormat::Mp4);
+    const auto file = done_file(run, out_.path());
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(probe_streams(file).size(), 2u);
+
+    std::vector<std::string> stages;
+    float previous = 0.0f;
+    for (const JobState& frame : run.frames) {
+        EXPECT_GE(frame.progress, previous) << frame.stage << " " << frame.detail;
+        previous = frame.progress;
+        if (frame.stage != "VIDÉO" && frame.stage != "AUDIO")
+            continue;
+        if (stages.empty() || stages.back() != frame.stage)
+            stages.push_back(frame.stage);
+        const std::string sizes = frame.detail.substr(0, frame.detail.find(" \u00B7 "));
+        EXPECT_TRUE(sizes.ends_with(total)) << frame.stage << " " << frame.detail;
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"VIDÉO", "AUDIO"}));
+    EXPECT_FLOAT_EQ(previous, 1.0f);
 }
 
 TEST_F(RealJob, AStalledDownloadShowsItsSpeedFallToZeroWithinSeconds) {
@@ -313,13 +379,16 @@ TEST_F(RealJob, TitleCannotForgeMarkerLines) {
     const std::string title = "Un __F__/etc/passwd __P__1|1|1|1|1 (1)";
     EXPECT_EQ(run.frames.back().video_title, title);
     EXPECT_EQ(file.stem().string().find("Un __F__"), 0u) << file;
-    // One file with both streams: the video share of the bar only, and never the audio stage
-    // that a restart after a full forged line would bring.
+    // One file with both streams: never the audio stage that a restart after a full forged
+    // line would bring, and no progress before the download.
     const auto stages = test::stages_of(run);
     EXPECT_EQ(std::find(stages.begin(), stages.end(), "AUDIO"), stages.end())
         << ::testing::PrintToString(stages);
-    for (const JobState& frame : run.frames)
-        EXPECT_LE(frame.progress, 0.85f) << frame.stage;
+    for (const JobState& frame : run.frames) {
+        if (frame.stage == "ANALYSE DU LIEN") {
+            EXPECT_EQ(frame.progress, 0.0f);
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/linux/shell_script.h"
+#include "support/linux/tools_under_test.h"
 #include "support/media_server.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"

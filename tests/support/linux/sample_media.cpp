@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 #include "support/child_output.h"
+#include "support/temp_dir.h"
 
 namespace zv::test {
 namespace {
@@ -101,6 +102,46 @@ void make_sample_dash(const std::filesystem::path& folder) {
     arguments.insert(arguments.end(), {"-f", "dash", "-seg_duration", "0.4", "-use_template", "1",
                                        "-use_timeline", "1", (folder / "manifest.mpd").string()});
     run_tool("/usr/bin/ffmpeg", arguments);
+}
+
+std::uintmax_t make_sized_dash(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> video = sources(4);
+    video.insert(video.end(), {"-an", (folder / "video.mp4").string()});
+    run_tool("/usr/bin/ffmpeg", video);
+    std::vector<std::string> audio = sources(4);
+    audio.insert(audio.end(), {"-vn", (folder / "audio.m4a").string()});
+    run_tool("/usr/bin/ffmpeg", audio);
+    const auto video_size = std::filesystem::file_size(folder / "video.mp4");
+    const auto audio_size = std::filesystem::file_size(folder / "audio.m4a");
+    std::ostringstream mpd;
+    mpd << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" "
+           "xmlns:yt=\"http://youtube.com/yt/2012/10/10\" type=\"static\" "
+           "mediaPresentationDuration=\"PT4.0S\" minBufferTime=\"PT1S\"><Period>\n"
+           "<AdaptationSet contentType=\"video\"><Representation id=\"v\" "
+           "mimeType=\"video/mp4\" codecs=\"avc1.42c00d\" bandwidth=\"250000\" width=\"320\" "
+           "height=\"240\"><BaseURL yt:contentLength=\""
+        << video_size
+        << "\">video.mp4</BaseURL></Representation></AdaptationSet>\n"
+           "<AdaptationSet contentType=\"audio\"><Representation id=\"a\" "
+           "mimeType=\"audio/mp4\" codecs=\"mp4a.40.2\" bandwidth=\"128000\" "
+           "audioSamplingRate=\"44100\"><BaseURL yt:contentLength=\""
+        << audio_size << "\">audio.m4a</BaseURL></Representation></AdaptationSet>\n"
+                         "</Period></MPD>\n";
+    write_file(folder / "sized.mpd", mpd.str());
+    return video_size + audio_size;
+}
+
+void write_audio_page(const std::filesystem::path& page, const std::string& media_url,
+                      int seconds) {
+    const std::string html =
+        "<!DOCTYPE html><html><head><title>page</title>"
+        "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\","
+        "\"@type\":\"AudioObject\",\"name\":\"Longue piste\",\"contentUrl\":\"" +
+        media_url + "\",\"duration\":\"PT" + std::to_string(seconds) +
+        "S\"}</script></head><body></body></html>\n";
+    write_file(page, html);
 }
 
 std::vector<StreamInfo> probe_streams(const std::filesystem::path& file) {

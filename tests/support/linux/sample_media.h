@@ -1,5 +1,6 @@
 #pragma once
 // Media made by the tests with Debian's ffmpeg, and what ffprobe says about a file.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ void make_sample_picture(const std::filesystem::path& file);
 // The same as DASH in `folder`: manifest.mpd with separate video and audio streams, each cut
 // into at least 8 fragments.
 void make_sample_dash(const std::filesystem::path& folder);
+
+// A video stream and an audio stream as two whole files in `folder`, and sized.mpd naming them
+// with their sizes, as YouTube's manifests do: yt-dlp knows both sizes before it downloads.
+// Returns the sum of the two sizes in bytes.
+std::uintmax_t make_sized_dash(const std::filesystem::path& folder);
+// An HTML page at `page` whose structured data names `media_url` as its audio, `seconds` long,
+// so that yt-dlp knows the length before the download.
+void write_audio_page(const std::filesystem::path& page, const std::string& media_url,
+                      int seconds);
 
 struct StreamInfo {
     std::string type;   // "video", "audio"
