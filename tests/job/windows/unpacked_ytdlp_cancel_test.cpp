@@ -21,6 +21,7 @@
 #include "support/poll.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
+#include "support/stand_in.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 
@@ -56,11 +57,14 @@ TEST(UnpackedYtdlpJob, ACancelLeavesNothingInTheTemporaryFolder) {
     test::clear_proxy_variables(env);
     // The folder the system names as temporary, for this program and the children it starts.
     env.set("TEMP", platform::path_text(temp)).set("TMP", platform::path_text(temp));
-    env.set("ZV_STAND_IN_MODE", "site").set("ZV_STAND_IN_RECORD", platform::path_text(record));
+    // A slow download: a part file, a grandchild, and no end.
+    site.publish_ytdlp(test::StandIn()
+                           .write("{tmp}/clip.mp4.part", "the start of the video")
+                           .start_sleeping_child(record)
+                           .sleep_seconds(60));
     JobOptions options;
     options.tool_source = site.source();
 
-    // A link the stand-in treats as a slow download: a part file, a grandchild, and no end.
     SharedJobHandle job = make_shared_job();
     std::thread worker([&] {
         run_job({{"https://localhost:1/slow/clip.mp4"}, out, OutputFormat::Mp4, job}, options);
