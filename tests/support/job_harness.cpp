@@ -12,7 +12,9 @@
 
 namespace zv::test {
 
-TestDataHome::TestDataHome() {
+TestDataHome::TestDataHome() : TestDataHome(std::filesystem::temp_directory_path()) {}
+
+TestDataHome::TestDataHome(const std::filesystem::path& parent) : dir_("zv-data", parent) {
     env_.data_home(dir_.path());
     std::filesystem::create_directories(bin());
     place_tools_under_test(bin());

@@ -30,6 +30,8 @@ void place_tools_under_test(const std::filesystem::path& bin);
 class TestDataHome {
   public:
     TestDataHome();
+    // The data home in a fresh folder under `parent`, on the volume of a home given to the test.
+    explicit TestDataHome(const std::filesystem::path& parent);
 
     std::filesystem::path bin() const;
     std::filesystem::path tmp() const;  // the jobs' temporary folder

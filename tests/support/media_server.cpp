@@ -5,9 +5,10 @@
 
 namespace zv::test {
 
-MediaServer::MediaServer(const std::filesystem::path& root, std::size_t held_allowance)
-    : server_("media_server.py", {helper_path(root), "--gate", helper_path(gate_ / "open"),
-                                  "--allowance", std::to_string(held_allowance)}) {}
+MediaServer::MediaServer(const std::filesystem::path& root, std::size_t held_allowance, int port)
+    : server_("media_server.py",
+              {helper_path(root), "--gate", helper_path(gate_ / "open"), "--allowance",
+               std::to_string(held_allowance), "--port", std::to_string(port)}) {}
 
 void MediaServer::open_gate() {
     write_file(gate_ / "open", "");

@@ -1,5 +1,6 @@
 #pragma once
-// The test HTTP server (media_server.py) on 127.0.0.1 with a port chosen by the system, serving
+// The test HTTP server (media_server.py) on 127.0.0.1 with a port chosen by the system (or a fixed
+// one, for links that must be the same on every run), serving
 // one folder for as long as the object lives. Each response under "held/" sends the first
 // `held_allowance` bytes of its file and the rest only after open_gate(): a test that needs a
 // download (or each fragment of a DASH stream) still running at some point holds it there instead
@@ -16,7 +17,8 @@ namespace zv::test {
 
 class MediaServer {
   public:
-    explicit MediaServer(const std::filesystem::path& root, std::size_t held_allowance = 4096);
+    explicit MediaServer(const std::filesystem::path& root, std::size_t held_allowance = 4096,
+                         int port = 0);
 
     // "http://127.0.0.1:port/" followed by `path`, percent-encoded except '/'. Prefix the path
     // with "slow/" for a throttled transfer, "paced/" for a pause before each answer, "stall/"

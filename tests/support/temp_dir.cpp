@@ -35,8 +35,9 @@ void remove_what_can_go(const std::filesystem::path& path) {
 
 // A random suffix until a folder of that name could be created: creating it is the test, so two
 // tests that pick the same name never share the folder.
-TempDir::TempDir(std::string_view prefix) {
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
+TempDir::TempDir(std::string_view prefix) : TempDir(prefix, std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(std::string_view prefix, const std::filesystem::path& base) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the system temporary folder, removed with everything in it at the end.
+// A fresh folder under the system temporary folder (or `base`), removed with everything in it at
+// the end.
 #include <filesystem>
 #include <string_view>
 
@@ -8,6 +9,7 @@ namespace zv::test {
 class TempDir {
 public:
     explicit TempDir(std::string_view prefix = "zv-test");
+    TempDir(std::string_view prefix, const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -29,6 +29,14 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
     const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     ASSERT_GT(done.inked(), 50);
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    // The picture's field shows the link as typed, which is what the Windows and package tests
+    // compare with it: End lets go of the selection the job's end made. Kept once the confetti
+    // has gone from the done line.
+    hold_key("End");
+    const test::InkMask typed = link_in_field(server_.url("sample.mp4"));
+    EXPECT_TRUE(settles([&](const test::Screenshot& shot) {
+        return test::mismatches(shot, done) == 0 && test::mismatches(shot, typed) == 0;
+    })) << test::mismatches(last_, typed) << " pixels of the link differ";
     save("done");
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});
     EXPECT_EQ(test::probe_format(out_ / "sample.mp3"), "mp3");
