@@ -46,8 +46,9 @@ using namespace std::chrono_literals;
 inline const std::filesystem::path PROGRAM =
     std::filesystem::path(ZV_BINARY_DIR) / "src/zovezavorarovero";
 
-// The media server's port where the test has a loopback of its own: the links of the screenshots
-// are then those the Windows and package tests type and compare with docs/done.png.
+// The media server's port while screenshots are made (one case after the other in one process):
+// the links are then those the Windows and package tests type and compare with docs/done.png.
+// Otherwise the system's choice, since cases run side by side.
 inline constexpr int SCREENSHOT_PORT = 39775;
 
 inline std::filesystem::path screenshot_dir() {
@@ -303,15 +304,14 @@ class RealProgram : public ::testing::Test {
         return found;
     }
 
-    // First, so that the servers and programs started below all live in these namespaces.
-    test::OwnLoopback loopback_;
-    // The data folder beside the output folder on the home's volume, as on a user's machine.
+    // First, so that the servers and programs started below all see it; the data folder beside
+    // the output folder on the home's volume, as on a user's machine.
     test::UserHome home_{"zv-program"};
     test::TestDataHome data_{home_.path()};
     test::TempDir media_{"zv-media"};
     const std::filesystem::path out_ = home_ / "Musique";
     test::MediaServer server_{media_.path(), 200 * 1000,
-                              loopback_.error().empty() ? SCREENSHOT_PORT : 0};
+                              std::getenv("ZV_SCREENSHOT_DIR") != nullptr ? SCREENSHOT_PORT : 0};
     test::VirtualDisplay display_{1280, 800};
     ui::ScreenLayout layout_;
     std::optional<platform::ChildProcess> program_;

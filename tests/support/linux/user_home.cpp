@@ -1,11 +1,7 @@
 #include "support/linux/user_home.h"
 
-#include <fcntl.h>
-#include <net/if.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,41 +39,6 @@ UserHome::UserHome(const std::string& fallback_prefix) {
 UserHome::~UserHome() {
     if (error_.empty())
         ::umount2(HOMES.c_str(), MNT_DETACH);
-}
-
-OwnLoopback::OwnLoopback() {
-    previous_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (previous_ < 0) {
-        error_ = failed("open /proc/self/ns/net");
-        return;
-    }
-    if (::unshare(CLONE_NEWNET) != 0) {
-        error_ = failed("unshare");
-        return;
-    }
-    // A new namespace's loopback is down: nothing would reach 127.0.0.1.
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    if (fd < 0 || ::ioctl(fd, SIOCGIFFLAGS, &request) != 0) {
-        error_ = failed("loopback flags");
-    } else {
-        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
-        if (::ioctl(fd, SIOCSIFFLAGS, &request) != 0)
-            error_ = failed("loopback up");
-    }
-    if (fd >= 0)
-        ::close(fd);
-    if (!error_.empty())
-        (void)::setns(previous_, CLONE_NEWNET);
-}
-
-OwnLoopback::~OwnLoopback() {
-    if (previous_ < 0)
-        return;
-    if (error_.empty())
-        (void)::setns(previous_, CLONE_NEWNET);
-    ::close(previous_);
 }
 
 }  // namespace zv::test

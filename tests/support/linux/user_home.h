@@ -32,23 +32,4 @@ class UserHome {
     std::filesystem::path path_;
 };
 
-// A network namespace of the test process's own, with only its loopback up: a server there may
-// take a fixed port without meeting another test's. Processes started later share it; the
-// process goes back to the namespace it had when the object goes.
-class OwnLoopback {
-  public:
-    // Main thread, before the servers and processes that should share it start.
-    OwnLoopback();
-    OwnLoopback(const OwnLoopback&) = delete;
-    OwnLoopback& operator=(const OwnLoopback&) = delete;
-    ~OwnLoopback();
-
-    // Empty when the namespace is the process's own; else why not.
-    const std::string& error() const { return error_; }
-
-  private:
-    int previous_ = -1;
-    std::string error_;
-};
-
 }  // namespace zv::test
