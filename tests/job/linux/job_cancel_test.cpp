@@ -238,12 +238,14 @@ TEST_F(CancelJob, DuringARealMoveBetweenVolumesLeavesNoCutFile) {
     bool pressed = false;
     test::JobRun run = test::run_job_to_end(server_.url("tone.m4a"), out.path(), OutputFormat::Wav,
                                             [&](const JobState&, SharedJob& job) {
-                                                if (pressed || entries_of(out.path()).empty())
+                                                // Read once: the copy may be gone by a second look.
+                                                const auto entries = entries_of(out.path());
+                                                if (pressed || entries.empty())
                                                     return;
                                                 pressed = true;
                                                 std::error_code error;
                                                 held_at = std::filesystem::file_size(
-                                                    out / entries_of(out.path()).front(), error);
+                                                    out / entries.front(), error);
                                                 request_cancel(job);
                                             });
     ASSERT_TRUE(pressed);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
+#include "support/temp_dir.h"
 #include "windows_fixtures.h"
 
 namespace zv::platform {
@@ -27,21 +28,27 @@ TEST(RunForOutput, KeepsTheOutputUpToTheLimitAndTheExitCode) {
 }
 
 TEST(RunForOutput, EndsAHangingTreeAtTheLimitOrOnRequest) {
-    auto late = run_for_output({test::stand_in(), {"tree"}, {}}, 300ms, {});
+    auto late = run_for_output({test::stand_in(), {"sleep"}, {}}, 300ms, {});
     ASSERT_TRUE(late.ok()) << late.error();
     EXPECT_EQ(late.value().end, OutputEnd::TimedOut);
-    const DWORD grandchild = std::stoul(late.value().standard_output);
+
+    // Asked to stop once the grandchild runs, which the record tells: it ends with the child.
+    const test::TempDir dir("zv-output");
+    const std::filesystem::path record = dir.path() / "grandchild";
+    const auto grandchild_started = [&] {
+        return std::filesystem::exists(record) && test::read_file(record).ends_with('\n');
+    };
+    auto stopped = run_for_output({test::stand_in(), {"tree", record.string()}, {}}, 60s,
+                                  grandchild_started);
+    ASSERT_TRUE(stopped.ok()) << stopped.error();
+    EXPECT_EQ(stopped.value().end, OutputEnd::Stopped);
+    EXPECT_EQ(stopped.value().standard_output, test::read_file(record));
+    const DWORD grandchild = std::stoul(test::read_file(record));
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, grandchild);
     if (process != nullptr) {
         EXPECT_EQ(WaitForSingleObject(process, 1000), WAIT_OBJECT_0);
         CloseHandle(process);
     }
-
-    int asked = 0;
-    auto stopped =
-        run_for_output({test::stand_in(), {"sleep"}, {}}, 30s, [&] { return ++asked > 2; });
-    ASSERT_TRUE(stopped.ok()) << stopped.error();
-    EXPECT_EQ(stopped.value().end, OutputEnd::Stopped);
 }
 
 }  // namespace

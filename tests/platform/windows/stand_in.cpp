@@ -4,8 +4,8 @@
 //                  line, in UTF-8 followed by a NUL byte
 //   env NAME       writes every environment entry whose name is NAME in any case, each followed
 //                  by a NUL byte
-//   tree           starts a copy of itself that sleeps, writes that grandchild's process id and a
-//                  line feed, then sleeps
+//   tree [FILE]    starts a copy of itself that sleeps, writes that grandchild's process id and a
+//                  line feed (into FILE too, when given), then sleeps
 //   owner          starts a sleeping copy of itself as the program starts its children, writes
 //                  that child's process id and a line feed, then sleeps
 //   find NAME      writes where the program's tool search finds NAME (nothing when nowhere)
@@ -56,12 +56,23 @@ int write_environment(std::wstring_view name) {
     return 0;
 }
 
-// The grandchild inherits nothing and is started as any program would start one.
-int start_sleeping_grandchild() {
+// The grandchild inherits nothing and is started as any program would start one. The file, when
+// named, gets the line in one write, so a reader that sees the line feed has the whole id.
+int start_sleeping_grandchild(const wchar_t* record) {
     const DWORD grandchild = zv::test::start_copy(L"sleep");
     if (grandchild == 0)
         return 2;
-    write_out(std::to_string(grandchild) + "\n");
+    const std::string line = std::to_string(grandchild) + "\n";
+    write_out(line);
+    if (record != nullptr) {
+        HANDLE file = CreateFileW(record, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return 2;
+        DWORD written = 0;
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        CloseHandle(file);
+    }
     return sleep_a_while();
 }
 
@@ -100,7 +111,7 @@ int main() {
     } else if (mode == L"env" && count == 3) {
         code = write_environment(argv[2]);
     } else if (mode == L"tree") {
-        code = start_sleeping_grandchild();
+        code = start_sleeping_grandchild(count > 2 ? argv[2] : nullptr);
     } else if (mode == L"owner") {
         code = start_owned_child();
     } else if (mode == L"find" && count == 3) {
