@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "ui/header.h"
 #include "ui/job_panel.h"
 #include "ui/link_field.h"
+#include "ui/panel_geometry.h"
 #include "ui/screen_area.h"
 #include "ui/screen_layout.h"
 #include "ui/title_measure.h"
@@ -280,7 +283,7 @@ void DownloaderApp::draw_menu(Frame& current) {
 }
 
 // The bottom line: the folder with its "[CHANGER]" action, and the footer.
-void DownloaderApp::draw_folder_line(const Frame& current) {
+ui::Rect DownloaderApp::draw_folder_line(const Frame& current) {
     const ui::Rect label =
         ui::draw_folder_label(current.area.main(), current.layout, folder, folder_note);
     if (ui::draw_folder_action(current.area.main(), current.layout, label, current.running,
@@ -288,6 +291,7 @@ void DownloaderApp::draw_folder_line(const Frame& current) {
         activated(current, ui::Focus::Change))
         pick_folder();
     ui::draw_footer(current.area.main(), current.layout);
+    return label;
 }
 
 // Confetti falls on the "fx" layer; the frame that removes the last square asks for one more,
@@ -298,6 +302,57 @@ void DownloaderApp::drop_confetti(Frame& current) {
     current.moving = true;
     ui::advance_confetti(particles, current.dt, current.layout.screen.bottom);
     ui::draw_confetti(current.area.fx(), particles);
+}
+
+// The items of the window tests' map, with the words that tell their state.
+void DownloaderApp::note_shown(const Frame& current, const ui::Rect& folder_label) {
+    const ui::ScreenLayout& layout = current.layout;
+    const ui::FontBook& fonts = current.area.main().fonts();
+    const auto words = [this](std::string state, ui::Focus control) {
+        return focus == control ? state + " focused" : state;
+    };
+    shown.status = std::holds_alternative<job::Done>(status)        ? "done"
+                   : std::holds_alternative<job::Failed>(status)    ? "failed"
+                   : std::holds_alternative<job::Cancelled>(status) ? "cancelled"
+                   : current.mode == ui::ButtonMode::Cancelling     ? "cancelling"
+                   : current.running                                ? "running"
+                                                                    : "idle";
+    static constexpr std::array<const char*, 8> kFocusNames = {
+        "none", "link", "format", "button", "open", "retry", "change", "error"};
+    shown.focus = kFocusNames[static_cast<std::size_t>(focus)];
+    shown.link_text = url;
+    const char* button = current.mode == ui::ButtonMode::Download ? "download"
+                         : current.mode == ui::ButtonMode::Cancel ? "cancel"
+                                                                  : "cancelling";
+    const float notice_y = ui::panel_geometry(layout).notice_y;
+    shown.items = {
+        {"link", ui::link_field_rect(layout), field_had_focus ? "focused" : ""},
+        {"format", layout.format_button,
+         words(format_menu_open ? "open" : "closed", ui::Focus::Format)},
+        {"button", layout.download_button, words(button, ui::Focus::Button)},
+        // Under the row and above the bottom line: all the panel draws.
+        {"panel",
+         {layout.screen.left, layout.row_bottom + 1.0f, layout.screen.right,
+          folder_label.top - 1.0f},
+         ""},
+        // The row's width around the line of the done, error and cancel texts.
+        {"notice", {layout.row_left, notice_y - 15.0f, layout.row_right, notice_y + 15.0f}, ""},
+        {"folder", folder_label, ""},
+        {"change", ui::folder_action_box(fonts, layout, folder_label),
+         words(current.running ? "plain" : "usable", ui::Focus::Change)},
+        {"footer", ui::footer_box(fonts, layout), ""},
+    };
+    if (!format_menu_open)
+        return;
+    const ui::Rect menu = ui::menu_rect(layout);
+    for (std::size_t i = 0; i < job::kAllFormats.size(); ++i) {
+        const float top = menu.top + ui::MENU_ITEM_HEIGHT * static_cast<float>(i);
+        std::string name(job::format_label(job::kAllFormats[i]));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        shown.items.push_back(
+            {"menu_" + name, {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT}, ""});
+    }
 }
 
 bool DownloaderApp::frame() {
@@ -323,8 +378,10 @@ bool DownloaderApp::frame() {
     draw_input_row(current);
     const job::JobState snapshot = draw_panel(current);
     draw_menu(current);
-    draw_folder_line(current);
+    const ui::Rect folder_label = draw_folder_line(current);
     note_texts(fonts, snapshot);
+    if (report_items)
+        note_shown(current, folder_label);
     signals = job_signals(status, shown_progress, snapshot.indeterminate);
     drop_confetti(current);
     // New characters are drawn once the atlas has them: in the next frame, asked for here.

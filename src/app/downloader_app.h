@@ -9,6 +9,7 @@
 
 #include "app/fallback_glyphs.h"
 #include "app/fonts.h"
+#include "app/item_map.h"
 #include "app/job_signals.h"
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
@@ -73,6 +74,9 @@ class DownloaderApp {
     // job ended in that frame.
     JobSignals signals = job_signals(job::Idle{}, 0.0f, false);
     bool job_ended = false;
+    // Whether each frame notes its items in `shown`, for the window tests' item map.
+    bool report_items = false;
+    ShownScreen shown;
 
   private:
     struct Frame;  // what the areas of one frame share
@@ -82,8 +86,10 @@ class DownloaderApp {
     void draw_input_row(Frame& current);
     job::JobState draw_panel(Frame& current);
     void draw_menu(Frame& current);
-    void draw_folder_line(const Frame& current);
+    // Returns the folder label's box.
+    ui::Rect draw_folder_line(const Frame& current);
     void drop_confetti(Frame& current);
+    void note_shown(const Frame& current, const ui::Rect& folder_label);
     // Space or Enter on `control` counts as its click in this frame.
     bool activated(const Frame& current, ui::Focus control) const;
 

@@ -24,13 +24,21 @@ int run_program() {
         // Shared by the three callbacks, and gone with them when the shell returns.
         auto app = std::make_shared<DownloaderApp>(std::move(remembered.folder), remembered.format);
         app->folder_note = std::move(remembered.folder_note);
-        return ShellCallbacks{
+        ShellCallbacks callbacks{
             [app] {
                 const bool again = app->frame();
                 return FrameOutcome{again, app->signals, app->job_ended, app->glyphs.pending()};
             },
             [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
-            [app] { app->on_exit(); }};
+            [app] { app->on_exit(); },
+            {}};
+        if (ItemMap map = ItemMap::from_environment(); map.wanted()) {
+            app->report_items = true;
+            callbacks.after_frame = [app, map = std::move(map)](const FrameInput& input) mutable {
+                map.write(item_map_text(app->shown, input));
+            };
+        }
+        return callbacks;
     });
     if (!result) {
         std::fprintf(stderr, "Error: %s\n", result.error().c_str());

@@ -190,6 +190,18 @@ void present(GLFWwindow* window, const WindowEvents& events) {
     glfwSwapBuffers(window);
 }
 
+// What the frame just built saw of the window, the pointer and the keys.
+FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still) {
+    int keys_held = 0;
+    for (const bool down : io.KeysDown)
+        keys_held += down ? 1 : 0;
+    std::optional<ImVec2> pointer;
+    if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
+        pointer = io.MousePos;
+    return {glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0, still, io.MouseDown[0], pointer,
+            keys_held, io.DisplayFramebufferScale.x};
+}
+
 struct GlfwSession {
     GlfwSession() = default;
     GlfwSession(const GlfwSession&) = delete;
@@ -324,6 +336,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             log.frame_shown();
         }
         pacer.frame_drawn(frame_start, drawn.again);
+        if (app.after_frame)
+            app.after_frame(frame_input(window.get(), io, !drawn.again && !drawn.glyphs_missing));
     }
     app.on_exit();
     log.flush();

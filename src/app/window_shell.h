@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "app/item_map.h"
 #include "app/job_signals.h"
 #include "app/window_options.h"
 #include "platform/result.h"
@@ -36,6 +37,9 @@ struct ShellCallbacks {
     std::function<bool(ImGuiIO& io)> refresh_fonts;
     // Once, when the window is closing, after the last frame.
     std::function<void()> on_exit;
+    // After each frame, once its picture is on the screen: what the shell and the toolkit saw
+    // of it. May be empty.
+    std::function<void(const FrameInput& input)> after_frame;
 };
 
 // Called once on the interface thread when the shell has its drawing context, before the first

@@ -29,6 +29,21 @@ std::string fitted_folder_label(const Painter& painter, const ScreenLayout& layo
            fit_path_middle(platform::path_text(folder), room, width, separators);
 }
 
+TextAction folder_action(const FontBook& fonts, const ScreenLayout& layout, const Rect& label,
+                         bool running, bool focused) {
+    const ImVec2 size = measure_text(fonts, CHANGE_FOLDER_TEXT, Face::Body, BOTTOM_LINE_SIZE);
+    return TextAction{
+        "chdir",
+        ImVec2(label.right + FOLDER_ACTION_GAP, layout.bottom_y - size.y / 2.0f),
+        FOLDER_ACTION_MARGIN,
+        CHANGE_FOLDER_TEXT,
+        BOTTOM_LINE_SIZE,
+        // Flat and Muted like the format button while a job runs: it changes nothing then.
+        running ? Muted : Ink,
+        !running,
+        focused};
+}
+
 }  // namespace
 
 std::string folder_label(const std::filesystem::path& folder) {
@@ -55,19 +70,18 @@ Rect draw_folder_label(const Painter& painter, const ScreenLayout& layout,
 
 bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,
                         bool running, bool focused) {
-    const ImVec2 size =
-        measure_text(painter.fonts(), CHANGE_FOLDER_TEXT, Face::Body, BOTTOM_LINE_SIZE);
-    const TextAction action{
-        "chdir",
-        ImVec2(label.right + FOLDER_ACTION_GAP, layout.bottom_y - size.y / 2.0f),
-        FOLDER_ACTION_MARGIN,
-        CHANGE_FOLDER_TEXT,
-        BOTTOM_LINE_SIZE,
-        // Flat and Muted like the format button while a job runs: it changes nothing then.
-        running ? Muted : Ink,
-        !running,
-        focused};
-    return draw_text_action(painter, action);
+    return draw_text_action(painter,
+                            folder_action(painter.fonts(), layout, label, running, focused));
+}
+
+Rect folder_action_box(const FontBook& fonts, const ScreenLayout& layout, const Rect& label) {
+    return text_action_box(fonts, folder_action(fonts, layout, label, false, false));
+}
+
+Rect footer_box(const FontBook& fonts, const ScreenLayout& layout) {
+    const ImVec2 size = measure_text(fonts, FOOTER_TEXT, Face::Body, BOTTOM_LINE_SIZE);
+    const float right = layout.screen.right - 32.0f;
+    return {right - size.x, layout.bottom_y - size.y / 2.0f, right, layout.bottom_y + size.y / 2.0f};
 }
 
 void draw_footer(const Painter& painter, const ScreenLayout& layout) {

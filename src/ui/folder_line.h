@@ -39,7 +39,12 @@ inline constexpr std::string_view FOLDER_NOTE_SEPARATOR = "  \u00B7  ";
 bool draw_folder_action(const Painter& painter, const ScreenLayout& layout, const Rect& label,
                         bool running, bool focused);
 
+// Where draw_folder_action puts "[CHANGER]" with its margins, after the label's box.
+Rect folder_action_box(const FontBook& fonts, const ScreenLayout& layout, const Rect& label);
+
 // Draws the footer, right-centred at (right − 32, bottom_y).
 void draw_footer(const Painter& painter, const ScreenLayout& layout);
+// The footer's laid-out box.
+Rect footer_box(const FontBook& fonts, const ScreenLayout& layout);
 
 }  // namespace zv::ui

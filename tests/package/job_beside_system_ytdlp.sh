@@ -12,6 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 reference="$root/docs/done.png"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$root/tests/support/item_map.sh"
 [ "$(readlink /proc/self/ns/net)" != "$(readlink /proc/1/ns/net)" ] \
   || fail "not in a network namespace of its own"
 [ -x /usr/bin/yt-dlp ] || fail "Debian's yt-dlp is not installed"
@@ -101,9 +102,10 @@ Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&
 pids+=($!)
 read -r -t 20 -u "$display_fd" number || fail "Xvfb did not start"
 export DISPLAY=":$number"
+item_map=$work/items.txt
 env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY -u all_proxy \
   -u TVD_FORCE_SETUP PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$data" \
-  XDG_CONFIG_HOME="$work/config" /usr/bin/zovezavorarovero >"$work/log" 2>&1 &
+  XDG_CONFIG_HOME="$work/config" ZV_ITEM_MAP="$item_map" /usr/bin/zovezavorarovero >"$work/log" 2>&1 &
 program=$!
 pids+=("$program")
 
@@ -128,33 +130,27 @@ apart_from_reference() {
     awk '{printf "%d\n", $1}'
 }
 
-# The link, typed again until the field shows it whole: keys sent before the toolkit has seen the
-# focus arrive are lost. The intro's title is over long before the field takes keys.
 link=http://127.0.0.1:39775/sample.mp4
-typed=
-for _ in 1 2 3 4 5 6; do
-  xdotool windowfocus --sync "$window"
-  xdotool mousemove $((left + 340)) $((top + 326)) mousedown 1 sleep 0.15 mouseup 1
-  xdotool keydown ctrl+a sleep 0.15 keyup ctrl+a
-  xdotool type --delay 5 "$link"
-  until_ms=$(($(now_ms) + 10000))
-  while [ "$(now_ms)" -lt "$until_ms" ]; do
-    shot shot
-    [ "$(apart_from_reference 300x26+112+313)" -eq 0 ] && typed=yes && break
-    sleep 0.2
-  done
-  [ -n "$typed" ] && break
-done
-[ -n "$typed" ] || fail "the field never showed $link"
-xdotool keydown Return sleep 0.15 keyup Return
+type_link "$link"
+# The field shows the link as docs/done.png does.
+wait_for_map "screen still"
+shot shot
+field_apart=$(apart_from_reference "$(item_geometry link)")
+[ "$field_apart" -eq 0 ] || { cp "$work/shot.png" /tmp/zv-package-job.png;
+  fail "the field is $field_apart pixels apart from docs/done.png (the window: /tmp/zv-package-job.png)"; }
+hold_key Return
 until_ms=$(($(now_ms) + 180000))
-until [ -f "$folder/sample.mp3" ] && shot shot && [ "$(apart_from_reference 240x30+370+410)" -le 10 ]
-do
+until map_shows "status done" 1; do
+  map_shows "status failed" 0 && fail "the job failed: $(cat "$work/log")"
   kill -0 "$program" 2>/dev/null || fail "the program ended during the job: $(cat "$work/log")"
-  [ "$(now_ms)" -lt "$until_ms" ] || { shot shot; cp "$work/shot.png" /tmp/zv-package-job.png;
-    fail "no done line within 180 s (the window: /tmp/zv-package-job.png)"; }
-  sleep 0.3
+  [ "$(now_ms)" -lt "$until_ms" ] || fail "no done line within 180 s"
 done
+# Once the confetti has fallen, the done line is that of docs/done.png.
+wait_for_map "screen still"
+shot shot
+apart=$(apart_from_reference "$(item_geometry notice)")
+[ "$apart" -le 10 ] || { cp "$work/shot.png" /tmp/zv-package-job.png;
+  fail "the done line is $apart pixels apart from docs/done.png (the window: /tmp/zv-package-job.png)"; }
 
 # What the job ran, and where it came from.
 bin=$data/ZovezaVorarovero/bin

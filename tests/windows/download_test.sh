@@ -12,7 +12,8 @@
 #   - "[CHANGER]": the folder picker opens, titled in French and owned by the window, Escape
 #     closes it, and the folder stays.
 # The keyboard is a French one throughout, where Ctrl+A lies where a US keyboard has Q: the first
-# link is typed over other text it selected.
+# link is typed over other text it selected. The controls are found, and each input held until
+# the program has seen it, through the item map the program keeps (tests/support/item_map.sh).
 # What the window showed is kept in build/windows/download-test, with a picture of the whole
 # screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows).
 set -euo pipefail
@@ -28,6 +29,7 @@ slow_link="http://127.0.0.1:39775/slow/long.mp4"
 
 source "$root/tests/support/windows/wine_display.sh"
 source "$root/tests/support/windows/own_folders.sh"
+source "$root/tests/support/item_map.sh"
 [ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
 [ -f "$stand_in" ] || fail "no $stand_in: run scripts/build-windows first"
 wine_display_start
@@ -60,8 +62,9 @@ config="$data/ZovezaVorarovero/config.txt"
 printf 'dir=%s\nfmt=mp3\n' "$(windows_path "$folder")" >"$config"
 scratch="$data/ZovezaVorarovero/tmp"
 record="$work/grandchild"
+item_map="$work/items.txt"
 
-ZV_STAND_IN_MODE=site ZV_STAND_IN_RECORD=$(windows_path "$record") \
+ZV_ITEM_MAP=$(windows_path "$item_map") ZV_STAND_IN_MODE=site ZV_STAND_IN_RECORD=$(windows_path "$record") \
   start_with_own_folders "$app/ZovezaVorarovero.exe" "$data" "$work/home" >"$out/log" 2>&1
 
 window=
@@ -99,85 +102,34 @@ ink_box() {  # picture, geometry
   convert "$1" -colorspace Gray -crop "$2" +repage -threshold 25% -negate -trim \
     -format '%w %h %X %Y\n' info:- 2>/dev/null | tr -d '+' | awk '$1 > 1 || $2 > 1 {print; f=1} END {if (!f) print "0 0 0 0"}'
 }
-# Moves the pointer to a point of the window and holds the button down for a while: the toolkit
-# reads the buttons once a frame.
-click() {
-  xdotool mousemove $((left + $1)) $((top + $2)) mousedown 1 sleep 0.15 mouseup 1
-}
-key() { xdotool keydown "$1" sleep 0.15 keyup "$1"; }
-
-# The window's places, as docs/done.png shows them.
-field_x=340 field_y=326
-button_x=785 button_y=326
-field_text=300x26+112+313
-done_line=240x30+370+410
-panel=980x200+0+370
-folder_line=800x24+0+578
-
-# The intro types the title and opens the row; it has ended once two pictures half a second
-# apart are the same.
-xdotool mousemove 1270 790
-until_ms=$(deadline 30)
-shot before
-while :; do
-  sleep 0.5
-  shot idle
-  [ "$(region_apart "$work/before.png" "$work/idle.png" 980x620+0+0 0)" -eq 0 ] && break
-  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the window still changes 30 s after it appeared"
-  mv "$work/idle.png" "$work/before.png"
-done
+# The intro types the title and opens the row; it has ended once the screen is still.
+pointer_away
+wait_for_map "screen still"
+shot idle
 cp "$work/idle.png" "$out/idle.png"
-
-# Types TEXT over whatever the field holds. Without a window manager the window takes the
-# keyboard only when told to, and keys sent before the toolkit has seen the focus arrive are
-# lost, so the caller checks what arrived.
-type_into_field() {
-  xdotool windowfocus --sync "$window"
-  click "$field_x" "$field_y"
-  key ctrl+a
-  xdotool type --delay 5 "$1"
-}
 
 # --- A download: the link, Enter, the done line, the file.
 # Other text in the field first, which Ctrl+A must select for the link to replace it.
-xdotool windowfocus --sync "$window"
-click "$field_x" "$field_y"
+take_keyboard
+click_item link
+wait_for_map "link .* focused"
 xdotool type --delay 5 "youtu.be/abcdef"
-until_ms=$(deadline 10)
-while :; do
-  shot field
-  read -r width height x y < <(ink_box "$work/field.png" "$field_text")
-  [ "$width" -gt 100 ] && break
-  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the field never showed the text typed first"
-  sleep 0.2
-done
-typed=
-for attempt in 1 2 3 4; do
-  type_into_field "$link"
-  until_ms=$(deadline 10)
-  while [ "$(now_ms)" -lt "$until_ms" ]; do
-    shot field
-    # The beginning of the link: the caret at its end may blink.
-    if [ "$(region_apart "$work/field.png" "$reference" "$field_text" 30%)" -eq 0 ]; then
-      typed=yes
-      break
-    fi
-    sleep 0.2
-  done
-  [ -n "$typed" ] && break
-done
-[ -n "$typed" ] || fail_seen "the field never showed $link"
-key Return
-# Confetti may cross the line for a moment; a few pixels of antialiasing may differ.
-until_ms=$(deadline 60)
-while :; do
-  shot done
-  apart=$(region_apart "$work/done.png" "$reference" "$done_line" 30%)
-  [ "$apart" -le 10 ] && break
-  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "no done line within 60 s ($apart pixels apart from docs/done.png)"
-  sleep 0.2
-done
+wait_for_map "text youtu\.be/abcdef" 10
+type_link "$link"
+# The field shows the link as docs/done.png does.
+wait_for_map "screen still"
+shot field
+field_apart=$(region_apart "$work/field.png" "$reference" "$(item_geometry link)" 30%)
+[ "$field_apart" -eq 0 ] || fail_seen "the field differs from docs/done.png in $field_apart pixels"
+hold_key Return
+wait_for_map "status done" 60
+# Once the confetti has fallen, the done line is that of docs/done.png; a few pixels of
+# antialiasing may differ.
+wait_for_map "screen still"
+shot done
 cp "$work/done.png" "$out/done.png"
+apart=$(region_apart "$work/done.png" "$reference" "$(item_geometry notice)" 30%)
+[ "$apart" -le 10 ] || fail_seen "the done line differs from docs/done.png in $apart pixels"
 echo "done line shown: $apart pixels apart from docs/done.png"
 [ "$(ls -A "$folder")" = "sample.mp3" ] || fail "the folder holds \"$(ls -A "$folder")\", not sample.mp3"
 [ "$(cat "$folder/sample.mp3")" = "video" ] || fail "sample.mp3 is not what yt-dlp.exe wrote"
@@ -197,22 +149,15 @@ live_stand_ins() {
   return 0
 }
 part_files() { find "$scratch" -name '*.part' 2>/dev/null | wc -l; }
-running=
-for attempt in 1 2 3 4; do
-  type_into_field "$slow_link"
-  sleep 0.3
-  key Return
-  until_ms=$(deadline 20)
-  while [ "$(now_ms)" -lt "$until_ms" ]; do
-    if [ -s "$record" ] && [ "$(part_files)" -gt 0 ] && [ "$(live_stand_ins | wc -l)" -eq 2 ]; then
-      running=yes
-      break
-    fi
-    sleep 0.2
-  done
-  [ -n "$running" ] && break
+type_link "$slow_link"
+hold_key Return
+wait_for_map "status running" 20
+until_ms=$(deadline 20)
+until [ -s "$record" ] && [ "$(part_files)" -gt 0 ] && [ "$(live_stand_ins | wc -l)" -eq 2 ]; do
+  [ "$(now_ms)" -lt "$until_ms" ] \
+    || fail_seen "the slow download never ran (yt-dlp.exe and its copy: $(live_stand_ins | wc -l))"
+  sleep 0.2
 done
-[ -n "$running" ] || fail_seen "the slow download never ran (yt-dlp.exe and its copy: $(live_stand_ins | wc -l))"
 shot running
 cp "$work/running.png" "$out/running.png"
 # While it runs the window's title carries the bar's percentage.
@@ -223,33 +168,38 @@ until [[ "$(xdotool getwindowname "$window")" =~ ^[0-9]+\ %\ ·\ ZovezaVorarover
 done
 echo "title while the job runs: $(xdotool getwindowname "$window")"
 
-click "$button_x" "$button_y"
+click_item button
 clicked_ms=$(now_ms)
 # The notice is shown for 1.6 s, then the panel is as empty as before the first download: a done
-# or an error line would stay. The notice is one short word on the panel's line, centred, and
+# or an error line would stay. The notice is one short word centred on the notice line, and
 # nothing else is on the panel then.
+wait_for_map "status cancel.*" 20
 notice=
 gone_ms=
 until_ms=$(deadline 20)
-while :; do
+until map_shows "status idle" 0; do
   [ -z "$gone_ms" ] && [ "$(live_stand_ins | wc -l)" -eq 0 ] && gone_ms=$(now_ms)
+  item notice
   shot after
-  read -r width height x y < <(ink_box "$work/after.png" "$panel")
+  read -r width height x y < <(ink_box "$work/after.png" "$(item_geometry notice)")
   if [ "$height" -gt 8 ] && [ "$height" -lt 20 ] && [ "$width" -gt 30 ] && [ "$width" -lt 70 ] \
-    && [ $((x + width / 2 - 490)) -ge -2 ] && [ $((x + width / 2 - 490)) -le 2 ]; then
+    && [ $((2 * x + width - item_width)) -ge -4 ] && [ $((2 * x + width - item_width)) -le 4 ]; then
     [ -z "$notice" ] && cp "$work/after.png" "$out/cancelled.png"
     notice=yes
   fi
-  if [ -n "$notice" ] && [ -n "$gone_ms" ] && [ "$width" -eq 0 ]; then
-    break
-  fi
-  [ "$(now_ms)" -lt "$until_ms" ] || {
-    [ -n "$gone_ms" ] || fail_seen "yt-dlp.exe or its copy still runs 20 s after the cancel: $(live_stand_ins)"
-    [ -n "$notice" ] || fail_seen "no cancel notice after the press"
-    fail_seen "the panel did not empty after the cancel notice"
-  }
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the cancel notice still shows 20 s after the press"
   sleep 0.05
 done
+[ -n "$notice" ] || fail_seen "no cancel notice after the press"
+until [ -n "$gone_ms" ]; do
+  [ "$(live_stand_ins | wc -l)" -eq 0 ] && gone_ms=$(now_ms)
+  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "yt-dlp.exe or its copy still runs 20 s after the cancel: $(live_stand_ins)"
+  sleep 0.05
+done
+wait_for_map "screen still"
+shot after
+read -r width height x y < <(ink_box "$work/after.png" "$(item_geometry panel)")
+[ "$width" -eq 0 ] || fail_seen "the panel did not empty after the cancel notice"
 echo "cancel: yt-dlp.exe and the copy it started gone $((gone_ms - clicked_ms)) ms after the press"
 [ -z "$(ls -A "$scratch" 2>/dev/null)" ] || fail "the scratch folder is left: $(find "$scratch")"
 [ "$(xdotool getwindowname "$window")" = ZovezaVorarovero ] \
@@ -257,15 +207,19 @@ echo "cancel: yt-dlp.exe and the copy it started gone $((gone_ms - clicked_ms)) 
 [ "$(ls -A "$folder")" = "sample.mp3" ] || fail "after the cancel the folder holds \"$(ls -A "$folder")\""
 
 # --- The folder picker: opened from "[CHANGER]", closed with Escape, the folder unchanged.
-xdotool mousemove 1270 790
-sleep 0.5
+# The folder line: the label and the action after it, whose place depends on the folder's length.
+folder_line() {
+  item folder
+  local line_left=$item_left line_top=$item_top
+  item change
+  [ "$item_top" -lt "$line_top" ] && line_top=$item_top
+  echo "$((item_left + item_width - line_left))x$((item_height + 2 * (item_top - line_top)))+${line_left}+${line_top}"
+}
+pointer_away
+wait_for_map "screen still"
 shot folder-before
-# "[CHANGER]" is the only dark ink on the folder line left of the version: where it begins
-# depends on the folder's length.
-read -r width height x y < <(ink_box "$work/folder-before.png" "$folder_line")
-[ "$width" -gt 40 ] || fail_seen "no [CHANGER] on the folder line"
 config_before=$(cat "$config")
-click $((x + width / 2)) $((578 + y + height / 2))
+press_item change
 dialog=
 until_ms=$(deadline 30)
 while :; do
@@ -283,21 +237,17 @@ owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | awk '$NF ~ /^0x[0-9a-f]+$/ {print
   || fail_seen "the folder picker does not belong to the window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
 import -window root "$out/picker.png"
 xdotool windowfocus --sync "$dialog"
-key Escape
+xdotool key Escape
 until_ms=$(deadline 30)
 while xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$window" >/dev/null; do
   [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the folder picker still shows 30 s after Escape"
   sleep 0.1
 done
-xdotool mousemove 1270 790
-until_ms=$(deadline 10)
-while :; do
-  sleep 0.3
-  shot folder-after
-  apart=$(region_apart "$work/folder-after.png" "$work/folder-before.png" "$folder_line" 0)
-  [ "$apart" -eq 0 ] && break
-  [ "$(now_ms)" -lt "$until_ms" ] || fail_seen "the folder line changed after Escape ($apart pixels)"
-done
+pointer_away
+wait_for_map "screen still"
+shot folder-after
+apart=$(region_apart "$work/folder-after.png" "$work/folder-before.png" "$(folder_line)" 0)
+[ "$apart" -eq 0 ] || fail_seen "the folder line changed after Escape ($apart pixels)"
 [ "$(cat "$config")" = "$config_before" ] || fail "config.txt changed after Escape: $(cat "$config")"
 [ ! -e "$data/ZovezaVorarovero/bin" ] || fail "the program installed tools: $(ls -A "$data/ZovezaVorarovero/bin")"
 echo "Windows download test passed in $(($(date +%s) - started_s)) s"

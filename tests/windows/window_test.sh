@@ -27,13 +27,15 @@ idle_seconds=5
 
 source "$root/tests/support/windows/wine_display.sh"
 source "$root/tests/support/windows/own_folders.sh"
+source "$root/tests/support/item_map.sh"
 [ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
 wine_display_start
 rm -rf "$out"
 mkdir -p "$out" "$work/data" "$work/home"
 
 data=$(windows_path "$work/data")
-ZV_FRAME_LOG=$(windows_path "$work/frames.txt") \
+item_map="$work/items.txt"
+ZV_FRAME_LOG=$(windows_path "$work/frames.txt") ZV_ITEM_MAP=$(windows_path "$item_map") \
   start_with_own_folders "$exe" "$work/data" "$work/home" >"$out/log" 2>&1
 
 deadline() { echo $(($(date +%s%N) / 1000000 + $1 * 1000)); }
@@ -48,8 +50,9 @@ while [ -z "$window" ]; do
   [ "$(now_ms)" -lt "$until_ms" ] || fail "no window within 30 s"
   sleep 0.1
 done
-shown_ms=$(now_ms)
-read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+read -r left top width height < <(xwininfo -id "$window" | awk '
+  /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+  END {print x, y, w, h}')
 read -r ref_width ref_height < <(identify -format '%w %h\n' "$reference")
 # Without a window manager Wine draws no frame around the window: the X window is the client area.
 [ "$width x $height" = "$ref_width x $ref_height" ] \
@@ -61,20 +64,10 @@ pixels_apart() {  # the number of pixels of two pictures further apart than the 
     | awk '{printf "%d\n", $1}'
 }
 
-# The intro types the title and opens the row for about two seconds; it has ended once two
-# pictures half a second apart are the same.
-xdotool mousemove 1270 790
-while [ $(($(now_ms) - shown_ms)) -lt 2500 ]; do sleep 0.1; done
-until_ms=$(deadline 20)
-import -window "$window" "$work/before.png"
-while :; do
-  sleep 0.5
-  import -window "$window" "$work/after.png"
-  [ "$(pixels_apart "$work/before.png" 0 "$work/after.png")" -eq 0 ] && break
-  [ "$(now_ms)" -lt "$until_ms" ] || fail "the window still changes 20 s after it appeared"
-  mv "$work/after.png" "$work/before.png"
-done
-cp "$work/after.png" "$out/idle.png"
+# The intro types the title and opens the row; it has ended once the screen is still.
+pointer_away
+wait_for_map "screen still"
+import -window "$window" "$out/idle.png"
 
 # The icons Windows was handed for the window, the small and the large one at 100 %, as Wine
 # hands them on to X: each at its own size, so xprop draws no pixel between black and white as a
@@ -88,11 +81,19 @@ echo "window icons: $(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$icons" | tr '\n' ' '
 frames() { [ -f "$work/frames.txt" ] && wc -l <"$work/frames.txt" || echo 0; }
 # The intro's frames are in the log; without them the idle's count below would prove nothing.
 [ "$(frames)" -gt 0 ] || fail "the program wrote no frame log"
-[ -n "${ZV_SCREENSHOT_DIR:-}" ] && cp "$work/after.png" "$ZV_SCREENSHOT_DIR/windows-idle.png"
+[ -n "${ZV_SCREENSHOT_DIR:-}" ] && cp "$out/idle.png" "$ZV_SCREENSHOT_DIR/windows-idle.png"
 
 # The folder line ("DOSSIER", the folder, "[CHANGER]") names C:\users\... here and /tmp/... in
-# the Linux picture; its middle is left out of the comparison, the words at both ends stay in.
-masked() { convert "$1" -colorspace Gray -fill black -draw "rectangle 96,574 840,606" "$2"; }
+# the Linux picture, and its action lies where each folder ends: it is left out of the
+# comparison, up to the footer.
+item folder
+mask_left=$item_left mask_top=$((item_top - 6)) mask_bottom=$((item_top + item_height + 6))
+item footer
+mask_right=$((item_left - 1))
+masked() {
+  convert "$1" -colorspace Gray -fill black \
+    -draw "rectangle $mask_left,$mask_top $mask_right,$mask_bottom" "$2"
+}
 masked "$reference" "$work/reference.png"
 masked "$out/idle.png" "$work/windows.png"
 apart=$(pixels_apart "$work/reference.png" "$fuzz" "$work/windows.png" "$out/difference.png")
@@ -116,8 +117,10 @@ cpu_ns() {
   { cat "/proc/$process"/task/*/schedstat 2>/dev/null || true; } | awk '{t += $1} END {printf "%d\n", t}'
 }
 measure_idle() {  # where the pointer is, the point to move it to
+  # The frames for the move itself stay out of the measurement.
   xdotool mousemove "$2" "$3"
-  sleep 1  # the frames for the move itself (three, some 50 ms) stay out of the measurement
+  wait_for_map "pointer up (none|$(($2 - left)) $(($3 - top)))"
+  wait_for_map "screen still"
   local cpu0 frames0 cpu1 frames1 percent
   cpu0=$(cpu_ns) frames0=$(frames)
   sleep "$idle_seconds"
@@ -128,7 +131,6 @@ measure_idle() {  # where the pointer is, the point to move it to
     || fail "idle with the pointer $1 uses $percent % of a core (at most $max_cpu_percent %)"
   [ $((frames1 - frames0)) -eq 0 ] || fail "idle with the pointer $1 shows frames"
 }
-read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
 measure_idle outside 1270 790
 measure_idle "over the window" $((left + width / 2)) $((top + height * 3 / 4))
 

@@ -20,7 +20,9 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
         // The menu's last item, unfolded: its left frame column is Ink.
         return shot.value(static_cast<int>(menu.left), static_cast<int>(menu.bottom) - 10) < 24;
     })) << "the menu did not open";
-    click({(menu.left + menu.right) / 2.0f, menu.top + 44.0f + 22.0f});
+    const std::optional<test::MapItem> mp3 = items_.item("menu_mp3");
+    ASSERT_TRUE(mp3) << items_.text();
+    click({mp3->centre_x(), mp3->centre_y()});
     const fs::path config = data_.bin().parent_path() / "config.txt";
     ASSERT_TRUE(test::eventually([&] { return test::read_file(config).ends_with("fmt=mp3\n"); }))
         << test::read_file(config);
@@ -83,51 +85,44 @@ TEST_F(RealProgram, KeysAloneTakeALinkToAFinishedFile) {
     start();
     ASSERT_TRUE(window_);
     ASSERT_TRUE(settles([](const test::Screenshot&) { return true; })) << "the intro never ended";
-    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
-    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
-    const auto key = [&](const std::string& name) {
-        xdotool({"keydown", name, "sleep", "0.15", "keyup", name});
-    };
+    take_keyboard();
     const auto ink_at = [&](float x, float y) {
         return [=](const test::Screenshot& shot) {
             return shot.value(static_cast<int>(x), static_cast<int>(y)) < 24;
         };
     };
-    // On a busy machine a key can be lost before the toolkit has seen the window take the
-    // keyboard, or arrive late: Tab is pressed until the wanted control shows the focus and
-    // still shows it a moment later, a bounded number of times (the order wraps round).
-    const auto tab_to = [&](auto focused) {
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            key("Tab");
-            if (shows(focused, 3s) && settles(focused, 5s))
-                return true;
-        }
-        return false;
+    // Tab until the program stands on the control, at most once round them all; then the
+    // control must have the keyboard and the window show it.
+    const auto tab_to = [&](const std::string& control, auto focused) {
+        for (int press = 0; press < 8 && !items_.holds("focus " + control); ++press)
+            hold_key("Tab");
+        return map_shows(control + " .* focused") && shows(focused, 5s);
     };
     const ui::Rect& link = layout_.link_box;
-    ASSERT_TRUE(tab_to(ink_at(link.left + 20, link.top + 1))) << "the field took no focus";
+    ASSERT_TRUE(tab_to("link", ink_at(link.left + 20, link.top + 1))) << items_.text();
     const std::string url = server_.url("sample.mp4");
     xdotool({"type", "--delay", "5", url});
-    ASSERT_TRUE(shows(matching(link_in_field(url)), 20s)) << "the field never showed the link";
+    ASSERT_TRUE(map_shows("text " + test::regex_escaped(url))) << items_.text();
+    ASSERT_TRUE(shows(matching(link_in_field(url)), 20s)) << "the field does not show the link";
 
     const ui::Rect& format = layout_.format_button;
-    ASSERT_TRUE(tab_to(ink_at(format.left + 20, format.top + 1))) << "no focus on the format";
-    key("space");
+    ASSERT_TRUE(tab_to("format", ink_at(format.left + 20, format.top + 1))) << items_.text();
+    hold_key("space");
     const ui::Rect menu = ui::menu_rect(layout_);
     ASSERT_TRUE(shows(ink_at(menu.left, menu.bottom - 10), 20s)) << "the menu did not open";
-    key("Down");
-    key("Return");
+    hold_key("Down");
+    hold_key("Return");
     const fs::path config = data_.bin().parent_path() / "config.txt";
     ASSERT_TRUE(test::eventually([&] { return test::read_file(config).ends_with("fmt=mp3\n"); }))
         << test::read_file(config);
 
     const ui::Rect& button = layout_.download_button;
-    ASSERT_TRUE(tab_to([&](const test::Screenshot& shot) {
+    ASSERT_TRUE(tab_to("button", [&](const test::Screenshot& shot) {
         // The focus frame: Paper 4 pixels inside the Ink button.
         return shot.value(static_cast<int>(button.left) + 20, static_cast<int>(button.top) + 4) >
                230;
-    })) << "no focus on the button";
-    key("Return");
+    })) << items_.text();
+    hold_key("Return");
     const test::InkMask done = panel_line(job::Done{out_ / "sample.mp3"});
     EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
     EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"sample.mp3"});

@@ -22,6 +22,7 @@
 #include "support/child_output.h"
 #include "support/fake_tool.h"
 #include "support/gui/linux/program_window.h"
+#include "support/item_map_file.h"
 #include "support/job_harness.h"
 #include "support/linux/browser_profile.h"
 #include "support/linux/mapped_libraries.h"
@@ -179,6 +180,7 @@ class RealProgram : public ::testing::Test {
             {},
             test::program_environment(display_.name(), data_.root(), home_ / "config")};
         command.environment.emplace_back("HOME", (home_ / "home").string());
+        command.environment.emplace_back("ZV_ITEM_MAP", items_.path().string());
         // GTK's own dialog, as on a desktop without portals; nothing reaches the user's session.
         command.environment.emplace_back("GTK_USE_PORTAL", "0");
         command.environment.emplace_back("NO_AT_BRIDGE", "1");
@@ -248,31 +250,49 @@ class RealProgram : public ::testing::Test {
                       .status,
                   0);
     }
-    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
+    // Until a line of the program's item map matches `pattern` whole (true), or the limit passes.
+    bool map_shows(const std::string& pattern, std::chrono::milliseconds limit = 30s) {
+        return test::eventually([&] { return items_.holds(pattern); }, limit);
+    }
+    // Gives the window the keyboard and waits until the program has seen it arrive: without a
+    // window manager the window takes it only when told to, and keys sent before are lost.
+    void take_keyboard() {
+        xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+        EXPECT_TRUE(map_shows("window focused")) << items_.text();
+    }
+    // Holds a key or a combination such as ctrl+a until the program has seen all of it down,
+    // then lets go and waits until it has seen none: a tap quicker than a frame would be missed.
     void hold_key(const std::string& name) {
-        xdotool({"keydown", name, "sleep", "0.15", "keyup", name});
+        const auto keys = 1 + std::count(name.begin(), name.end(), '+');
+        xdotool({"keydown", name});
+        EXPECT_TRUE(map_shows("keys " + std::to_string(keys))) << name << "\n" << items_.text();
+        xdotool({"keyup", name});
+        EXPECT_TRUE(map_shows("keys 0")) << name << "\n" << items_.text();
     }
-    void click(ImVec2 p) {
+    // Presses the left button at `p` in the window and lets go once the program has seen it
+    // down; what the click does is for the caller to wait for.
+    void press(ImVec2 p) {
         xdotool({"mousemove", std::to_string(window_->left + static_cast<int>(p.x)),
-                 std::to_string(window_->top + static_cast<int>(p.y)), "click", "1"});
+                 std::to_string(window_->top + static_cast<int>(p.y)), "mousedown", "1"});
+        EXPECT_TRUE(map_shows("pointer down .*")) << items_.text();
+        xdotool({"mouseup", "1"});
     }
-    // Types the link into the field until the field shows it. Without a window manager the
-    // window takes the keyboard only when told to, and on a busy machine a click or keys sent
-    // before the toolkit has seen the focus arrive are lost; so a field that does not show the
-    // whole link has its text selected and typed over again, a bounded number of times.
+    // The same, and waits until the program has seen the button up again.
+    void click(ImVec2 p) {
+        press(p);
+        EXPECT_TRUE(map_shows("pointer up .*")) << items_.text();
+    }
+    // Types the link over what the field holds, and checks that the field shows it.
     void type_link(const std::string& link) {
         const test::InkMask shown = link_in_field(link);
         ASSERT_GT(shown.inked(), 50);
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
-            click(test::centre_of(ui::link_field_rect(layout_)));
-            // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
-            xdotool({"keydown", "ctrl+a", "sleep", "0.1", "keyup", "ctrl+a"});
-            xdotool({"type", "--delay", "5", link});
-            if (shows(matching(shown), 10s))
-                return;
-        }
-        ADD_FAILURE() << "the field never showed " << link;
+        take_keyboard();
+        click(test::centre_of(ui::link_field_rect(layout_)));
+        ASSERT_TRUE(map_shows("link .* focused")) << items_.text();
+        hold_key("ctrl+a");
+        xdotool({"type", "--delay", "5", link});
+        ASSERT_TRUE(map_shows("text " + test::regex_escaped(link))) << items_.text();
+        EXPECT_TRUE(shows(matching(shown), 20s)) << "the field does not show " << link;
     }
     // The link's glyphs in the field as the headless toolkit draws them.
     static test::InkMask link_in_field(const std::string& link) {
@@ -314,6 +334,7 @@ class RealProgram : public ::testing::Test {
                               std::getenv("ZV_SCREENSHOT_DIR") != nullptr ? SCREENSHOT_PORT : 0};
     test::VirtualDisplay display_{1280, 800};
     ui::ScreenLayout layout_;
+    test::ItemMapFile items_{home_ / "items.txt"};
     std::optional<platform::ChildProcess> program_;
     std::optional<test::WindowInfo> window_;
     test::Screenshot last_;

@@ -58,8 +58,9 @@ TEST_F(RealProgram, TheFolderDialogBelongsToTheWindow) {
     driver.open_the_row();
     const auto action = driver.text_starting(driver.frame(), 13, "[CHANGER]");
     ASSERT_EQ(action.text, "[CHANGER]");
-    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
-    click(test::centre_of(action.box));
+    take_keyboard();
+    // The click opens the dialog, in which the program waits.
+    press(test::centre_of(action.box));
     const auto dialog = [&] {
         const test::ToolRun run =
             display_.run({"xdotool", "search", "--onlyvisible", "--name", "^CHOISIR LE DOSSIER$"});

@@ -67,28 +67,24 @@ TEST_F(RealProgram, TheFieldsShortcutsFollowAFrenchKeyboard) {
     start();
     ASSERT_TRUE(window_);
     type_link("youtu.be/abcdef");
-    // Held for a while: the toolkit reads keys once a frame and misses a quicker tap.
-    const auto shortcut = [&](const std::string& keys) {
-        xdotool({"keydown", keys, "sleep", "0.15", "keyup", keys});
-    };
     const auto field_shows = [&](const std::string& text) {
         return shows(matching(link_in_field(text)), 20s);
     };
-    shortcut("ctrl+a");
+    hold_key("ctrl+a");
     xdotool({"type", "--delay", "5", "x"});
     ASSERT_TRUE(field_shows("x")) << "Ctrl+A selected nothing";
     // The typing first, then the text it replaced.
-    shortcut("ctrl+z");
-    shortcut("ctrl+z");
+    hold_key("ctrl+z");
+    hold_key("ctrl+z");
     ASSERT_TRUE(field_shows("youtu.be/abcdef")) << "Ctrl+Z took nothing back";
-    shortcut("ctrl+a");
-    shortcut("ctrl+x");
-    shortcut("ctrl+v");
-    shortcut("ctrl+v");
+    hold_key("ctrl+a");
+    hold_key("ctrl+x");
+    hold_key("ctrl+v");
+    hold_key("ctrl+v");
     EXPECT_TRUE(field_shows("youtu.be/abcdefyoutu.be/abcdef")) << "Ctrl+X and Ctrl+V";
-    shortcut("ctrl+a");
-    shortcut("ctrl+c");
-    shortcut("ctrl+v");
+    hold_key("ctrl+a");
+    hold_key("ctrl+c");
+    hold_key("ctrl+v");
     xdotool({"type", "--delay", "5", "d"});
     EXPECT_TRUE(field_shows("youtu.be/abcdefyoutu.be/abcdefd")) << "Ctrl+C";
 }
@@ -98,7 +94,7 @@ TEST_F(RealProgram, TheFieldsShortcutsFollowAFrenchKeyboard) {
 TEST_F(RealProgram, TheFieldKeepsKeysOfTheIntroAndPastesWithoutAClick) {
     start(false);
     ASSERT_TRUE(window_);
-    xdotool({"windowfocus", "--sync", std::to_string(window_->id)});
+    take_keyboard();
     set_clipboard("youtu.be/");
     xdotool({"type", "--delay", "5", "https://"});
     hold_key("ctrl+v");
