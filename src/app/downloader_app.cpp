@@ -317,6 +317,7 @@ void DownloaderApp::note_shown(const Frame& current, const ui::Rect& folder_labe
                    : current.mode == ui::ButtonMode::Cancelling     ? "cancelling"
                    : current.running                                ? "running"
                                                                     : "idle";
+    // In the order of ui::Focus.
     static constexpr std::array<const char*, 8> kFocusNames = {
         "none", "link", "format", "button", "open", "retry", "change", "error"};
     shown.focus = kFocusNames[static_cast<std::size_t>(focus)];

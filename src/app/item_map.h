@@ -14,8 +14,6 @@
 //                                        as "focused"
 //   text LINK                     the link field's text, last
 // Without the variable nothing is written.
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
