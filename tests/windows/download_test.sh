@@ -110,11 +110,7 @@ cp "$work/idle.png" "$out/idle.png"
 
 # --- A download: the link, Enter, the done line, the file.
 # Other text in the field first, which Ctrl+A must select for the link to replace it.
-take_keyboard
-click_item link
-wait_for_map "link .* focused"
-xdotool type --delay 5 "youtu.be/abcdef"
-wait_for_map "text youtu\.be/abcdef" 10
+type_link "youtu.be/abcdef"
 type_link "$link"
 # The field shows the link as docs/done.png does.
 wait_for_map "screen still"
