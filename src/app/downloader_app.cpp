@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -348,11 +347,9 @@ void DownloaderApp::note_shown(const Frame& current, const ui::Rect& folder_labe
     const ui::Rect menu = ui::menu_rect(layout);
     for (std::size_t i = 0; i < job::kAllFormats.size(); ++i) {
         const float top = menu.top + ui::MENU_ITEM_HEIGHT * static_cast<float>(i);
-        std::string name(job::format_label(job::kAllFormats[i]));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        shown.items.push_back(
-            {"menu_" + name, {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT}, ""});
+        shown.items.push_back({"menu_" + std::string(job::format_label(job::kAllFormats[i])),
+                               {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT},
+                               ""});
     }
 }
 

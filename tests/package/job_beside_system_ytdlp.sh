@@ -130,14 +130,19 @@ apart_from_reference() {
     awk '{printf "%d\n", $1}'
 }
 
+# Keeps the last picture of the window where a failure can be looked at.
+fail_shown() {
+  cp "$work/shot.png" /tmp/zv-package-job.png
+  fail "$* (the window: /tmp/zv-package-job.png)"
+}
+
 link=http://127.0.0.1:39775/sample.mp4
 type_link "$link"
 # The field shows the link as docs/done.png does.
 wait_for_map "screen still"
 shot shot
 field_apart=$(apart_from_reference "$(item_geometry link)")
-[ "$field_apart" -eq 0 ] || { cp "$work/shot.png" /tmp/zv-package-job.png;
-  fail "the field is $field_apart pixels apart from docs/done.png (the window: /tmp/zv-package-job.png)"; }
+[ "$field_apart" -eq 0 ] || fail_shown "the field is $field_apart pixels apart from docs/done.png"
 hold_key Return
 until_ms=$(($(now_ms) + 180000))
 until map_shows "status done" 1; do
@@ -149,8 +154,7 @@ done
 wait_for_map "screen still"
 shot shot
 apart=$(apart_from_reference "$(item_geometry notice)")
-[ "$apart" -le 10 ] || { cp "$work/shot.png" /tmp/zv-package-job.png;
-  fail "the done line is $apart pixels apart from docs/done.png (the window: /tmp/zv-package-job.png)"; }
+[ "$apart" -le 10 ] || fail_shown "the done line is $apart pixels apart from docs/done.png"
 
 # What the job ran, and where it came from.
 bin=$data/ZovezaVorarovero/bin

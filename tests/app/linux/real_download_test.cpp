@@ -20,7 +20,7 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
         // The menu's last item, unfolded: its left frame column is Ink.
         return shot.value(static_cast<int>(menu.left), static_cast<int>(menu.bottom) - 10) < 24;
     })) << "the menu did not open";
-    const std::optional<test::MapItem> mp3 = items_.item("menu_mp3");
+    const std::optional<test::MapItem> mp3 = items_.item("menu_MP3");
     ASSERT_TRUE(mp3) << items_.text();
     click({mp3->centre_x(), mp3->centre_y()});
     const fs::path config = data_.bin().parent_path() / "config.txt";
