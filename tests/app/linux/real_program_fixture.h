@@ -193,6 +193,9 @@ class RealProgram : public ::testing::Test {
             << "no window";
         if (!wait_for_the_row)
             return;
+        // The program says when the intro is over: a window not drawn yet is black, and would
+        // pass for the open row.
+        ASSERT_TRUE(map_shows("screen still", 60s)) << items_.text();
         const ui::Rect& button = layout_.download_button;
         ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
             // The far corner of the download button shows only once the row is fully open.
