@@ -1,7 +1,7 @@
 // A forced first run's tool setup, for whole-process timing by first_run_parallel.sh: "parallel"
 // is ensure_tools as the program runs it; "sequential" installs the same three releases one after
 // the other through the same steps, each unpacked after its download, as the program did before
-// it fetched them at once. The data folder and TVD_FORCE_SETUP come from the environment.
+// it fetched them at once. The data folder and ZV_FORCE_SETUP come from the environment.
 //
 //   first_run_cli parallel|sequential BASE_URL CA_FILE
 #include <iostream>

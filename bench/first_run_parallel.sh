@@ -92,7 +92,7 @@ first_run() {
   mkdir -p "$work/home"
   local start end
   start=$(date +%s%N)
-  XDG_DATA_HOME="$work/home" TVD_FORCE_SETUP=1 PATH=/usr/bin:/bin \
+  XDG_DATA_HOME="$work/home" ZV_FORCE_SETUP=1 PATH=/usr/bin:/bin \
     "$build/bench/first_run_cli" "$1" "$base" "$ca" >&2 || { echo "failed: $1" >&2; exit 1; }
   end=$(date +%s%N)
   for tool in ffmpeg ffprobe deno yt-dlp-versions/current; do

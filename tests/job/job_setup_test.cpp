@@ -49,7 +49,7 @@ class JobSetup : public ::testing::Test {
     JobSetup() {
         env_.data_home(data_.path());
         // Debian's tools on PATH do not count: everything is installed from the site.
-        env_.set("TVD_FORCE_SETUP", "");
+        env_.set("ZV_FORCE_SETUP", "");
         test::clear_proxy_variables(env_);
         site_.publish_ytdlp(
             test::StandIn().print("__T__\"Titre\"\n").record_variable("PATH", path_seen()));
@@ -194,7 +194,7 @@ TEST_F(JobSetup, AnOutdatedYtdlpIsCheckedAtOnceAndANewerOneTriedOnce) {
 
 // Only the copy this program installed is updated behind the user's back.
 TEST_F(JobSetup, AYtdlpFoundElsewhereIsNotChecked) {
-    env_.unset("TVD_FORCE_SETUP");
+    env_.unset("ZV_FORCE_SETUP");
     test::TempDir path{"zv-path"};
     test::write_stand_in(path / ytdlp,
                          test::StandIn()

@@ -104,7 +104,7 @@ read -r -t 20 -u "$display_fd" number || fail "Xvfb did not start"
 export DISPLAY=":$number"
 item_map=$work/items.txt
 env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY -u all_proxy \
-  -u TVD_FORCE_SETUP PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$data" \
+  -u ZV_FORCE_SETUP PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$data" \
   XDG_CONFIG_HOME="$work/config" ZV_ITEM_MAP="$item_map" /usr/bin/zovezavorarovero >"$work/log" 2>&1 &
 program=$!
 pids+=("$program")

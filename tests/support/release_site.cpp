@@ -148,7 +148,7 @@ std::vector<std::string> ReleaseSite::requested() const {
 }
 
 void isolate_tool_search(ScopedEnv& env, const fs::path& root, const std::string& path) {
-    env.data_home(root / "data").set("PATH", path).unset("TVD_FORCE_SETUP");
+    env.data_home(root / "data").set("PATH", path).unset("ZV_FORCE_SETUP");
     clear_proxy_variables(env);
 }
 

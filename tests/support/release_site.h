@@ -74,7 +74,7 @@ std::string ffmpeg_release_folder();
 
 // The environment of a test that finds and installs tools below `root`: the data home is
 // root/data (so bin_dir() is root/data/ZovezaVorarovero/bin), PATH is `path`, and neither
-// TVD_FORCE_SETUP nor any proxy variable is set.
+// ZV_FORCE_SETUP nor any proxy variable is set.
 void isolate_tool_search(ScopedEnv& env, const std::filesystem::path& root,
                          const std::string& path);
 

@@ -14,7 +14,7 @@ namespace zv::tools {
 class FindTool : public ::testing::Test {
   protected:
     FindTool() {
-        env_.data_home(root_ / "data").unset("TVD_FORCE_SETUP");
+        env_.data_home(root_ / "data").unset("ZV_FORCE_SETUP");
         set_path({root_ / "a", root_ / "b"});
     }
     void set_path(const std::vector<std::filesystem::path>& folders) {

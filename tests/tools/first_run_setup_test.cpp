@@ -55,11 +55,11 @@ TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllAtOnceThenFindsThem) {
     for (const std::string& tool : {ytdlp, ffmpeg, deno})
         test::write_executable(root_ / "path" / tool);
     for (const char* value : {"", "1"}) {
-        SCOPED_TRACE(std::string("TVD_FORCE_SETUP=") + value);
-        env_.set("TVD_FORCE_SETUP", value);
+        SCOPED_TRACE(std::string("ZV_FORCE_SETUP=") + value);
+        env_.set("ZV_FORCE_SETUP", value);
         // The search reads the variable through the C runtime, whose copy on Windows holds no
         // empty value: there an empty variable is no variable.
-        if (std::getenv("TVD_FORCE_SETUP") == nullptr)
+        if (std::getenv("ZV_FORCE_SETUP") == nullptr)
             continue;
         fs::remove_all(root_ / "data");
         const size_t before = requested().size();

@@ -46,15 +46,15 @@ TEST_F(FindTool, ForcedSetupIgnoresPathButNotInstalledTools) {
     write_executable(root_ / "a" / ffmpeg);
     write_executable(bin() / ffmpeg);
     for (const char* value : {"", "0", "1"}) {
-        env_.set("TVD_FORCE_SETUP", value);
+        env_.set("ZV_FORCE_SETUP", value);
         // The search reads the variable through the C runtime, whose copy on Windows holds no
         // empty value: there an empty variable is no variable.
-        if (std::getenv("TVD_FORCE_SETUP") == nullptr)
+        if (std::getenv("ZV_FORCE_SETUP") == nullptr)
             continue;
-        EXPECT_EQ(find_tool(ytdlp), std::nullopt) << "TVD_FORCE_SETUP=" << value;
-        EXPECT_EQ(find_tool(ffmpeg), bin() / ffmpeg) << "TVD_FORCE_SETUP=" << value;
+        EXPECT_EQ(find_tool(ytdlp), std::nullopt) << "ZV_FORCE_SETUP=" << value;
+        EXPECT_EQ(find_tool(ffmpeg), bin() / ffmpeg) << "ZV_FORCE_SETUP=" << value;
     }
-    env_.unset("TVD_FORCE_SETUP");
+    env_.unset("ZV_FORCE_SETUP");
     EXPECT_EQ(find_tool(ytdlp), root_ / "a" / ytdlp);
 }
 

@@ -32,8 +32,8 @@ std::optional<fs::path> find_tool(std::string_view name,
     if (auto bin = platform::trusted_bin_dir())
         folders.push_back(std::move(*bin));
     const size_t own_folders = folders.size();
-    // Only its presence matters: an empty TVD_FORCE_SETUP forces the setup too.
-    if (std::getenv("TVD_FORCE_SETUP") == nullptr) {
+    // Only its presence matters: an empty ZV_FORCE_SETUP forces the setup too.
+    if (std::getenv("ZV_FORCE_SETUP") == nullptr) {
         for (fs::path& folder : platform::path_folders())
             folders.push_back(std::move(folder));
     }

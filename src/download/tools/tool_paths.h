@@ -41,7 +41,7 @@ struct ToolSource {
 std::optional<std::filesystem::path> own_tool_folder();
 
 // The first regular file named `name` in own_tool_folder(), in bin_dir() (only while it passes
-// the data folder's check, see trusted_bin_dir), or (unless TVD_FORCE_SETUP is present in the
+// the data folder's check, see trusted_bin_dir), or (unless ZV_FORCE_SETUP is present in the
 // environment) in a PATH folder. Creates nothing.
 std::optional<std::filesystem::path> find_tool(std::string_view name);
 

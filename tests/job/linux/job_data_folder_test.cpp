@@ -25,7 +25,7 @@ using test::Owner;
 class DataFolderJob : public ::testing::Test {
   protected:
     DataFolderJob() {
-        env_.unset("HOME").unset("TVD_FORCE_SETUP").set("TMPDIR", shared_.path().string());
+        env_.unset("HOME").unset("ZV_FORCE_SETUP").set("TMPDIR", shared_.path().string());
         env_.set("PATH", (out_ / "empty").string());
         fs::create_directories(out_ / "empty");
         test::clear_proxy_variables(env_);

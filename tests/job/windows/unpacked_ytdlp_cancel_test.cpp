@@ -53,7 +53,7 @@ TEST(UnpackedYtdlpJob, ACancelLeavesNothingInTheTemporaryFolder) {
     // Made first: the test's own servers keep their files in the temporary folder they find.
     test::ReleaseSite site;
     test::ScopedEnv env;
-    env.data_home(root / "local").set("PATH", "").unset("TVD_FORCE_SETUP");
+    env.data_home(root / "local").set("PATH", "").unset("ZV_FORCE_SETUP");
     test::clear_proxy_variables(env);
     // The folder the system names as temporary, for this program and the children it starts.
     env.set("TEMP", platform::path_text(temp)).set("TMP", platform::path_text(temp));

@@ -72,7 +72,7 @@ class FindTool : public ::testing::Test {
         fs::create_directories(program_folder());
         fs::copy_file(test::stand_in(), program_folder() / "zv_stand_in.exe");
         variables_.set(L"LOCALAPPDATA", (root_ / "local").native());
-        variables_.set(L"TVD_FORCE_SETUP", std::nullopt);
+        variables_.set(L"ZV_FORCE_SETUP", std::nullopt);
         variables_.set(L"PATH", std::nullopt);
     }
     fs::path program_folder() const { return root_ / "program"; }
@@ -118,7 +118,7 @@ TEST_F(FindTool, SearchesPathBySemicolonsAfterTheOwnFolders) {
     EXPECT_EQ(from_empty_entry, "");
 
     variables_.set(L"PATH", later.native());
-    variables_.set(L"TVD_FORCE_SETUP", L"1");
+    variables_.set(L"ZV_FORCE_SETUP", L"1");
     EXPECT_EQ(found("deno.exe"), "") << "PATH is left out";
 }
 
