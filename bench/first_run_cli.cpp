@@ -13,7 +13,7 @@
 #include "download/tools/file_download.h"
 #include "download/tools/install_lock.h"
 #include "download/tools/tool_names.h"
-#include "download/tools/tool_paths.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/tool_releases.h"
 #include "download/tools/ytdlp_store.h"
 #include "platform/folders.h"

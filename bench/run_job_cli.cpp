@@ -21,7 +21,7 @@
 #include "download/job/link_list.h"
 #include "download/job/ytdlp_command.h"
 #include "download/job_runner.h"
-#include "download/tools/tool_paths.h"
+#include "download/tools/tool_setup.h"
 #include "platform/folders.h"
 
 namespace {

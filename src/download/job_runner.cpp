@@ -23,6 +23,7 @@
 #include "download/job/ytdlp_command.h"
 #include "download/tools/proxy_choice.h"
 #include "download/tools/tool_handover.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/folders.h"
 #include "platform/process.h"

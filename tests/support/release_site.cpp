@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_store.h"
 #include "platform/folders.h"
 #include "support/make_archive.h"

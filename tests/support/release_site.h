@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "download/shared/shared_job.h"
 #include "download/tools/tool_paths.h"
 #include "support/https_server.h"
 #include "support/scoped_env.h"

@@ -8,7 +8,7 @@
 
 #include "download/tools/deno_archive.h"
 #include "download/tools/tool_names.h"
-#include "download/tools/tool_paths.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
 #include "support/executable_file.h"
 #include "support/folder_names.h"

@@ -10,6 +10,7 @@
 
 #include "download/shared/text_format.h"
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_setup.h"
 #include "support/executable_file.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
-#include "download/tools/tool_paths.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
 #include "support/fake_tool.h"
 #include "support/https_server.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "download/tools/tool_paths.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_store.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/process.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
-#include "download/tools/tool_paths.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/process.h"
 #include "support/child_output.h"

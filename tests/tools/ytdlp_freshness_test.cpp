@@ -1,3 +1,4 @@
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "download/tools/parallel_install.h"
 #include "download/tools/tool_install.h"
 #include "download/tools/tool_names.h"
-#include "download/tools/tool_paths.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/tool_releases.h"
 #include "download/tools/ytdlp_store.h"
 #include "download/tools/ytdlp_update.h"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
 #include "download/tools/ytdlp_version.h"
 #include "support/https_server.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_setup.h"
 #include "platform/command_output.h"
 #include "support/folder_names.h"
 #include "support/poll.h"
