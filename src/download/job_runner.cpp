@@ -18,7 +18,7 @@
 #include "download/job/list_command.h"
 #include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
-#include "download/job/output_reader.h"
+#include "download/job/line_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
 #include "download/tools/proxy_choice.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/output_reading.h"
+#include "platform/pipe_reader.h"
 #include "platform/process.h"
 
-// The same on every system: the pipes are read as every child's are (see output_reading.h).
+// The same on every system: the pipes are read as every child's are (see pipe_reader.h).
 namespace zv::platform {
 namespace {
 

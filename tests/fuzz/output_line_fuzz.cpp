@@ -15,7 +15,7 @@
 #include "download/job/line_queue.h"
 #include "download/job/line_splitter.h"
 #include "download/job/output_line.h"
-#include "download/job/output_reader.h"
+#include "download/job/line_reader.h"
 #include "download/job/progress_parser.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"

@@ -5,7 +5,7 @@
 
 #include "platform/command.h"
 #include "platform/file_manager_steps.h"
-#include "platform/output_reading.h"
+#include "platform/pipe_reader.h"
 #include "platform/process.h"
 #include "platform/program_search.h"
 

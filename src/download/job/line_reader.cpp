@@ -1,10 +1,10 @@
-#include "download/job/output_reader.h"
+#include "download/job/line_reader.h"
 
 #include <string>
 #include <string_view>
 
 #include "download/job/line_splitter.h"
-#include "platform/output_reading.h"
+#include "platform/pipe_reader.h"
 #include "platform/utf8_text.h"
 
 namespace zv::job {

@@ -1,4 +1,4 @@
-#include "platform/output_reading.h"
+#include "platform/pipe_reader.h"
 
 #include <array>
 #include <system_error>

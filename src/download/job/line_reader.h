@@ -5,7 +5,7 @@
 namespace zv::job {
 
 // Body of a reader thread, which reads `pipe` as every child's output is read (see
-// platform/output_reading.h). Splits it into lines at each line feed and sends each one,
+// platform/pipe_reader.h). Splits it into lines at each line feed and sends each one,
 // decoded as UTF-8 (invalid bytes become U+FFFD) and without trailing white space, tagged with
 // `from_stderr`. Of a longer line only its first MAX_LINE_BYTES are kept (see LineSplitter), so
 // a reader holds little more than one such part whatever the child prints. Empty lines are sent

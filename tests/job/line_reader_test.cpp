@@ -1,4 +1,4 @@
-#include "download/job/output_reader.h"
+#include "download/job/line_reader.h"
 
 #include <gtest/gtest.h>
 
