@@ -17,6 +17,19 @@
 #include "ui/text_fit.h"
 
 namespace zv::ui {
+namespace {
+
+// A list's place (" · 3 / 12") shows whole, but never takes so much of the line that the list's
+// name has no room left: at most this many characters, so the name keeps at least 14.
+constexpr std::size_t kPlaceCharactersAtMost = 40;
+// The error line is cut to keep the screen's 32-pixel margin on either side, the margin the
+// folder line and the footer keep too.
+constexpr float kErrorLineMargins = 64.0f;
+// "ANNULÉ" fades out over its last 0.4 s, in the four steps every fade has, and is gone when the
+// notice ends.
+constexpr double kCancelFadeOut = 0.4;
+
+}  // namespace
 
 std::string first_line_text(const job::JobState& snapshot) {
     if (snapshot.list_index > 0) {
@@ -27,7 +40,7 @@ std::string first_line_text(const job::JobState& snapshot) {
         const auto characters = std::count_if(place.begin(), place.end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         });
-        const std::size_t room = TITLE_CHARACTERS - std::min<std::size_t>(characters, 40);
+        const std::size_t room = TITLE_CHARACTERS - std::min<std::size_t>(characters, kPlaceCharactersAtMost);
         return cut_text(snapshot.list_name, room) + place;
     }
     if (snapshot.video_title.empty())
@@ -144,7 +157,7 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
     const bool copied = copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
     const std::string line =
         copied ? std::string(COPIED_TEXT)
-               : fit_end(error_line_text(failed), frame.layout.screen.width() - 64.0f, width);
+               : fit_end(error_line_text(failed), frame.layout.screen.width() - kErrorLineMargins, width);
     result.error_clicked = draw_centred_action(frame, "error", line, opacity, error_focused,
                                                frame.geometry.notice_y, PANEL_LINE_SIZE);
     result.error_shown = true;
@@ -211,8 +224,8 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         result = draw_failed(frame, *failed, error_copied_at, retry_focused, error_focused);
     } else if (std::holds_alternative<job::Cancelled>(status) && !cancel_notice_over(now, since)) {
-        const double fade_start = since + CANCEL_NOTICE - 0.4;
-        draw_notice(frame, CANCEL_TEXT, 1.0f - stepped_fade(now, fade_start, 0.4));
+        const double fade_start = since + CANCEL_NOTICE - kCancelFadeOut;
+        draw_notice(frame, CANCEL_TEXT, 1.0f - stepped_fade(now, fade_start, kCancelFadeOut));
         result.animating = true;
     }
     return result;
