@@ -1,11 +1,9 @@
 #include "download/job/cookie_browser.h"
 
 #include <array>
-#include <system_error>
 
 #include "platform/browser_profiles.h"
-#include "platform/file_io.h"
-#include "platform/folders.h"
+#include "settings/cookie_choice.h"
 
 namespace zv::job {
 namespace {
@@ -20,10 +18,6 @@ constexpr std::array<CookieBrowser, 7> kBrowsers = {{
     {"opera", "OPERA"},
     {"vivaldi", "VIVALDI"},
 }};
-
-std::filesystem::path choice_path() {
-    return platform::data_dir() / "cookies-browser.txt";
-}
 
 }  // namespace
 
@@ -48,24 +42,16 @@ std::string cookie_retry_text(const CookieBrowser& browser) {
 }
 
 std::optional<CookieBrowser> remembered_cookie_browser() {
-    auto text = platform::read_whole_file(choice_path());
-    if (!text)
-        return std::nullopt;
-    std::string_view name = text.value();
-    if (name.ends_with('\n'))
-        name.remove_suffix(1);
-    return cookie_browser_named(name);
+    const std::optional<std::string> name = settings::load_cookie_browser();
+    return name ? cookie_browser_named(*name) : std::nullopt;
 }
 
 void remember_cookie_browser(const CookieBrowser& browser) {
-    std::error_code ignored;
-    std::filesystem::create_directories(platform::data_dir(), ignored);
-    (void)platform::write_whole_file(choice_path(), std::string(browser.name) + "\n");
+    settings::save_cookie_browser(browser.name);
 }
 
 void forget_cookie_browser() {
-    std::error_code ignored;
-    std::filesystem::remove(choice_path(), ignored);
+    settings::forget_cookie_browser();
 }
 
 void offer_cookies(JobOutcome& outcome, ErrorCause cause,

@@ -26,8 +26,8 @@ std::optional<CookieBrowser> first_cookie_browser();
 // "[RÉESSAYER AVEC LES COOKIES DE FIREFOX]" for Firefox.
 std::string cookie_retry_text(const CookieBrowser& browser);
 
-// data_dir()/"cookies-browser.txt": the yt-dlp name of the chosen browser and a line feed.
-// config.txt keeps its two settings only.
+// Any thread. The browser chosen for later jobs, as settings/cookie_choice.h keeps it; nothing
+// when none is, or its name is not one of those above.
 std::optional<CookieBrowser> remembered_cookie_browser();
 // Any thread. A failure only means later jobs run without cookies.
 void remember_cookie_browser(const CookieBrowser& browser);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "settings/cookie_choice.h"
 #include "settings/settings_fixture.h"
 #include "support/folder_owner.h"
 
@@ -65,6 +66,30 @@ TEST_F(SettingsTest, ADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
         EXPECT_EQ(settings.format, OutputFormat::Mp4);
         save_settings(other_, OutputFormat::Mp3);
         EXPECT_EQ(test::read_file(config()), planted);
+    }
+    if (skipped)
+        GTEST_SKIP() << "folders of another user need root; that case did not run";
+}
+
+// The browser choice lies beside config.txt and is under the same check: one planted in a data
+// folder others could write into is not read, not replaced and not removed.
+TEST_F(SettingsTest, ACookieChoiceInADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
+    const std::filesystem::path data = platform::data_dir();
+    const std::filesystem::path choice = data / "cookies-browser.txt";
+    bool skipped = false;
+    for (const test::Owner owner : {test::Owner::Me, test::Owner::SomeoneElse}) {
+        test::write_file(choice, "chrome\n");
+        const auto mode = owner == test::Owner::Me ? std::filesystem::perms::all
+                                                   : std::filesystem::perms::owner_all;
+        if (!test::make_folder(data, mode, owner)) {
+            skipped = true;  // only root can make a folder someone else's
+            continue;
+        }
+        EXPECT_EQ(load_cookie_browser(), std::nullopt);
+        save_cookie_browser("firefox");
+        EXPECT_EQ(test::read_file(choice), "chrome\n");
+        forget_cookie_browser();
+        EXPECT_EQ(test::read_file(choice), "chrome\n");
     }
     if (skipped)
         GTEST_SKIP() << "folders of another user need root; that case did not run";
