@@ -9,19 +9,25 @@ install(FILES resources/debian/copyright
         DESTINATION ${ZV_DOC_DIR})
 
 # Debian wants the changelog and the manual page compressed, without a time stamp inside, so
-# that the same sources give the same package.
+# that the same sources give the same package. The manual page's header carries the project's
+# version; the changelog is the release history, written by hand.
 find_program(ZV_GZIP gzip REQUIRED)
 set(ZV_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package-files)
+configure_file(resources/debian/${ZV_PACKAGE}.1.in ${ZV_PACKAGE_DIR}/${ZV_PACKAGE}.1 @ONLY)
 foreach(pair "changelog:${ZV_DOC_DIR}/changelog.gz" "${ZV_PACKAGE}.1:${CMAKE_INSTALL_MANDIR}/man1/${ZV_PACKAGE}.1.gz")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 source)
+  if(EXISTS ${ZV_PACKAGE_DIR}/${source})
+    set(source ${ZV_PACKAGE_DIR}/${source})
+  else()
+    set(source ${PROJECT_SOURCE_DIR}/resources/debian/${source})
+  endif()
   list(GET pair 1 destination)
   get_filename_component(name ${destination} NAME)
   add_custom_command(OUTPUT ${ZV_PACKAGE_DIR}/${name}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_PACKAGE_DIR}
-                     COMMAND ${ZV_GZIP} -9nc ${PROJECT_SOURCE_DIR}/resources/debian/${source}
-                             > ${ZV_PACKAGE_DIR}/${name}
-                     DEPENDS resources/debian/${source})
+                     COMMAND ${ZV_GZIP} -9nc ${source} > ${ZV_PACKAGE_DIR}/${name}
+                     DEPENDS ${source})
   list(APPEND ZV_PACKAGE_OUTPUTS ${ZV_PACKAGE_DIR}/${name})
   get_filename_component(folder ${destination} DIRECTORY)
   install(FILES ${ZV_PACKAGE_DIR}/${name} DESTINATION ${folder})

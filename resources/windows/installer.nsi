@@ -1,5 +1,5 @@
 ; The per-user installer of the Windows program, made on Debian by scripts/package with makensis:
-;   makensis -DVERSION=1.0.0 -DPROGRAM=<ZovezaVorarovero.exe> -DREADME=<LISEZ-MOI.txt>
+;   makensis -DVERSION=<version> -DPROGRAM=<ZovezaVorarovero.exe> -DREADME=<LISEZ-MOI.txt>
 ;            [-DICON=<program.ico>] -DOUTFILE=<installer.exe> installer.nsi
 ; It asks for no administrator rights: everything goes into the user's own folders and registry,
 ; the program into %LOCALAPPDATA%\Programs\ZovezaVorarovero, where Windows itself puts per-user

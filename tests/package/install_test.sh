@@ -8,6 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/package" >/dev/null
 deb=$(ls "$root"/dist/zovezavorarovero_*_amd64.deb)
+source "$root/tests/package/published_sum.sh"
+check_published_sum "$deb"
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -6,6 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 installer=$(ls "$root"/dist/ZovezaVorarovero-*-installation.exe)
+source "$root/tests/package/published_sum.sh"
+check_published_sum "$installer"
 source "$root/tests/support/windows/wine_display.sh"
 source "$root/tests/support/windows/own_folders.sh"
 wine_display_start

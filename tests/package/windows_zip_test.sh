@@ -5,6 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 zip=$(ls "$root"/dist/ZovezaVorarovero-*-windows.zip)
+source "$root/tests/package/published_sum.sh"
+check_published_sum "$zip"
 source "$root/tests/support/windows/wine_display.sh"
 source "$root/tests/support/windows/own_folders.sh"
 wine_display_start

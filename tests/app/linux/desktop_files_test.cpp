@@ -44,7 +44,8 @@ TEST(DesktopFiles, InstallPutsLauncherIconsAndRecordInPlace) {
     const test::ToolRun record = run({"appstreamcli", "validate", "--no-net", metainfo.string()});
     EXPECT_EQ(record.status, 0) << record.out;
     const std::string text = test::read_file(metainfo);
-    EXPECT_NE(text.find("<release version=\"1.0.0\""), std::string::npos);
+    // The release history is written by hand, and must name the version built.
+    EXPECT_NE(text.find("<release version=\"" ZV_VERSION "\""), std::string::npos) << text;
     EXPECT_NE(test::read_file(desktop).find("Icon=" + std::string(APP_ID)), std::string::npos);
 }
 

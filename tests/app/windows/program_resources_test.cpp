@@ -116,8 +116,8 @@ TEST(ProgramResources, VersionRecordNamesTheProductAndVersion) {
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(version_text(record, L"FileDescription"), L"ZovezaVorarovero");
     EXPECT_EQ(version_text(record, L"ProductName"), L"ZovezaVorarovero");
-    EXPECT_EQ(version_text(record, L"FileVersion"), L"1.0.0");
-    EXPECT_EQ(version_text(record, L"ProductVersion"), L"1.0.0");
+    EXPECT_EQ(version_text(record, L"FileVersion"), L"" ZV_VERSION);
+    EXPECT_EQ(version_text(record, L"ProductVersion"), L"" ZV_VERSION);
     EXPECT_EQ(version_text(record, L"CompanyName"), L"Tovira");
     EXPECT_EQ(version_text(record, L"LegalCopyright"), L"Copyright (c) 2026 Tovira, licence MIT");
     EXPECT_EQ(version_text(record, L"OriginalFilename"), L"ZovezaVorarovero.exe");
