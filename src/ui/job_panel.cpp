@@ -40,7 +40,8 @@ std::string first_line_text(const job::JobState& snapshot) {
         const auto characters = std::count_if(place.begin(), place.end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         });
-        const std::size_t room = TITLE_CHARACTERS - std::min<std::size_t>(characters, kPlaceCharactersAtMost);
+        const std::size_t room =
+            TITLE_CHARACTERS - std::min<std::size_t>(characters, kPlaceCharactersAtMost);
         return cut_text(snapshot.list_name, room) + place;
     }
     if (snapshot.video_title.empty())
@@ -155,9 +156,10 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
         return measure_text(frame.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
     };
     const bool copied = copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
-    const std::string line =
-        copied ? std::string(COPIED_TEXT)
-               : fit_end(error_line_text(failed), frame.layout.screen.width() - kErrorLineMargins, width);
+    const std::string line = copied
+                                 ? std::string(COPIED_TEXT)
+                                 : fit_end(error_line_text(failed),
+                                           frame.layout.screen.width() - kErrorLineMargins, width);
     result.error_clicked = draw_centred_action(frame, "error", line, opacity, error_focused,
                                                frame.geometry.notice_y, PANEL_LINE_SIZE);
     result.error_shown = true;
