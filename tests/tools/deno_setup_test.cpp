@@ -18,6 +18,7 @@
 #include "support/program_permissions.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
+#include "support/short_grace_floor.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 
@@ -121,8 +122,10 @@ TEST_F(DenoSetup, ASilentDownloadIsGivenUp) {
     site_.publish_deno({deno + "=@" + (root_ / "big-deno").string()});
     site_.misbehave(site_.deno_asset(), "stall=600&after=4096");
     job::SharedJob job;
+    tools::ToolSource quick = site_.source();
+    quick.floor = test::SHORT_GRACE_FLOOR;
     const test::BoundedSetup setup =
-        test::ensure_tools_within(job, site_.source(), std::chrono::seconds(90));
+        test::ensure_tools_within(job, quick, std::chrono::seconds(90));
     ASSERT_TRUE(setup.result.has_value()) << "the job was still held after 90 s";
     ASSERT_TRUE(setup.result->ok()) << setup.result->error();
     EXPECT_EQ(setup.result->value().deno_path, std::nullopt);

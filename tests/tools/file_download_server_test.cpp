@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/connect_proxy.h"
+#include "support/short_grace_floor.h"
 #include "tools/download_file_fixture.h"
 
 namespace zv::tools {
@@ -87,6 +88,7 @@ TEST_F(DownloadFile, GivesUpAListThatDoesNotCome) {
     publish("tool", "data");
     DownloadRequest what = request("/files/tool");
     what.checksum_list_url = server_.url("/SUMS?wait=600");
+    what.floor = test::SHORT_GRACE_FLOOR;
     Status result = download_file(what, job_);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(),

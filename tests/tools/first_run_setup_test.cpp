@@ -15,6 +15,7 @@
 #include "support/folder_names.h"
 #include "support/https_server.h"
 #include "support/program_permissions.h"
+#include "support/short_grace_floor.h"
 #include "tools/tool_setup_fixture.h"
 
 namespace zv::tools {
@@ -160,7 +161,9 @@ TEST_F(EnsureToolsSetup, RepairsAnInstallationKilledWhileUnpacking) {
 // The first install has no copy to fall back on, but a trickle still ends, saying what to do.
 TEST_F(EnsureToolsSetup, GivesUpATrickleOfTheFirstInstall) {
     site_.misbehave(site_.ytdlp_asset(), "pace=2");
-    auto tools = ensure_tools(job_, source());
+    ToolSource quick = source();
+    quick.floor = test::SHORT_GRACE_FLOOR;
+    auto tools = ensure_tools(job_, quick);
     ASSERT_FALSE(tools.ok());
     EXPECT_EQ(tools.error(), kTooSlow);
     EXPECT_FALSE(fs::exists(versions()));

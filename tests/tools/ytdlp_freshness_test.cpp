@@ -15,6 +15,7 @@
 #include "support/program_permissions.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
+#include "support/short_grace_floor.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 
@@ -229,7 +230,9 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
 TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
     site_.misbehave(site_.ytdlp_release() / "SHA2-256SUMS", "wait=600");
     const auto start = WallClock::now();
-    const test::BoundedSetup setup = test::ensure_tools_within(job_, site_.source(), 90s);
+    tools::ToolSource quick = site_.source();
+    quick.floor = test::SHORT_GRACE_FLOOR;
+    const test::BoundedSetup setup = test::ensure_tools_within(job_, quick, 90s);
     ASSERT_TRUE(setup.result.has_value()) << "the job was still held after 90 s";
     ASSERT_TRUE(setup.result->ok()) << setup.result->error();
     EXPECT_EQ(setup.result->value().ytdlp_path, ytdlp());

@@ -179,7 +179,7 @@ Error transfer_error(const GetResult& got, const DownloadRequest& request) {
             return Error{"PAS DE CONNEXION INTERNET"};
         case GetEnd::TooSlow:
             return Error{"CONNEXION TROP LENTE POUR " + std::string(request.tool) + " (MOINS DE " +
-                         job::format_size(static_cast<double>(TRANSFER_FLOOR.bytes_per_second)) +
+                         job::format_size(static_cast<double>(request.floor.bytes_per_second)) +
                          "/S) · R\u00C9ESSAYEZ PLUS TARD OU SUR UNE AUTRE CONNEXION"};
         case GetEnd::RequestFailed:
             return Error{with_reason("Connexion impossible", got.error)};
@@ -199,7 +199,8 @@ Error transfer_error(const GetResult& got, const DownloadRequest& request) {
 
 Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
     TextSink sink(job);
-    const GetResult got = https_get(request.checksum_list_url, request.ca_file, sink);
+    const GetResult got =
+        https_get(request.checksum_list_url, request.ca_file, sink, request.floor);
     const std::string list_name = last_segment(request.checksum_list_url);
     // A release without a list cannot be verified, and a list too long is none; other statuses
     // are the server's.
@@ -229,7 +230,7 @@ namespace {
 Status store_verified(const DownloadRequest& request, const fs::path& part,
                       const std::string& expected, job::SharedJob& job) {
     FileSink sink(part, request, job);
-    const GetResult got = https_get(request.url, request.ca_file, sink);
+    const GetResult got = https_get(request.url, request.ca_file, sink, request.floor);
     if (got.end == GetEnd::SinkStopped) {
         // A failed write tells why once the writer is through; otherwise the sink knows.
         if (std::optional<Result<std::string>> written = sink.finish(); written && !written->ok())

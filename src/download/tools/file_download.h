@@ -9,6 +9,7 @@
 #include "download/shared/shared_job.h"
 #include "download/tools/archive_pipe.h"
 #include "download/tools/download_tally.h"
+#include "download/tools/rate_floor.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -29,7 +30,7 @@ enum class DownloadPurpose {
     Update,        // a newer release of a tool that is there
 };
 
-// Every request, of a list or of a file, is given up below the rate floor (TRANSFER_FLOOR).
+// Every request, of a list or of a file, is given up below the request's rate floor.
 struct DownloadRequest {
     std::string_view tool;              // as the user reads it in messages: "YT-DLP"
     std::string url;                    // https only, also after redirects
@@ -40,7 +41,7 @@ struct DownloadRequest {
     FileKind kind = FileKind::Data;
     std::filesystem::path ca_file;  // empty: the system's certificate bundle
     ChecksumFile checksum_file = ChecksumFile::List;
-    std::optional<std::string> expected_sha256;  // already known: the list is not fetched again
+    std::optional<std::string> expected_sha256{};  // already known: the list is not fetched again
     // The most the file may hold: a body that says it is longer, or that goes on past it, is
     // given up at once. Nothing is accepted while it is 0.
     std::uint64_t max_bytes = 0;
@@ -50,6 +51,7 @@ struct DownloadRequest {
     // Where the body also goes as it arrives, for an archive unpacked meanwhile; nothing that
     // comes out of it counts before download_file returns a success.
     ArchivePipe* stream = nullptr;
+    RateFloor floor = TRANSFER_FLOOR;  // the source's (see ToolSource)
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case

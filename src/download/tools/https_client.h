@@ -2,7 +2,7 @@
 // One HTTPS GET through libcurl, configured the same way for every file the setup fetches:
 // redirects followed (at most 10, https only), a status of 400 or more a failure of the request,
 // no content encoding asked for or taken, the proxy of proxy_for_download, the certificate chain
-// and host name always verified (revocation where it can be checked), the one rate floor below
+// and host name always verified (revocation where it can be checked), a rate floor (rate_floor.h)
 // instead of time limits, and a body handed over piece by piece as it arrives.
 #include <chrono>
 #include <cstdint>
@@ -12,23 +12,9 @@
 #include <string_view>
 
 #include "download/tools/proxy_environment.h"
+#include "download/tools/rate_floor.h"
 
 namespace zv::tools {
-
-// The slowest transfer any download may be: once `grace` has passed since the request began, a
-// transfer that brought less than `bytes_per_second` on average over the last `window` (or
-// since its start, while it is younger) is given up. A connection that cannot be made counts as
-// one that brings nothing.
-struct RateFloor {
-    std::uint64_t bytes_per_second;
-    std::chrono::seconds window;
-    std::chrono::seconds grace;
-};
-
-// Low enough for any connection that can carry a video at all, high enough that a trickle ends
-// within a minute: at 16 KiB/s the largest tool still comes in under three hours.
-inline constexpr RateFloor TRANSFER_FLOOR{16 * 1024, std::chrono::seconds(30),
-                                          std::chrono::seconds(10)};
 
 // What one GET does with its response. The client calls these on the calling thread, from
 // inside libcurl's callbacks, so none of them may throw.

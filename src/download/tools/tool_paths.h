@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "download/tools/rate_floor.h"
 #include "platform/result.h"
 #include "tool_download_base.h"
 
@@ -28,11 +29,14 @@ struct ToolPaths {
     std::shared_ptr<const YtdlpHold> ytdlp_hold;
 };
 
-// Where tools are downloaded from. The program uses the defaults; tests point it at their own
-// HTTPS server and hand over that server's certificate authority. Verification stays on.
+// Where tools are downloaded from, and how slow a download may be. The program uses the
+// defaults; tests point it at their own HTTPS server, hand over that server's certificate
+// authority, and give a stalled transfer a shorter grace so as not to wait for it. Verification
+// stays on.
 struct ToolSource {
     std::string base_url{TOOL_DOWNLOAD_BASE};
     std::filesystem::path ca_file;  // empty: the system's certificate bundle
+    RateFloor floor = TRANSFER_FLOOR;
 };
 
 // The program's own folder, where a tool counts as placed there for it and is used as it is;

@@ -34,46 +34,42 @@ std::string concat(std::string_view a, std::string_view b, std::string_view c) {
 
 DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::path& destination,
                               std::string_view stage) {
-    return {"YT-DLP",
-            concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
-            destination,
-            stage,
-            concat(source.base_url, kYtdlpRelease, kYtdlpSums),
-            std::string(YTDLP_ASSET),
-            FileKind::Program,
-            source.ca_file,
-            ChecksumFile::List,
-            std::nullopt,
-            kYtdlpMaxBytes};
+    return {.tool = "YT-DLP",
+            .url = concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
+            .destination = destination,
+            .stage = stage,
+            .checksum_list_url = concat(source.base_url, kYtdlpRelease, kYtdlpSums),
+            .asset_name = std::string(YTDLP_ASSET),
+            .kind = FileKind::Program,
+            .ca_file = source.ca_file,
+            .max_bytes = kYtdlpMaxBytes,
+            .floor = source.floor};
 }
 
 DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::path& destination) {
-    return {"FFMPEG",
-            concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
-            destination,
-            "INSTALLATION FFMPEG",
-            concat(source.base_url, kFfmpegRelease, kFfmpegSums),
-            std::string(FFMPEG_ASSET),
-            FileKind::Data,
-            source.ca_file,
-            ChecksumFile::List,
-            std::nullopt,
-            kFfmpegMaxBytes};
+    return {.tool = "FFMPEG",
+            .url = concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
+            .destination = destination,
+            .stage = "INSTALLATION FFMPEG",
+            .checksum_list_url = concat(source.base_url, kFfmpegRelease, kFfmpegSums),
+            .asset_name = std::string(FFMPEG_ASSET),
+            .ca_file = source.ca_file,
+            .max_bytes = kFfmpegMaxBytes,
+            .floor = source.floor};
 }
 
 DownloadRequest deno_release(const ToolSource& source, const std::filesystem::path& destination) {
     const std::string url = concat(source.base_url, kDenoRelease, DENO_ASSET);
-    return {"DENO",
-            url,
-            destination,
-            "INSTALLATION DENO",
-            url + std::string(kDenoSumSuffix),
-            std::string(DENO_ASSET),
-            FileKind::Data,
-            source.ca_file,
-            ChecksumFile::SoleHash,
-            std::nullopt,
-            kDenoMaxBytes};
+    return {.tool = "DENO",
+            .url = url,
+            .destination = destination,
+            .stage = "INSTALLATION DENO",
+            .checksum_list_url = url + std::string(kDenoSumSuffix),
+            .asset_name = std::string(DENO_ASSET),
+            .ca_file = source.ca_file,
+            .checksum_file = ChecksumFile::SoleHash,
+            .max_bytes = kDenoMaxBytes,
+            .floor = source.floor};
 }
 
 }  // namespace zv::tools

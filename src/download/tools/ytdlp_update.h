@@ -50,7 +50,7 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
 // When they differ, installs the latest under the stage "MISE À JOUR YT-DLP" as a new version
 // beside the others (see install_ytdlp_release), which becomes current for the next job; the
 // versions that jobs run stay as they are. The check is optional: either request gives up below the rate
-// floor (TRANSFER_FLOOR), and the job goes on with the installed copy. Then records the check,
+// floor (the source's), and the job goes on with the installed copy. Then records the check,
 // also when the check or the update failed or was cancelled: the installed copy stays in use and
 // the next attempt comes a day later, so that no job waits for the same slow host again.
 //
