@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,14 +48,22 @@ TEST(LineQueue, ATimedReceiveTellsSilenceFromALineAndFromTheClose) {
     EXPECT_EQ(line.line->text, "ligne");
     EXPECT_FALSE(line.closed);
 
-    std::thread late([ends = std::move(producer)]() mutable {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(ends.send({false, "plus tard"}));
+    // The line is sent only once the receiver has begun its untimed receive, so that it comes
+    // while the receiver waits or just before; either way the receive gives it.
+    std::promise<void> receiving;
+    LineConsumer::Received waited;
+    std::thread receiver([&] {
+        receiving.set_value();
+        waited = consumer.receive_until(std::nullopt);
     });
-    LineConsumer::Received waited = consumer.receive_until(std::nullopt);
+    receiving.get_future().wait();
+    {
+        LineProducer ends = std::move(producer);
+        EXPECT_TRUE(ends.send({false, "plus tard"}));
+    }
+    receiver.join();
     ASSERT_TRUE(waited.line.has_value());
     EXPECT_EQ(waited.line->text, "plus tard");
-    late.join();
     LineConsumer::Received closed = consumer.receive_until(Clock::now() + std::chrono::hours(1));
     EXPECT_FALSE(closed.line.has_value());
     EXPECT_TRUE(closed.closed);
