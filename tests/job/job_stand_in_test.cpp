@@ -111,6 +111,53 @@ TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
     EXPECT_TRUE(fs::is_empty(out_));
 }
 
+// A case the real tool cannot show: a grandchild that goes on after the polite stop (on Linux it
+// ignores SIGTERM), holding the job's pipes or letting them go. The cancel still ends the tree.
+TEST_F(StandInJob, ACancelEndsAGrandchildThatIgnoresThePoliteStop) {
+    const fs::path child = root_ / "child.pid";
+    for (const bool holds_the_pipes : {false, true}) {
+        SCOPED_TRACE(holds_the_pipes ? "holding the pipes" : "letting them go");
+        fs::remove(record_);
+        const JobOutcome outcome = run(StandIn()
+                                           .record_process_id(child)
+                                           .meet_polite_stop(test::PoliteStop::Ignored)
+                                           .start_sleeping_child(record_, holds_the_pipes)
+                                           .meet_polite_stop(test::PoliteStop::Obeyed)
+                                           .print("__T__\"Titre\"\n__P__10|100|NA|1000|9\n")
+                                           .sleep_seconds(60),
+                                       true);
+        ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+        EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+        EXPECT_TRUE(test::process_ends_within(grandchild(), 30000ms)) << "the grandchild runs on";
+        const auto stand_in = static_cast<std::uint32_t>(std::stoul(test::read_file(child)));
+        EXPECT_TRUE(test::process_ends_within(stand_in, 30000ms)) << "the stand-in runs on";
+        EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+        EXPECT_TRUE(fs::is_empty(out_));
+    }
+}
+
+// yt-dlp has made the file in the job's own folder and printed its line, and a cancel lands
+// before the job put it in place: the user's folder stays as it was, whether the child is ended
+// or (on Linux, where the polite stop is a signal it can answer) exits 0 as if it had finished.
+TEST_F(StandInJob, ACancelAfterYtDlpMadeTheFileLeavesTheFolderAsItWas) {
+    for (const test::PoliteStop how : {test::PoliteStop::ExitsZero, test::PoliteStop::Obeyed}) {
+        SCOPED_TRACE(how == test::PoliteStop::ExitsZero ? "exits 0 anyway" : "ended");
+        fs::remove(record_);
+        // The cancel waits for record_ and a child's pid: the file line is out by then.
+        const JobOutcome outcome = run(StandIn()
+                                           .meet_polite_stop(how)
+                                           .write("{out}/Titre.mp4", "video")
+                                           .print_file_line("{out}/Titre.mp4")
+                                           .write(platform::path_text(record_), "0")
+                                           .sleep_seconds(60),
+                                       true);
+        ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
+        EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+        EXPECT_TRUE(fs::is_empty(out_)) << ::testing::PrintToString(test::entries_of(out_));
+        EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+    }
+}
+
 TEST_F(StandInJob, AGrandchildHoldingThePipesEndsWithTheJob) {
     struct Case {
         const char* name;

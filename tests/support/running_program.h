@@ -29,6 +29,16 @@ enum class CopyStreams {
 // as a yt-dlp starts its ffmpeg; the copy's process id, or 0 when it could not be started.
 std::uint32_t start_sleeping_copy(CopyStreams streams);
 
+// How the running program, and what it starts afterwards, meets the polite stop that a cancel
+// sends before it forces the tree down: on Linux SIGTERM. Windows sends none (a child without a
+// window has nothing to answer), so there this changes nothing.
+enum class PoliteStop {
+    Obeyed,     // the system's default: the program ends
+    Ignored,    // the program goes on until it is forced
+    ExitsZero,  // the program ends at once with exit code 0, as if it had finished
+};
+void meet_polite_stop(PoliteStop how);
+
 enum class StandardStream { Output, Error };
 
 // Writes `bytes` to the stream exactly as given: no line-end translation.

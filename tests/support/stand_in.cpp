@@ -61,6 +61,11 @@ StandIn& StandIn::start_sleeping_child(const fs::path& file, bool holds_the_pipe
 StandIn& StandIn::hold_lock(const fs::path& file) {
     return step({"lock", platform::path_text(file)});
 }
+StandIn& StandIn::meet_polite_stop(PoliteStop how) {
+    return step({"polite-stop", how == PoliteStop::Ignored     ? "ignore"
+                                : how == PoliteStop::ExitsZero ? "exit-0"
+                                                               : "obey"});
+}
 StandIn& StandIn::wait_for(const fs::path& gate, const fs::path& verdict) {
     if (verdict.empty())
         return step({"wait", platform::path_text(gate)});

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/running_program.h"
+
 namespace zv::test {
 
 class StandIn {
@@ -42,6 +44,9 @@ class StandIn {
     StandIn& start_sleeping_child(const std::filesystem::path& file, bool holds_the_pipes = false);
     // Takes the program's own lock on `file` (see platform/file_lock.h) and holds it to the end.
     StandIn& hold_lock(const std::filesystem::path& file);
+    // From here on the stand-in, and what it starts, meets a cancel's polite stop as `how` says
+    // (see PoliteStop in running_program.h: on Windows there is none, and this changes nothing).
+    StandIn& meet_polite_stop(PoliteStop how);
     // Waits until `gate` exists: the gate a test opens. Bounded by a minute, so that nothing a
     // failed test leaves behind runs for long; with a `verdict` file, writes there "released"
     // when the gate opened and "waited" when the minute ran out, each with a line feed.

@@ -1,4 +1,5 @@
-// Cancelling a job, and stopping it when the window closes.
+// Cancelling a real yt-dlp job, and stopping it when the window closes. The cases of a tool that
+// meets the cancel in ways the real one cannot show are in job_stand_in_test.cpp.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -7,10 +8,8 @@
 
 #include "download/job_runner.h"
 #include "platform/process.h"
-#include "support/fake_tool.h"
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"
-#include "support/linux/shell_script.h"
 #include "support/media_server.h"
 #include "support/poll.h"
 #include "support/scoped_env.h"
@@ -59,24 +58,6 @@ TEST_F(CancelJob, WhileYtDlpDownloadsFromASlowServer) {
     test::JobRun run = test::run_job_to_end(server_.url("held/sample.mp4"), out_.path(),
                                             OutputFormat::Mp4, cancel_when_downloading());
     expect_cancelled_and_clean(run);
-}
-
-TEST_F(CancelJob, EndsAGrandchildThatIgnoresTerm) {
-    // Cases the real tool cannot show: a process of the tree that ignores SIGTERM, holding the
-    // pipes open or letting them go.
-    const char* scripts[] = {
-        "#!/bin/sh\n(trap '' TERM; exec sleep 120) &\n"
-        "while :; do echo '__P__10|100|NA|1000|9'; sleep 0.05; done\n",
-        "#!/bin/sh\n(trap '' TERM; exec sleep 120 >/dev/null 2>&1) &\n"
-        "while :; do echo '__P__10|100|NA|1000|9'; sleep 0.05; done\n",
-    };
-    for (const char* script : scripts) {
-        group_.reset();
-        home_.use_fake_ytdlp(script);
-        test::JobRun run = test::run_job_to_end(server_.url("sample.mp4"), out_.path(),
-                                                OutputFormat::Mp4, cancel_when_downloading());
-        expect_cancelled_and_clean(run);
-    }
 }
 
 TEST_F(CancelJob, BeforeTheChildExistsEndsCancelledWithoutStartingIt) {
@@ -184,44 +165,6 @@ TEST_F(CancelJob, StopOnExitEndsTheRunningChildBeforeReturning) {
                              });
     EXPECT_TRUE(stopped);
     expect_cancelled_and_clean(run);
-}
-
-// Reads the folders yt-dlp is given into $out and $tmp.
-// yt-dlp has made the file in the job's own folder and a cancel lands before the job put it in
-// place: the user's folder stays as it was, whether the child exits 0 anyway or is killed.
-TEST_F(CancelJob, ThatComesAfterYtDlpMadeTheFileLeavesTheFolderAsItWas) {
-    struct Case {
-        const char* name;
-        const char* after_file_line;  // how the fake meets the cancel
-    };
-    const Case cases[] = {
-        {"exits 0 anyway", "trap 'exit 0' TERM\nwhile :; do sleep 0.05; done\n"},
-        {"killed", "exec sleep 600\n"},
-    };
-    const std::filesystem::path printed = media_ / "file-line-printed";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(printed);
-        home_.use_fake_ytdlp(std::string(test::kFindFolders) +
-                             "printf 'video' > \"$out/Titre.mp4\"\n"
-                             "echo \"__F__\\\"$out/Titre.mp4\\\"\"\n"
-                             ": > " +
-                             test::shell_quoted(printed.string()) + "\n" + c.after_file_line);
-        bool pressed = false;
-        test::JobRun run = test::run_job_to_end(
-            server_.url("sample.mp4"), out_.path(), OutputFormat::Mp4,
-            [&](const JobState& frame, SharedJob& job) {
-                if (!pressed && frame.child_pid && std::filesystem::exists(printed)) {
-                    pressed = true;
-                    request_cancel(job);
-                }
-            });
-        EXPECT_TRUE(pressed);
-        EXPECT_TRUE(run.finished);
-        EXPECT_TRUE(std::holds_alternative<Cancelled>(run.status)) << run.status.index();
-        EXPECT_TRUE(entries_of(out_.path()).empty());
-        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
-    }
 }
 
 // The job's folder and the output folder lie on two volumes, so the finished WAV is copied

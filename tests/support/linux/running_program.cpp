@@ -1,6 +1,7 @@
 #include "support/running_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -34,6 +35,22 @@ std::uint32_t start_sleeping_copy(CopyStreams streams) {
     const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed != 0 ? 0 : static_cast<std::uint32_t>(pid);
+}
+
+namespace {
+
+void exit_zero(int) {
+    _exit(0);
+}
+
+}  // namespace
+
+// An ignored signal stays ignored across posix_spawn and exec, so a copy started meanwhile
+// ignores it too; a handler does not survive exec, and the copy has the default.
+void meet_polite_stop(PoliteStop how) {
+    ::signal(SIGTERM, how == PoliteStop::Ignored     ? SIG_IGN
+                      : how == PoliteStop::ExitsZero ? exit_zero
+                                                     : SIG_DFL);
 }
 
 void write_standard(StandardStream stream, std::string_view bytes) {

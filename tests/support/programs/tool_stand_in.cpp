@@ -170,6 +170,11 @@ std::optional<int> take(const Step& step, const CommandLine& line,
         if (!lock)
             return 3;
         held.push_back(std::move(lock).value());
+    } else if (command == "polite-stop" && needs(1)) {
+        using zv::test::PoliteStop;
+        zv::test::meet_polite_stop(values[0] == "ignore"   ? PoliteStop::Ignored
+                                   : values[0] == "exit-0" ? PoliteStop::ExitsZero
+                                                           : PoliteStop::Obeyed);
     } else if (command == "wait" && needs(1)) {
         wait_for_file(values[0]);
     } else if (command == "wait" && needs(2)) {

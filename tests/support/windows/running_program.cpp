@@ -35,6 +35,9 @@ std::uint32_t start_sleeping_copy(CopyStreams streams) {
     return start_copy(platform::windows::wide_from_utf8(kSleepArgument), streams);
 }
 
+// A cancel forces the tree at once: there is no polite stop to meet.
+void meet_polite_stop(PoliteStop) {}
+
 void write_standard(StandardStream stream, std::string_view bytes) {
     HANDLE handle =
         GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
