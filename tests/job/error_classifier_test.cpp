@@ -5,10 +5,16 @@
 #include <map>
 #include <string>
 
-#include "platform/write_refusal.h"
+#include "platform/write_guard.h"
 
 namespace zv::job {
 namespace {
+
+// What a refused write's message tells the user to do, by what refuses writes on this system.
+const std::string kWriteRefusedAdvice =
+    platform::WRITE_GUARD == platform::WriteGuard::ControlledFolderAccess
+        ? "VÉRIFIEZ L'ACCÈS CONTRÔLÉ AUX DOSSIERS"
+        : "CHOISISSEZ UN AUTRE DOSSIER";
 
 TEST(ClassifyError, KnownCausesInOrder) {
     struct Case {
@@ -193,8 +199,7 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
         {"ERROR: [generic] a: Unable to download webpage: The read operation timed out",
          ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
         {"ERROR: [Errno 13] Permission denied: '/home/u/Vid\u00E9os/media.mp3'",
-         ErrorCause::FolderRefused,
-         "ÉCRITURE REFUSÉE \u00B7 " + std::string(platform::WRITE_REFUSED_ADVICE)},
+         ErrorCause::FolderRefused, "ÉCRITURE REFUSÉE \u00B7 " + kWriteRefusedAdvice},
         {"ERROR: unable to write data: [Errno 28] No space left on device", ErrorCause::DiskFull,
          "DISQUE PLEIN"},
         {"ERROR: [Errno 28] No space left on device: '/tmp/a/big.mp3' -> '/home/u/big.mp3'",
@@ -294,8 +299,7 @@ TEST(ClassifyError, FileSystemFailuresOfBothSystems) {
         {ErrorCause::NameRefused, "NOM DE FICHIER REFUSÉ \u00B7 CHOISISSEZ UN AUTRE DOSSIER"},
         {ErrorCause::FolderMissing, "DOSSIER INTROUVABLE \u00B7 CHOISISSEZ UN AUTRE DOSSIER"},
         {ErrorCause::FileExists, "UN FICHIER DE CE NOM EXISTE DÉJÀ \u00B7 RÉESSAYEZ"},
-        {ErrorCause::FolderRefused,
-         "ÉCRITURE REFUSÉE \u00B7 " + std::string(platform::WRITE_REFUSED_ADVICE)},
+        {ErrorCause::FolderRefused, "ÉCRITURE REFUSÉE \u00B7 " + kWriteRefusedAdvice},
         {ErrorCause::DiskFull, "DISQUE PLEIN"},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 
 #include "download/job/shown_text.h"
 #include "platform/utf8_text.h"
-#include "platform/write_refusal.h"
+#include "platform/write_guard.h"
 
 namespace zv::job {
 namespace {
@@ -198,6 +198,15 @@ constexpr std::size_t kMaxCharacters = 90;
 // yt-dlp ends the errors it did not expect with a request to report them.
 constexpr std::string_view kBugReport = "please report this issue";
 
+// The step to take when a write was refused, by what refused it. Windows Security's controlled
+// folder access refuses programs it does not know whatever the folder's rights say; "Accès
+// contrôlé aux dossiers" is the setting's name in the French Windows Security.
+std::string_view write_refused_advice() {
+    return platform::WRITE_GUARD == platform::WriteGuard::ControlledFolderAccess
+               ? "V\u00C9RIFIEZ L'ACC\u00C8S CONTR\u00D4L\u00C9 AUX DOSSIERS"
+               : "CHOISISSEZ UN AUTRE DOSSIER";
+}
+
 }  // namespace
 
 ClassifiedError classify_failure(std::string_view line) {
@@ -206,9 +215,9 @@ ClassifiedError classify_failure(std::string_view line) {
         if (!matches(rule, lower))
             continue;
         std::string message(rule.message);
-        // What to do about a refused write depends on the system that refused it.
+        // What to do about a refused write depends on what refused it.
         if (rule.cause == ErrorCause::FolderRefused)
-            message += " \xC2\xB7 " + std::string(platform::WRITE_REFUSED_ADVICE);
+            message += " \xC2\xB7 " + std::string(write_refused_advice());
         return {rule.cause, std::move(message)};
     }
     // Anything else is shown in yt-dlp's own words, shortened, and with its terminal controls

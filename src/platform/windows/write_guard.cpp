@@ -1,8 +1,8 @@
-#include "platform/write_refusal.h"
+#include "platform/write_guard.h"
 
 namespace zv::platform {
 
 // A constant initialiser: set before any code runs, whatever the order of the files.
-extern const std::string_view WRITE_REFUSED_ADVICE = "CHOISISSEZ UN AUTRE DOSSIER";
+extern const WriteGuard WRITE_GUARD = WriteGuard::ControlledFolderAccess;
 
 }  // namespace zv::platform
