@@ -82,9 +82,6 @@ std::filesystem::path bin_dir() {
 std::filesystem::path tmp_dir() {
     return data_dir() / kTmpFolder;
 }
-std::filesystem::path config_path() {
-    return data_dir() / "config.txt";
-}
 
 Result<std::filesystem::path> prepare_data_dir() {
     auto data = prepare_data_folder();

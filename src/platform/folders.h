@@ -19,7 +19,6 @@ namespace zv::platform {
 std::filesystem::path data_dir();
 std::filesystem::path bin_dir();      // data_dir()/bin: the installed tools
 std::filesystem::path tmp_dir();      // data_dir()/tmp: one job's scratch files
-std::filesystem::path config_path();  // data_dir()/config.txt: the two settings
 
 // Nothing in the data folder is run, read or written before the folder has passed a check: it
 // must be a folder (not a link to one) that belongs to the current user and that nobody else may

@@ -53,12 +53,16 @@ void apply_line(std::string_view line, Settings& settings) {
 
 }  // namespace
 
+std::filesystem::path config_path() {
+    return platform::data_dir() / "config.txt";
+}
+
 Settings load_settings() {
     Settings settings{platform::default_download_dir(), job::OutputFormat::Mp4};
     // A config.txt in a data folder someone else could write into is not the user's word.
     if (!platform::trusted_data_dir())
         return settings;
-    const Result<std::string> content = platform::read_whole_file(platform::config_path());
+    const Result<std::string> content = platform::read_whole_file(config_path());
     if (!content || !platform::is_valid_utf8(content.value()))
         return settings;
 
@@ -92,7 +96,7 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
         return;
     const std::string content = std::string(kDirKey) + shown + "\n" + std::string(kFormatKey) +
                                 std::string(job::format_word(format)) + "\n";
-    (void)platform::write_whole_file(platform::config_path(), content);
+    (void)platform::write_whole_file(config_path(), content);
 }
 
 }  // namespace zv::settings

@@ -15,6 +15,9 @@ struct Settings {
     std::string folder_note;
 };
 
+// Any thread. data_dir()/config.txt, where the two settings are kept. Creates nothing.
+std::filesystem::path config_path();
+
 // Interface thread, once at start-up. Never fails: anything unusable gives the defaults, and so
 // does a data folder that fails its check (see trusted_data_dir). A saved folder that cannot be
 // used now (see saved_folder_note) leaves the default folder, with the note; the file stays as it

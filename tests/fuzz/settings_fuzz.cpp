@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::check;
     fuzz::fuzz_folder();
     std::filesystem::create_directories(platform::data_dir());
-    fuzz::write_input(platform::config_path(),
+    fuzz::write_input(settings::config_path(),
                       std::string_view(reinterpret_cast<const char*>(data), size));
     const settings::Settings loaded = settings::load_settings();
     std::error_code error;

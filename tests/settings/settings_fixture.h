@@ -23,7 +23,7 @@ class SettingsTest : public ::testing::Test {
         std::filesystem::create_directories(other_);
     }
 
-    std::filesystem::path config() const { return platform::config_path(); }
+    std::filesystem::path config() const { return settings::config_path(); }
     std::filesystem::path default_folder() const { return root_ / "home" / "Downloads"; }
 
     // Saves `folder` (made first) and checks that the file names it exactly and gives it back.

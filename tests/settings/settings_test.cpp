@@ -21,6 +21,11 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
     EXPECT_FALSE(std::filesystem::exists(platform::data_dir())) << "loading creates nothing";
 }
 
+TEST_F(SettingsTest, TheFileIsConfigTxtInTheDataFolder) {
+    EXPECT_EQ(config_path(), platform::data_dir() / "config.txt");
+    EXPECT_FALSE(std::filesystem::exists(platform::data_dir())) << "naming it creates nothing";
+}
+
 TEST_F(SettingsTest, ReadsTheLinesOfTheFile) {
     const std::string dir = platform::path_text(existing_);
     const std::string other = platform::path_text(other_);

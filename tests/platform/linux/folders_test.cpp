@@ -46,7 +46,6 @@ TEST(DataDir, FollowsTheXdgRule) {
         EXPECT_EQ(data_dir(), std::filesystem::path(c.expected));
         EXPECT_EQ(bin_dir(), std::filesystem::path(c.expected) / "bin");
         EXPECT_EQ(tmp_dir(), std::filesystem::path(c.expected) / "tmp");
-        EXPECT_EQ(config_path(), std::filesystem::path(c.expected) / "config.txt");
     }
 }
 
@@ -54,7 +53,7 @@ TEST(DataDir, CreatesNothing) {
     TempDir dir;
     ScopedEnv env;
     env.set("XDG_DATA_HOME", dir.path().string());
-    (void)config_path();
+    (void)tmp_dir();
     (void)bin_dir();
     EXPECT_FALSE(std::filesystem::exists(dir / "ZovezaVorarovero"));
 }

@@ -28,7 +28,6 @@ TEST(DataDir, IsTheLocalAppDataFolderJoinedAsWindowsJoinsNames) {
         EXPECT_EQ(data_dir().native(), expected.native());
         EXPECT_EQ(bin_dir(), expected / "bin");
         EXPECT_EQ(tmp_dir(), expected / "tmp");
-        EXPECT_EQ(config_path(), expected / "config.txt");
     }
 }
 
@@ -41,7 +40,6 @@ TEST(DataDir, WithoutLocalAppDataIsInTheSystemsTemporaryFolderNamedForTheUser) {
     EXPECT_TRUE(fs::is_directory(temp)) << temp;
     const fs::path data = data_dir();
     EXPECT_EQ(data, temp / (L"ZovezaVorarovero-" + test::user_sid_text()));
-    EXPECT_EQ(config_path(), data / "config.txt");
 }
 
 TEST(DefaultDownloadDir, IsDownloadsInTheProfileElseTheCurrentFolder) {

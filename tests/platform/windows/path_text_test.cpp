@@ -52,7 +52,7 @@ TEST(PathText, TheSettingsFileShowsAnUnpairedSurrogateAsAReplacementCharacter) {
     variables.set(L"LOCALAPPDATA", folder.path().native());
     settings::save_settings(fs::path(std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b"),
                        job::OutputFormat::Wav);
-    const Result<std::string> saved = read_whole_file(config_path());
+    const Result<std::string> saved = read_whole_file(settings::config_path());
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_EQ(saved.value(), "dir=C:\\a\uFFFDb\nfmt=wav\n");
 }
