@@ -17,8 +17,8 @@ namespace zv::platform {
 //   system_temp_dir() as "ZovezaVorarovero-" and the user id, so that users sharing that
 //   temporary folder each get their own.
 std::filesystem::path data_dir();
-std::filesystem::path bin_dir();      // data_dir()/bin: the installed tools
-std::filesystem::path tmp_dir();      // data_dir()/tmp: one job's scratch files
+std::filesystem::path bin_dir();  // data_dir()/bin: the installed tools
+std::filesystem::path tmp_dir();  // data_dir()/tmp: one job's scratch files
 
 // Nothing in the data folder is run, read or written before the folder has passed a check: it
 // must be a folder (not a link to one) that belongs to the current user and that nobody else may
