@@ -3,8 +3,9 @@
 #   1. a 256 MiB file through download_file (checksum list, streaming SHA-256, temporary file,
 #      move into place) against `curl -o` of the same file from the same local HTTPS server, and
 #      against the same verified result from the shell, `curl | tee FILE | openssl dgst -sha256`
-#      (OpenSSL's hashing, as the program's: coreutils' sha256sum uses no SHA instructions); then
-#      the verified pair again with OpenSSL kept off the processor's SHA instructions on both
+#      (OpenSSL's hashing, as the program's: coreutils' sha256sum uses no SHA instructions) and
+#      in two steps, `curl -o FILE && openssl dgst -sha256 FILE`, whichever is faster being the
+#      yardstick; then both again with OpenSSL kept off the processor's SHA instructions on both
 #      sides, as on the many processors that have none;
 #   2. ffmpeg and ffprobe out of a 150 MiB tar.xz through extract_ffmpeg (a full pass over every
 #      entry) against `bsdtar -x` of the same two members;
@@ -44,7 +45,7 @@ compare() {
   local ma mb
   ma=$(printf '%s\n' "${a[@]}" | median)
   mb=$(printf '%s\n' "${b[@]}" | median)
-  printf '%-10s ours %6s ms (%s)   reference %6s ms (%s)   ratio %s\n' "$name" "$ma" \
+  printf '%-11s ours %6s ms (%s)   reference %6s ms (%s)   ratio %s\n' "$name" "$ma" \
     "$(printf '%s\n' "${a[@]}" | spread)" "$mb" "$(printf '%s\n' "${b[@]}" | spread)" \
     "$(awk -v a="$ma" -v b="$mb" 'BEGIN { printf "%.3f", a / b }')"
 }
@@ -60,10 +61,14 @@ curl_get="curl -sS --cacert $ca -o $work/out/curl.bin $base/big.bin"
 # Each run starts without the file, as a first installation does.
 compare download "$download" "$curl_get" "rm -f $work/out/*"
 verified_get="curl -sS --cacert $ca $base/big.bin | tee $work/out/curl.bin | openssl dgst -sha256"
+# The same result in two steps: the file first, then its hash read back from the page cache.
+checked_get="curl -sS --cacert $ca -o $work/out/curl.bin $base/big.bin && openssl dgst -sha256 $work/out/curl.bin"
 compare verified "$download" "$verified_get" "rm -f $work/out/*"
+compare then-hash "$download" "$checked_get" "rm -f $work/out/*"
 # Leaf 7 EBX bit 29, the SHA extensions: both sides hash with OpenSSL, so both lose them.
 export OPENSSL_ia32cap=':~0x20000000'
 compare no-sha "$download" "$verified_get" "rm -f $work/out/*"
+compare no-sha-then "$download" "$checked_get" "rm -f $work/out/*"
 unset OPENSSL_ia32cap
 "$build/bench/download_file_cli" "$base/big.bin" "$work/out/ours.bin" "$base/SHA2-256SUMS" \
   big.bin "$ca" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
