@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Side by side, in turns: a download through run_job (bench/run_job_cli) against two bare yt-dlp
-# runs from a local HTTP server:
+# Side by side, in turns that each begin with another side: a download through run_job
+# (bench/run_job_cli) against two bare yt-dlp runs, from a local HTTP server:
 #   - "replay": the very command the job ran, recorded from a run of the job through a yt-dlp
-#     that writes down its arguments and its environment before it becomes the real one: every
+#     that writes down its arguments and its environment before it becomes the real one (see
+#     job_bench_home.sh): every
 #     argument (tags, cover, markers, ffmpeg's -progress) and the environment exactly as the job
 #     handed them over, standard input from the null device, both outputs read through a pipe;
 #   - "plain": the same command with only the download and conversion arguments (the format,
