@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# Whole-process timing of a forced first run's tool setup against a local release host that
-# gives each connection at most 4 MiB/s (the HTTPS test server, 16 KiB pieces 4 ms apart), with
-# releases of today's sizes: a yt-dlp ZIP of some 33 MB, an ffmpeg tar.xz of some 105 MB (members
-# like a static build's, as in tools_vs_reference.sh) and a Deno ZIP of some 48 MB.
+# Whole-process timing of a forced first run's tool setup against a local release host (the
+# HTTPS test server, 16 KiB pieces 4 ms apart: 4 MiB/s), with releases of today's sizes: a yt-dlp
+# ZIP of some 33 MB, an ffmpeg tar.xz of some 105 MB (members like a static build's, as in
+# tools_vs_reference.sh) and a Deno ZIP of some 48 MB. Two caps, each run in full:
+#   "connection": each connection gets 4 MiB/s, so that three at once get three times as much,
+#     as from a host whose links are wider than one connection's share;
+#   "link": the whole host gets 4 MiB/s, shared by every connection, as over a user's line that
+#     is the narrowest part of the way; the honest floor is then the sum of the sizes over the
+#     rate, which is printed.
 # "sequential" installs the three one after the other, each unpacked after its download, as the
 # program did before; "parallel" is ensure_tools as it runs now; "reference" fetches the same
-# three at once with curl, hashing with sha256sum and unpacking the tar.xz with bsdtar as it
-# arrives (the ZIPs after). Runs alternate; the figures are medians of wall-clock milliseconds.
+# three at once with curl, hashing with `openssl dgst -sha256` (the program's hashing) and
+# unpacking the tar.xz with bsdtar as it arrives (the ZIPs after). Runs alternate; the figures
+# are medians of wall-clock milliseconds, with every run.
 #
 #   bench/first_run_parallel.sh [RUNS]   (default 3; builds into build/bench)
+# ZV_BENCH_PORT fixes the HTTPS server's port (default: one the system picks).
 #
-# Measured on the 16-core build machine, shared and loaded (medians of 5, `first_run_parallel.sh 5`):
-#   sequential  55697 ms
-#   parallel    30747 ms   ratio 0.552
-#   reference   30565 ms   ratio 0.549
 # The parallel setup ends with the ffmpeg archive's arrival, as the shell pipeline does: traced,
-# its process ends 17 ms after the archive's checksum matched, and the archive alone takes as
-# long through download_file as through curl (30.3 to 30.6 s each). What the pipeline does not do
-# is fetch the checksum list first (one request, some 60 ms). The ratio to the old order is so
-# bound by how long ffmpeg's unpacking took there: some 4 s with this archive, more with the real
-# one, whose tools are larger once unpacked.
+# its process ends 17 ms after the archive's checksum matched. What the pipeline does not do is
+# fetch the checksum list first (one request, some 60 ms). With each connection capped, the ratio
+# to the old order is bound by how long ffmpeg's unpacking took there (some 4 s with this
+# archive, more with the real one) and by the wider total bandwidth of three connections.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
@@ -78,11 +80,19 @@ PY
   (cd "$deno" && sha256sum deno-x86_64-unknown-linux-gnu.zip >deno-x86_64-unknown-linux-gnu.zip.sha256sum)
   touch "$data/done"
 fi
-for asset in "$ytdlp/yt-dlp_linux.zip" "$ffmpeg/ffmpeg-master-latest-linux64-gpl.tar.xz" \
-  "$deno/deno-x86_64-unknown-linux-gnu.zip"; do
-  echo "pace=0.004" >"$asset.query"
+assets=("$ytdlp/yt-dlp_linux.zip" "$ffmpeg/ffmpeg-master-latest-linux64-gpl.tar.xz"
+  "$deno/deno-x86_64-unknown-linux-gnu.zip")
+total=0
+for asset in "${assets[@]}"; do
   printf '%-40s %4d MiB\n' "$(basename "$asset")" "$(($(stat -c %s "$asset") / 1048576))"
+  total=$((total + $(stat -c %s "$asset")))
 done
+# cap connection|link: how the host paces every response from now on.
+cap() {
+  local asset parameter=pace
+  [ "$1" = link ] && parameter=link
+  for asset in "${assets[@]}"; do echo "$parameter=0.004" >"$asset.query"; done
+}
 
 start_https_host "$data" "$work"
 
@@ -109,28 +119,35 @@ reference() {
   local start end
   start=$(date +%s%N)
   ($get/yt-dlp/yt-dlp/releases/latest/download/yt-dlp_linux.zip | tee "$work/ref/y.zip" |
-    sha256sum >/dev/null && bsdtar -xf "$work/ref/y.zip" -C "$work/ref/yt-dlp") &
+    openssl dgst -sha256 >/dev/null && bsdtar -xf "$work/ref/y.zip" -C "$work/ref/yt-dlp") &
   ($get/yt-dlp/FFmpeg-Builds/releases/download/latest/ffmpeg-master-latest-linux64-gpl.tar.xz |
-    tee >(sha256sum >/dev/null) | bsdtar -xJf - -C "$work/ref/ffmpeg" \
+    tee >(openssl dgst -sha256 >/dev/null) | bsdtar -xJf - -C "$work/ref/ffmpeg" \
     ffmpeg-master-latest-linux64-gpl/bin/ffmpeg ffmpeg-master-latest-linux64-gpl/bin/ffprobe) &
   ($get/denoland/deno/releases/latest/download/deno-x86_64-unknown-linux-gnu.zip |
-    tee "$work/ref/d.zip" | sha256sum >/dev/null && bsdtar -xf "$work/ref/d.zip" -C "$work/ref/deno") &
+    tee "$work/ref/d.zip" | openssl dgst -sha256 >/dev/null && bsdtar -xf "$work/ref/d.zip" -C "$work/ref/deno") &
   wait
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
 
-a=() b=() c=()
-for _ in $(seq "$runs"); do
-  a+=("$(first_run sequential)")
-  b+=("$(first_run parallel)")
-  c+=("$(reference)")
-done
-ma=$(printf '%s\n' "${a[@]}" | median)
-mb=$(printf '%s\n' "${b[@]}" | median)
-mc=$(printf '%s\n' "${c[@]}" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-printf 'sequential %6s ms   (runs: %s)\n' "$ma" "${a[*]}"
-printf 'parallel   %6s ms   (runs: %s)   ratio %s\n' "$mb" "${b[*]}" "$(ratio "$mb" "$ma")"
-printf 'reference  %6s ms   (runs: %s)   ratio %s   curl | tee | sha256sum, bsdtar\n' "$mc" \
-  "${c[*]}" "$(ratio "$mc" "$ma")"
+echo "runs: $runs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for each in connection link; do
+  cap "$each"
+  a=() b=() c=()
+  for _ in $(seq "$runs"); do
+    a+=("$(first_run sequential)")
+    b+=("$(first_run parallel)")
+    c+=("$(reference)")
+  done
+  ma=$(printf '%s\n' "${a[@]}" | median)
+  mb=$(printf '%s\n' "${b[@]}" | median)
+  mc=$(printf '%s\n' "${c[@]}" | median)
+  echo "4 MiB/s for each $each (load now $(cut -d' ' -f1-3 /proc/loadavg)):"
+  printf '  sequential %6s ms   (runs: %s)\n' "$ma" "${a[*]}"
+  printf '  parallel   %6s ms   (runs: %s)   ratio %s\n' "$mb" "${b[*]}" "$(ratio "$mb" "$ma")"
+  printf '  reference  %6s ms   (runs: %s)   ratio %s   curl | tee | openssl dgst, bsdtar\n' \
+    "$mc" "${c[*]}" "$(ratio "$mc" "$ma")"
+done
+floor=$(awk -v t="$total" 'BEGIN { printf "%.0f", t / (16384 / 0.004) * 1000 }')
+printf 'floor with the link capped: %s ms (the sum of the sizes at 4 MiB/s)\n' "$floor"

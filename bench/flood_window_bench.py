@@ -2,6 +2,7 @@
 """The program's window while yt-dlp prints a 400 MB title line, under Xvfb.
 
 Usage: bench/flood_window_bench.py BUILD_DIR
+ZV_BENCH_DISPLAY fixes the X server's display number (default: one the server picks).
 
 A stand-in yt-dlp prints a progress line, a title line of 400 MB, another progress line, and
 then waits. Reported: the program's CPU use (its own threads) over 3 s once the title is out,

@@ -2,16 +2,20 @@
 """The program's window while a job runs and after each of its effects, under Xvfb.
 
 Usage: bench/job_window_bench.py BUILD_DIR [ROUNDS]
+ZV_BENCH_DISPLAY fixes the X server's display number and ZV_BENCH_PORT the media server's port
+(defaults: ones they pick).
 
 The program runs on a virtual X server with Mesa's software OpenGL, driven with xdotool, with
 Debian's yt-dlp and ffmpeg found in its data folder and a local HTTP server sending a 20 s test
 video at about 32 KiB/s, so that a download lasts some 20 s. Reported, as medians over the
 rounds:
   - frames presented per second and the program's own CPU use during the download (utime +
-    stime of /proc/<pid>/stat: its threads only, yt-dlp and ffmpeg not counted), against the bare
-    clearing window drawing at 60 frames a second for as long (targets: at most 60 frames per
-    second, at most 0.6 x the bare window's CPU; the program builds a frame at the display's rate
-    but presents only those whose picture changed);
+    stime of /proc/<pid>/stat: its threads only, yt-dlp and ffmpeg not counted), alone and with
+    the X server's over the same time, against the bare clearing window (bench/bare_window) and
+    the bare Dear ImGui window drawing a screen like the program's (bench/imgui_window), both at
+    60 frames a second for as long, counted the same way (targets: at most 60 frames per second,
+    at most 0.6 x the bare window's CPU; the program builds a frame at the display's rate but
+    presents only those whose picture changed);
   - for every effect (the finished job's flash, fade and confetti; the cancelled notice; the
     error's shake and fade; the menu's unfolding; the button's lift): how long after the effect's
     own end the last frame came (target: within 1 s), then frames and CPU over the next 5 s
@@ -117,14 +121,18 @@ class Program:
         return shot.stdout
 
     def find_row(self):
-        # The download button is the first black run in its column below the title's band.
-        column = self.pixel_column(860)
-        for y in range(250, len(column)):
-            if column[y] < 24:
-                top = y
-                while y < len(column) and column[y] < 24:
-                    y += 1
-                return (top + y) // 2
+        # The download button is the first black run in its column below the title's band. On a
+        # loaded machine the intro may pause long enough to pass for rest before the row opens.
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            column = self.pixel_column(860)
+            for y in range(250, len(column)):
+                if column[y] < 24:
+                    top = y
+                    while y < len(column) and column[y] < 24:
+                        y += 1
+                    return (top + y) // 2
+            time.sleep(0.2)
         raise RuntimeError("no download button found")
 
     def click(self, x, y):
@@ -187,7 +195,23 @@ def effect(program, trigger, effect_end):
     return {"late": last - (cause + effect_end), "frames": frames, "cpu": cpu}
 
 
-def one_round(build, display, work, cpus, server_port):
+def bare_window(build, name, display, work, cpus, server_pid, seconds):
+    """Frames a second, CPU share and CPU share with the X server's of one of the bare windows
+    drawing at the display's rate for `seconds`, from its second second on."""
+    log = os.path.join(work, name + ".txt")
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", ZV_FRAME_LOG=log)
+    bare = subprocess.Popen([os.path.join(build, "bench", name), str(seconds + 1.0)],
+                            env=env, preexec_fn=lambda: os.sched_setaffinity(0, cpus))
+    time.sleep(1.0)
+    cpu0, x0, t0 = own_cpu(bare.pid), own_cpu(server_pid), time.monotonic()
+    time.sleep(seconds - 1.0)
+    cpu, x, t1 = own_cpu(bare.pid), own_cpu(server_pid), time.monotonic()
+    bare.wait()
+    return {"fps": len(frames_in(log, t0, t1)) / (t1 - t0), "cpu": (cpu - cpu0) / (t1 - t0),
+            "with_x": (cpu - cpu0 + x - x0) / (t1 - t0)}
+
+
+def one_round(build, display, server_pid, work, cpus, server_port):
     results = {}
     slow = f"http://127.0.0.1:{server_port}/slow/long.mp4"
     program = Program(build, display, work, cpus)
@@ -195,13 +219,15 @@ def one_round(build, display, work, cpus, server_port):
         # The download, measured from a second after the press to the file's arrival.
         pressed = program.start_job(slow)
         time.sleep(1.0)
-        cpu0, t0 = own_cpu(program.child.pid), time.monotonic()
+        cpu0, x0, t0 = own_cpu(program.child.pid), own_cpu(server_pid), time.monotonic()
         wait_for(lambda: os.listdir(program.out), 120, "the download")
         done = time.monotonic()
         cpu = (own_cpu(program.child.pid) - cpu0) / (done - t0)
+        with_x = cpu + (own_cpu(server_pid) - x0) / (done - t0)
         last = program.settle(done + FLASH + max(DONE_FADE, CONFETTI_FALL))
         frames = frames_in(program.log, t0, done)
-        results["job"] = {"seconds": done - pressed, "fps": len(frames) / (done - t0), "cpu": cpu}
+        results["job"] = {"seconds": done - pressed, "fps": len(frames) / (done - t0), "cpu": cpu,
+                          "with_x": with_x}
         quiet_frames, quiet_cpu = program.quiet_after(last + 1e-6)
         results["done"] = {"late": last - (done + FLASH + max(DONE_FADE, CONFETTI_FALL)),
                            "frames": quiet_frames, "cpu": quiet_cpu}
@@ -236,18 +262,10 @@ def one_round(build, display, work, cpus, server_port):
     finally:
         program.close()
 
-    # The bare window clearing at the display's rate for as long as the download took.
-    log = os.path.join(work, "bare.txt")
-    seconds = results["job"]["seconds"]
-    env = dict(os.environ, DISPLAY=display, ZV_FRAME_LOG=log)
-    bare = subprocess.Popen([os.path.join(build, "bench", "bare_window"), str(seconds + 1.0)],
-                            env=env, preexec_fn=lambda: os.sched_setaffinity(0, cpus))
-    time.sleep(1.0)
-    cpu0, t0 = own_cpu(bare.pid), time.monotonic()
-    time.sleep(seconds - 1.0)
-    cpu, t1 = own_cpu(bare.pid), time.monotonic()
-    bare.wait()
-    results["bare"] = {"fps": len(frames_in(log, t0, t1)) / (t1 - t0), "cpu": (cpu - cpu0) / (t1 - t0)}
+    # The bare windows at the display's rate for as long as the download took.
+    for name in ("bare_window", "imgui_window"):
+        results[name] = bare_window(build, name, display, work, cpus, server_pid,
+                                    results["job"]["seconds"])
     return results
 
 
@@ -255,6 +273,8 @@ def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/bench")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     cpus = sorted(os.sched_getaffinity(0))[:4]
+    with open("/proc/loadavg") as f:
+        load = " ".join(f.read().split()[:3])
     server, display = start_display()
     with tempfile.TemporaryDirectory() as work:
         media = os.path.join(work, "media")
@@ -266,11 +286,13 @@ def main():
                         "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart",
                         os.path.join(media, "long.mp4")], check=True)
         media_server = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, "tests", "support", "media_server.py"), media],
+            [sys.executable, os.path.join(ROOT, "tests", "support", "media_server.py"),
+             "--port", os.environ.get("ZV_BENCH_PORT", "0"), media],
             stdout=subprocess.PIPE, text=True)
         port = int(media_server.stdout.readline().split()[1])  # "PORT <n>"
         try:
-            all_rounds = [one_round(build, display, work, cpus, port) for _ in range(rounds)]
+            all_rounds = [one_round(build, display, server.pid, work, cpus, port)
+                          for _ in range(rounds)]
         finally:
             media_server.terminate()
             media_server.wait()
@@ -280,12 +302,22 @@ def main():
     def median(kind, key):
         return statistics.median(r[kind][key] for r in all_rounds)
 
-    job_cpu, bare_cpu = median("job", "cpu") * 100, median("bare", "cpu") * 100
-    print(f"rounds: {rounds}, display {display}, Mesa software OpenGL, processors {cpus}")
-    print(f"download of {median('job', 'seconds'):.1f} s: program {median('job', 'fps'):.1f} "
-          f"frames presented/s at {job_cpu:.1f} % of a core (its own threads); bare window "
-          f"{median('bare', 'fps'):.1f} frames/s at {bare_cpu:.1f} %; ratio "
-          f"{job_cpu / bare_cpu:.2f} (targets <= 60 frames/s, <= 0.6)")
+    def spread(kind, key, scale=100.0):
+        found = [r[kind][key] * scale for r in all_rounds]
+        return f"{min(found):.1f}-{max(found):.1f}"
+
+    print(f"rounds: {rounds}, display {display}, Mesa software OpenGL, processors {cpus}, "
+          f"load {load}")
+    print(f"download of {median('job', 'seconds'):.1f} s:")
+    for kind, label in (("job", "program"), ("bare_window", "bare window"),
+                        ("imgui_window", "imgui window")):
+        print(f"  {label:>12}: {median(kind, 'fps'):.1f} frames presented/s, "
+              f"{median(kind, 'cpu') * 100:.1f} % of a core ({spread(kind, 'cpu')}), "
+              f"{median(kind, 'with_x') * 100:.1f} % with the X server ({spread(kind, 'with_x')})")
+    for kind in ("bare_window", "imgui_window"):
+        print(f"  program / {kind}: {median('job', 'cpu') / median(kind, 'cpu'):.2f} alone, "
+              f"{median('job', 'with_x') / median(kind, 'with_x'):.2f} with the X server")
+    print("  (targets <= 60 frames/s, <= 0.6 x the bare window)")
     for kind in ("done", "cancelled", "failed", "menu", "lift"):
         print(f"{kind:>9}: last frame {median(kind, 'late') * 1000:+.0f} ms from the effect's end "
               f"(target < +1000 ms); next {QUIET:.0f} s: {max(r[kind]['frames'] for r in all_rounds)}"

@@ -17,13 +17,14 @@ cleanup() {
   rm -rf "$work"
 }
 
-# start_https_host ROOT WORK: serves ROOT, with the server's files in WORK/server; sets
-# server_pid, base (https://127.0.0.1:PORT) and ca (the authority to trust).
+# start_https_host ROOT WORK: serves ROOT, with the server's files in WORK/server, on the port
+# ZV_BENCH_PORT when it is set (else one the system picks); sets server_pid, base
+# (https://127.0.0.1:PORT) and ca (the authority to trust).
 start_https_host() {
   local root_dir=$1 work_dir=$2
   mkdir -p "$work_dir/server"
   python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/support/https_server.py" --dir "$work_dir/server" \
-    --root "$root_dir" >"$work_dir/server.out" &
+    --root "$root_dir" --port "${ZV_BENCH_PORT:-0}" >"$work_dir/server.out" &
   server_pid=$!
   for _ in $(seq 300); do
     grep -q '^PORT ' "$work_dir/server.out" 2>/dev/null && break
@@ -35,3 +36,5 @@ start_https_host() {
 
 # The median of the numbers on standard input, one a line.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The lowest and the highest of the numbers on standard input, one a line, as "LOW-HIGH".
+spread() { sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { print low "-" high }'; }

@@ -2,16 +2,20 @@
 # Whole-process comparison of the tool setup with the usual command-line tools, on 127.0.0.1:
 #   1. a 256 MiB file through download_file (checksum list, streaming SHA-256, temporary file,
 #      move into place) against `curl -o` of the same file from the same local HTTPS server, and
-#      against the same verified result from the shell, `curl | tee FILE | sha256sum`; then the
-#      verified pair again with OpenSSL kept off the processor's SHA instructions, as on the
-#      many processors that have none;
+#      against the same verified result from the shell, `curl | tee FILE | openssl dgst -sha256`
+#      (OpenSSL's hashing, as the program's: coreutils' sha256sum uses no SHA instructions) and
+#      in two steps, `curl -o FILE && openssl dgst -sha256 FILE`, whichever is faster being the
+#      yardstick; then both again with OpenSSL kept off the processor's SHA instructions on both
+#      sides, as on the many processors that have none;
 #   2. ffmpeg and ffprobe out of a 150 MiB tar.xz through extract_ffmpeg (a full pass over every
 #      entry) against `bsdtar -x` of the same two members;
 #   3. the resident memory of the downloading process above its start.
-# Runs alternate (ours, theirs, ours, ...); the figures are medians of wall-clock milliseconds.
+# Runs alternate (ours, theirs, ours, ...); the figures are medians of wall-clock milliseconds,
+# with the lowest and the highest run, and the ratio of the medians.
 #
 #   bench/tools_vs_reference.sh [RUNS] [download]   (default 5; builds into build/bench;
 #                                                    "download": the download only)
+# ZV_BENCH_PORT fixes the HTTPS server's port (default: one the system picks).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
@@ -21,6 +25,7 @@ data="$build/bench-data"  # the generated archive is kept here between runs of t
 
 . "$root/bench/side_by_side.sh"
 prepare_bench download_file_cli extract_ffmpeg_cli
+echo "runs: $runs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 elapsed_ms() {
   local start end
   start=$(date +%s%N)
@@ -40,7 +45,8 @@ compare() {
   local ma mb
   ma=$(printf '%s\n' "${a[@]}" | median)
   mb=$(printf '%s\n' "${b[@]}" | median)
-  printf '%-10s ours %6s ms   reference %6s ms   ratio %s\n' "$name" "$ma" "$mb" \
+  printf '%-11s ours %6s ms (%s)   reference %6s ms (%s)   ratio %s\n' "$name" "$ma" \
+    "$(printf '%s\n' "${a[@]}" | spread)" "$mb" "$(printf '%s\n' "${b[@]}" | spread)" \
     "$(awk -v a="$ma" -v b="$mb" 'BEGIN { printf "%.3f", a / b }')"
 }
 
@@ -54,10 +60,15 @@ download="$build/bench/download_file_cli $base/big.bin $work/out/ours.bin $base/
 curl_get="curl -sS --cacert $ca -o $work/out/curl.bin $base/big.bin"
 # Each run starts without the file, as a first installation does.
 compare download "$download" "$curl_get" "rm -f $work/out/*"
-verified_get="curl -sS --cacert $ca $base/big.bin | tee $work/out/curl.bin | sha256sum"
+verified_get="curl -sS --cacert $ca $base/big.bin | tee $work/out/curl.bin | openssl dgst -sha256"
+# The same result in two steps: the file first, then its hash read back from the page cache.
+checked_get="curl -sS --cacert $ca -o $work/out/curl.bin $base/big.bin && openssl dgst -sha256 $work/out/curl.bin"
 compare verified "$download" "$verified_get" "rm -f $work/out/*"
-export OPENSSL_ia32cap=':~0x20000000'  # leaf 7 EBX bit 29: the SHA extensions
+compare then-hash "$download" "$checked_get" "rm -f $work/out/*"
+# Leaf 7 EBX bit 29, the SHA extensions: both sides hash with OpenSSL, so both lose them.
+export OPENSSL_ia32cap=':~0x20000000'
 compare no-sha "$download" "$verified_get" "rm -f $work/out/*"
+compare no-sha-then "$download" "$checked_get" "rm -f $work/out/*"
 unset OPENSSL_ia32cap
 "$build/bench/download_file_cli" "$base/big.bin" "$work/out/ours.bin" "$base/SHA2-256SUMS" \
   big.bin "$ca" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }

@@ -16,6 +16,9 @@ listens (see helper_control.py). Query parameters make a response misbehave on p
                     exists, so that a client is held with the rest of the body in its hands
   endless=1         a chunked body of 16 KiB pieces that never ends
   pace=<s>          the body in 16 KiB pieces with a pause of <s> seconds after each
+  link=<s>          the body in 16 KiB pieces, each taking its turn of <s> seconds on one link
+                    that every response with link= shares: a cap on the whole host, not on each
+                    connection
 
 A file "<name>.query" beside a served file gives the parameters for requests of <name> that
 carry none, for clients whose URLs are fixed.
@@ -30,6 +33,7 @@ import os
 import ssl
 import subprocess
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -145,13 +149,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             limit = int(query.get("after", "1024"))
         sent = 0
         pace = float(query.get("pace", "0"))
-        block_size = 16384 if pace else 1 << 20
+        link = float(query.get("link", "0"))
+        block_size = 16384 if pace or link else 1 << 20
         held_from = size - int(query["hold"]) if "hold" in query else None
         with open(path, "rb") as source:
             while sent < limit:
                 if sent and pace:
                     self.wfile.flush()
                     time.sleep(pace)
+                if link:
+                    self.wfile.flush()
+                    Link.wait_for_turn(link)
                 if sent == held_from:
                     self.wfile.flush()
                     self.wait_for_gate(query)
@@ -171,6 +179,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if "stall" in query:
                 time.sleep(float(query["stall"]))
             self.close_connection = True
+
+
+class Link:
+    """The one link that responses with link= share: turns of a given length, one at a time."""
+    lock = threading.Lock()
+    free_at = 0.0
+
+    @classmethod
+    def wait_for_turn(cls, seconds):
+        with cls.lock:
+            now = time.monotonic()
+            start = max(now, cls.free_at)
+            cls.free_at = start + seconds
+        time.sleep(start + seconds - now)
 
 
 class Server(http.server.ThreadingHTTPServer):

@@ -2,8 +2,9 @@
 # test, the Windows zip test, the start-up benchmark), after they set `root` to the checkout.
 #
 # wine_display_start: uses the Wine prefix of the Windows tests (scripts/test-windows makes it),
-# starts a virtual X server of its own (of the size `wine_display_size` says, else 1280x800) and
-# exports DISPLAY, and makes `work`, a temporary folder.
+# starts a virtual X server of its own (of the size `wine_display_size` says, else 1280x800; on
+# the display number `wine_display_number` says, else one it picks) and exports DISPLAY, and
+# makes `work`, a temporary folder.
 # On exit the process whose id is in `program` is ended, then Wine's server for the prefix and
 # the X server, and `work` is removed.
 
@@ -30,7 +31,7 @@ wine_display_start() {
   trap wine_display_cleanup EXIT
   local display_fd number
   exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 "${wine_display_size:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ${wine_display_number:+":$wine_display_number"} -displayfd "$display_fd" -screen 0 "${wine_display_size:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
   wine_display_server=$!
   read -r -t 20 -u "$display_fd" number || fail "Xvfb did not start"
   exec {display_fd}>&-
