@@ -10,8 +10,8 @@
 
 #include "app/font_texture.h"
 #include "app/frame_log.h"
-#include "app/gl_backend.h"
 #include "app/frame_pacer.h"
+#include "app/gl_backend.h"
 #include "app/picture_on_screen.h"
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
