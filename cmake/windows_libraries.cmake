@@ -20,7 +20,7 @@ set_target_properties(zv_libarchive PROPERTIES
 set(ZV_CORE_LIBRARIES CURL::libcurl zv_libarchive bcrypt ole32 shell32 uuid winhttp)
 
 if(ZV_BUILD_GUI)
-  set(ZV_PICKER_LIBRARIES ole32 shell32 uuid)
+  set(ZV_PICKER_LIBRARIES ole32 shell32 uuid comctl32)
   find_package(glfw3 REQUIRED CONFIG)
   find_library(ZV_IMGUI NAMES libimgui.a REQUIRED)
   find_library(ZV_STB NAMES libstb.a REQUIRED)

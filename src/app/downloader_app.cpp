@@ -146,12 +146,8 @@ bool DownloaderApp::refresh_fonts(ImGuiIO& io) {
         return false;
     added_glyphs_ = split_added_glyphs(glyphs.ranges());
     io.Fonts->Clear();
-    // The fallback font's file is read only once a text needs a character of its own.
-    const bool fallback_needed = added_glyphs_.fallback.size() > 1;
-    install_fonts(io,
-                  {fallback_needed ? glyphs.font_data() : std::span<const unsigned char>(),
-                   added_glyphs_.fallback.data()},
-                  added_glyphs_.body.data());
+    // The fallback fonts' files are read only once a text needs a character of theirs.
+    install_fonts(io, glyphs.fonts_for(added_glyphs_.fallback), added_glyphs_.body.data());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/fallback_glyphs.h"
 
 #include <imgui_internal.h>
+#include <stb_truetype.h>
 
 #include "platform/fallback_font.h"
 #include "platform/file_io.h"
@@ -42,17 +43,81 @@ std::vector<ImWchar> FallbackGlyphs::ranges() const {
     return ranges;
 }
 
-std::span<const unsigned char> FallbackGlyphs::font_data() {
-    if (!font_read_) {
-        font_read_ = true;
-        for (const std::filesystem::path& path : platform::fallback_font_paths()) {
-            if (auto bytes = platform::read_whole_file(path); bytes && !bytes.value().empty()) {
-                font_.assign(bytes.value().begin(), bytes.value().end());
-                break;
-            }
+bool FallbackGlyphs::load(std::size_t index) {
+    Source& source = sources_[index];
+    if (!source.data.empty())
+        return true;
+    if (source.unreadable)
+        return false;
+    auto bytes = platform::read_whole_file(font_files[index]);
+    stbtt_fontinfo info;
+    if (!bytes || bytes.value().empty()) {
+        source.unreadable = true;
+        return false;
+    }
+    source.data.assign(bytes.value().begin(), bytes.value().end());
+    const int offset = stbtt_GetFontOffsetForIndex(source.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, source.data.data(), offset)) {
+        source.data.clear();
+        source.unreadable = true;
+        return false;
+    }
+    return true;
+}
+
+std::span<const FallbackFont> FallbackGlyphs::fonts_for(std::span<const ImWchar> chars) {
+    if (!files_listed_) {
+        files_listed_ = true;
+        if (font_files.empty())
+            font_files = platform::fallback_font_paths();
+        sources_.resize(font_files.size());
+    }
+    // Only characters not looked up before go through the fonts, each to the first that has it;
+    // a font is read when one of them reaches it.
+    std::vector<ImWchar> fresh;
+    for (std::size_t i = 0; i + 1 < chars.size() && chars[i] != 0; i += 2) {
+        for (unsigned int c = chars[i]; c <= chars[i + 1]; ++c) {
+            if (owner_.emplace(static_cast<ImWchar>(c), -1).second)
+                fresh.push_back(static_cast<ImWchar>(c));
         }
     }
-    return font_;
+    for (std::size_t index = 0; index < sources_.size() && !fresh.empty(); ++index) {
+        if (!load(index))
+            continue;
+        const std::vector<unsigned char>& data = sources_[index].data;
+        stbtt_fontinfo info;
+        stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0));
+        std::erase_if(fresh, [&](ImWchar c) {
+            if (stbtt_FindGlyphIndex(&info, c) == 0)
+                return false;
+            owner_[c] = static_cast<int>(index);
+            return true;
+        });
+    }
+    for (Source& source : sources_)
+        source.ranges.clear();
+    for (const auto& [c, index] : owner_) {
+        if (index < 0)
+            continue;
+        std::vector<ImWchar>& ranges = sources_[static_cast<std::size_t>(index)].ranges;
+        if (!ranges.empty() && ranges.back() + 1 == c) {
+            ranges.back() = c;
+        } else {
+            ranges.push_back(c);
+            ranges.push_back(c);
+        }
+    }
+    fonts_.clear();
+    for (Source& source : sources_) {
+        if (source.ranges.empty()) {
+            // Serves nothing yet: its memory goes, and a later character reads it again.
+            source.data = {};
+            continue;
+        }
+        source.ranges.push_back(0);
+        fonts_.push_back({source.data, source.ranges.data()});
+    }
+    return fonts_;
 }
 
 }  // namespace zv::app

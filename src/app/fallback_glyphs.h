@@ -1,14 +1,21 @@
 #pragma once
 // The characters that the screen's texts need and its two fonts lack. The atlas takes them from
-// the fallback pixel font, only those that appear, so a new title with new characters makes the
-// atlas grow by what it brings and no more. Interface thread only.
+// the system's fallback fonts, only those that appear, so a new title with new characters makes
+// the atlas grow by what it brings and no more. Each character comes from the first of those
+// fonts that has it (fallback_font.h gives them in order), so a title in Korean or Thai takes
+// the fonts that cover it; a font is read only once a character reaches it, and let go again
+// while it serves none. Interface thread only.
 #include <imgui.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "app/fonts.h"
 
 namespace zv::app {
 
@@ -26,14 +33,29 @@ class FallbackGlyphs {
     // The noted characters as the toolkit's glyph ranges (pairs, then 0); just the 0 when none.
     std::vector<ImWchar> ranges() const;
 
-    // The fallback font's file, read on first use and kept; empty when the system has none.
-    std::span<const unsigned char> font_data();
+    // The fallback fonts that draw `chars` (toolkit glyph ranges: the characters the embedded
+    // fonts lack), in order, each with the characters it is first to have. Their data and
+    // ranges stay as they are until the next call; a character no font has is in none.
+    std::span<const FallbackFont> fonts_for(std::span<const ImWchar> chars);
+
+    // The font files looked at, in order; the system's fallback fonts unless a test set others.
+    std::vector<std::filesystem::path> font_files;
 
   private:
+    struct Source {
+        std::vector<unsigned char> data;  // empty until a character reaches it, or after
+        bool unreadable = false;
+        std::vector<ImWchar> ranges;  // its characters, then 0
+    };
+    // Reads the source's file when it is not in memory; false when it cannot be read.
+    bool load(std::size_t index);
+
     std::set<ImWchar> wanted_;
     bool changed_ = false;
-    bool font_read_ = false;
-    std::vector<unsigned char> font_;
+    bool files_listed_ = false;
+    std::vector<Source> sources_;
+    std::map<ImWchar, int> owner_;  // the source each looked-up character comes from, or -1
+    std::vector<FallbackFont> fonts_;
 };
 
 }  // namespace zv::app

@@ -4,7 +4,6 @@
 // gl.h has them, glext.h does.
 #define GLFW_INCLUDE_GLEXT
 #include <GLFW/glfw3.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <cstdint>
 #include <type_traits>
@@ -14,12 +13,13 @@ namespace zv::app {
 // The header names the texture without OpenGL's headers.
 static_assert(std::is_same_v<GLuint, unsigned int>);
 
-FontTexture::FontTexture(GLFWwindow* window, ImGuiIO& io) {
-    ImGui_ImplOpenGL3_CreateDeviceObjects();  // shaders, buffers and a four-channel texture
+FontTexture::FontTexture(GLFWwindow* window, ImGuiIO& io, const GlBackend& backend)
+    : backend_(backend) {
+    backend_.create_device_objects();  // shaders, buffers and a four-channel texture
     const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
     const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
-    swizzle_ =
-        major > 3 || (major == 3 && minor >= 3) || glfwExtensionSupported("GL_ARB_texture_swizzle");
+    swizzle_ = !backend_.alpha_texture && (major > 3 || (major == 3 && minor >= 3) ||
+                                           glfwExtensionSupported("GL_ARB_texture_swizzle"));
     upload(io);
 }
 
@@ -33,15 +33,15 @@ void FontTexture::reload(ImGuiIO& io) {
         glDeleteTextures(1, &texture_);
         texture_ = 0;
     } else {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();  // the backend's own, from the new atlas
+        backend_.destroy_fonts_texture();
+        backend_.create_fonts_texture();  // the backend's own, from the new atlas
     }
     upload(io);
 }
 
 void FontTexture::upload(ImGuiIO& io) {
     if (swizzle_) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        backend_.destroy_fonts_texture();
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
@@ -56,6 +56,18 @@ void FontTexture::upload(ImGuiIO& io) {
     } else {
         glBindTexture(GL_TEXTURE_2D,
                       static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
+        if (backend_.alpha_texture) {
+            // Into the backend's own texture, which it must keep: without one it would make
+            // another at the next frame. The fixed pipeline's GL_MODULATE takes the colour
+            // from the vertex and multiplies the alpha, as the shader does with white.
+            unsigned char* pixels = nullptr;
+            int width = 0, height = 0;
+            io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA,
+                         GL_UNSIGNED_BYTE, pixels);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -166,7 +166,8 @@ AddedGlyphs split_added_glyphs(std::span<const ImWchar> noted) {
     return added;
 }
 
-void install_fonts(ImGuiIO& io, const FallbackFont& fallback, const ImWchar* body_ranges) {
+void install_fonts(ImGuiIO& io, std::span<const FallbackFont> fallback,
+                   const ImWchar* body_ranges) {
     ImFontAtlas& atlas = *io.Fonts;
     atlas.AddFontDefault();  // the toolkit's own font stays installed
     const ImFontConfig& own = atlas.ConfigData.back();
@@ -179,11 +180,17 @@ void install_fonts(ImGuiIO& io, const FallbackFont& fallback, const ImWchar* bod
     const float title_height = font_metrics(title).height_per_em;
     const FontMetrics mono_metrics = font_metrics(mono);
     const float mono_height = mono_metrics.height_per_em;
-    const bool with_fallback =
-        !fallback.data.empty() && fallback.ranges != nullptr && fallback.ranges[0] != 0;
-    // Its glyphs are drawn on a 16-pixel grid: baked at 16 they stay whole pixels at every body
-    // size, a little taller than the Latin letters beside them at the smaller sizes.
-    const float fallback_size = 16.0f * font_metrics(fallback.data).height_per_em;
+    // Their glyphs are drawn on a 16-pixel grid: baked at 16 a pixel font's stay whole pixels at
+    // every body size, a little taller than the Latin letters beside them at the smaller sizes.
+    struct Behind {
+        const FallbackFont* font;
+        float size;
+    };
+    std::vector<Behind> behind;
+    for (const FallbackFont& font : fallback) {
+        if (!font.data.empty() && font.ranges != nullptr && font.ranges[0] != 0)
+            behind.push_back({&font, 16.0f * font_metrics(font.data).height_per_em});
+    }
 
     ImFont* default_body = nullptr;
     std::vector<BoxGlyph> boxes;
@@ -194,10 +201,10 @@ void install_fonts(ImGuiIO& io, const FallbackFont& fallback, const ImWchar* bod
         ImFont* font = add_font(atlas, mono, pixel_size, config,
                                 body_ranges != nullptr ? body_ranges : FIRST_BODY_RANGES);
         merge_default_font(atlas, default_font, pixel_size, nullptr);
-        if (with_fallback) {
+        for (const Behind& font : behind) {
             ImFontConfig merged = pixel_font_config("fallback");
             merged.MergeMode = true;
-            add_font(atlas, fallback.data, fallback_size, merged, fallback.ranges);
+            add_font(atlas, font.font->data, font.size, merged, font.font->ranges);
         }
         boxes.push_back(add_box_glyph(atlas, font, mono_metrics, pixel_size, size));
         if (size == 16)

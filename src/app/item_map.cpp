@@ -25,6 +25,7 @@ std::string item_map_text(const ShownScreen& screen, const FrameInput& input) {
                               std::to_string(pixels(input.pointer->y, input.scale))
                         : std::string("none")));
     line("keys " + std::to_string(input.keys_held));
+    line("renderer " + input.renderer);
     line("status " + screen.status);
     line("focus " + screen.focus);
     for (const MapItem& item : screen.items) {

@@ -2,7 +2,6 @@
 
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <cfloat>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
+#include "app/gl_backend.h"
 #include "app/picture_on_screen.h"
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
@@ -181,17 +181,18 @@ void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
 }
 
 // Renders the frame just built and swaps it onto the screen.
-void present(GLFWwindow* window, const WindowEvents& events) {
+void present(GLFWwindow* window, const WindowEvents& events, const GlBackend& backend) {
     glViewport(0, 0, events.fb_width, events.fb_height);
     const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
     glClearColor(fill.x, fill.y, fill.z, fill.w);
     glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    backend.render(ImGui::GetDrawData());
     glfwSwapBuffers(window);
 }
 
 // What the frame just built saw of the window, the pointer and the keys.
-FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still) {
+FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still,
+                       const GlBackend& backend) {
     int keys_held = 0;
     for (const bool down : io.KeysDown)
         keys_held += down ? 1 : 0;
@@ -199,7 +200,7 @@ FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still) {
     if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
         pointer = io.MousePos;
     return {glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0, still, io.MouseDown[0], pointer,
-            keys_held, io.DisplayFramebufferScale.x};
+            keys_held, io.DisplayFramebufferScale.x, backend.name};
 }
 
 struct GlfwSession {
@@ -229,6 +230,25 @@ class BackendGuard {
     void (*shutdown_)();
 };
 
+// The hidden window with a context `backend` can draw with; null, with GLFW's words kept, when
+// the driver offers none.
+std::unique_ptr<GLFWwindow, WindowCloser> make_window(const WindowOptions& options,
+                                                      const GlBackend& backend) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, backend.major);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, backend.minor);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // Shown once its limits, icon and first picture are ready.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, APP_NAME);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "zovezavorarovero");
+    return std::unique_ptr<GLFWwindow, WindowCloser>(
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr));
+}
+
 }  // namespace
 
 Status run_window_shell(const WindowOptions& options, const CreateFunction& create) {
@@ -238,20 +258,19 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         return glfw_failure("GLFW could not start");
     const GlfwSession session;
 
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    // Shown once its limits, icon and first picture are ready.
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHintString(GLFW_X11_CLASS_NAME, APP_NAME);
-    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "zovezavorarovero");
-    const std::unique_ptr<GLFWwindow, WindowCloser> window(
-        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr));
+    // A driver without OpenGL 3 refuses the first context; the next backend asks for less.
+    std::unique_ptr<GLFWwindow, WindowCloser> window;
+    const GlBackend* found = nullptr;
+    for (const GlBackend& candidate : gl_backends()) {
+        window = make_window(options, candidate);
+        if (window) {
+            found = &candidate;
+            break;
+        }
+    }
     if (!window)
         return glfw_failure("the window could not be made");
+    const GlBackend& backend = *found;
     glfwMakeContextCurrent(window.get());
     if (glfwGetCurrentContext() != window.get()) {
         return glfw_failure("the OpenGL context could not be made current");
@@ -283,11 +302,10 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     }
     const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
     follow_typed_letters(window.get());
-    if (!ImGui_ImplOpenGL3_Init("#version 130")) {
-        return Error{"the toolkit's OpenGL 3 backend could not start"};
-    }
-    const BackendGuard gl_backend(ImGui_ImplOpenGL3_Shutdown);
-    FontTexture font_texture(window.get(), io);
+    if (!backend.init())
+        return Error{std::string("the toolkit's ") + backend.name + " backend could not start"};
+    const BackendGuard gl_backend(backend.shutdown);
+    FontTexture font_texture(window.get(), io, backend);
 
     glfwShowWindow(window.get());
     ShownSignals signals(window.get());
@@ -320,7 +338,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             events.exposed = false;
             on_screen.forget();
         }
-        ImGui_ImplOpenGL3_NewFrame();
+        backend.new_frame();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
         ImGui::NewFrame();
@@ -332,12 +350,13 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         // that drew characters the atlas has yet to take would show their boxes: it is never
         // shown, and the next one draws them from the atlas built anew.
         if (!drawn.glyphs_missing && on_screen.take_if_changed(*ImGui::GetDrawData())) {
-            present(window.get(), events);
+            present(window.get(), events, backend);
             log.frame_shown();
         }
         pacer.frame_drawn(frame_start, drawn.again);
         if (app.after_frame)
-            app.after_frame(frame_input(window.get(), io, !drawn.again && !drawn.glyphs_missing));
+            app.after_frame(
+                frame_input(window.get(), io, !drawn.again && !drawn.glyphs_missing, backend));
     }
     app.on_exit();
     log.flush();

@@ -67,7 +67,8 @@ TEST(FontData, TheAtlasReadsEveryFontWhereItLies) {
     ImGuiContext* context = ImGui::CreateContext();
     const std::vector<unsigned char> fallback = resource("DepartureMono-Regular.otf");
     const ImWchar ranges[] = {0x4E00, 0x4E00, 0};
-    install_fonts(ImGui::GetIO(), {fallback, ranges});
+    const FallbackFont fonts[] = {{fallback, ranges}};
+    install_fonts(ImGui::GetIO(), fonts);
     const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     // The toolkit's own font, unpacked into memory the atlas owns, is the one it keeps.
     ASSERT_TRUE(atlas.ConfigData[0].FontDataOwnedByAtlas);

@@ -19,11 +19,13 @@ TEST(ItemMap, GivesTheWindowsPixelsAndOneLineForTheLink) {
     input.pointer = ImVec2(100.0f, 20.5f);
     input.keys_held = 2;
     input.scale = 1.5f;
+    input.renderer = "opengl2";
     EXPECT_EQ(item_map_text(screen, input),
               "window focused\n"
               "screen moving\n"
               "pointer down 150 31\n"
               "keys 2\n"
+              "renderer opengl2\n"
               "status running\n"
               "focus button\n"
               "button 1035 450 285 78 cancel focused\n"

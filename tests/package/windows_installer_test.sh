@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Windows installer that scripts/package made silently under Wine, in a new prefix
 # of its own (a user who never had the program), checks what it put where, starts the installed
-# program until its window appears, then uninstalls it silently, once keeping the data folder and
-# once, asked to, with it, and checks that nothing else is left.
+# program until its window appears, and while it runs has a later version's installer and the
+# uninstaller refuse (status 2, nothing changed); once it has ended, the later version installs
+# over the first. Then uninstalls it silently, once keeping the data folder and once, asked to,
+# with it, and checks that nothing else is left.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 installer=$(ls "$root"/dist/ZovezaVorarovero-*-installation.exe)
 source "$root/tests/package/published_sum.sh"
 check_published_sum "$installer"
+version=$(basename "$installer" -installation.exe)
+version=${version#ZovezaVorarovero-}
+later_version=${version%.*}.$((${version##*.} + 1))
 source "$root/tests/support/windows/wine_display.sh"
 source "$root/tests/support/windows/own_folders.sh"
 wine_display_start
+
+# The next version of the program, told from the first by a few bytes after its end (Windows reads
+# none of them), in an installer made the way scripts/package makes the release's.
+later="$work/later"
+mkdir -p "$later"
+cp "$root/build/windows/ZovezaVorarovero.exe" "$later/ZovezaVorarovero.exe"
+printf 'version %s' "$later_version" >>"$later/ZovezaVorarovero.exe"
+sed -e "s/@VERSION@/$later_version/g" -e 's/$/\r/' "$root/resources/windows/LISEZ-MOI.txt" >"$later/LISEZ-MOI.txt"
+"$root/scripts/windows-installer" "$later_version" "$later/ZovezaVorarovero.exe" "$later/LISEZ-MOI.txt" \
+  "$later/installer.exe"
 
 # A prefix of its own: what the installer writes into the user's profile and registry is all
 # there is to see there, and the tests' shared prefix keeps none of it. wine_display_start ended
@@ -35,8 +50,8 @@ registry_value() {  # the data of value $1 of the uninstall key, empty when ther
     | awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 
-install() {
-  wine "$(windows_path "$installer")" /S >>"$work/log" 2>&1 || fail "the installer failed"
+install() {  # [installer]
+  wine "$(windows_path "${1:-$installer}")" /S >>"$work/log" 2>&1 || fail "the installer failed"
 }
 
 # The uninstaller copies itself into the temporary folder and goes on from there, so its own
@@ -51,13 +66,18 @@ uninstall() {
   wineserver -w
 }
 
-expect_installed() {
+expect_installed() {  # [version, program]
+  local version=${1:-$version} program_file=${2:-$root/build/windows/ZovezaVorarovero.exe}
   [ "$(cd "$installed" && ls | sort | tr '\n' ' ')" = "Desinstaller.exe LISEZ-MOI.txt ZovezaVorarovero.exe " ] \
     || fail "the program's folder holds $(ls "$installed" 2>&1)"
-  cmp -s "$installed/ZovezaVorarovero.exe" "$root/build/windows/ZovezaVorarovero.exe" \
-    || fail "the installed program is not the one built"
+  cmp -s "$installed/ZovezaVorarovero.exe" "$program_file" \
+    || fail "the installed program is not version $version's"
   [ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
   [ "$(registry_value DisplayName)" = ZovezaVorarovero ] || fail "the uninstall key names no program"
+  [ "$(registry_value DisplayVersion)" = "$version" ] \
+    || fail "the uninstall key says version $(registry_value DisplayVersion), not $version"
+  # The maker's name of the program's footer and version record.
+  [ "$(registry_value Publisher)" = Tovira ] || fail "the uninstall key's publisher is $(registry_value Publisher)"
   [ "$(registry_value UninstallString)" = "\"$local_windows\\Programs\\ZovezaVorarovero\\Desinstaller.exe\"" ] \
     || fail "the uninstall key runs $(registry_value UninstallString)"
 }
@@ -86,10 +106,30 @@ for _ in $(seq 1 150); do
   sleep 0.2
 done
 [ -n "$shown" ] || fail "the installed program showed no window: $(cat "$work/log")"
+
+# While it runs, neither the later version nor the uninstaller touch a file or the key: a running
+# program's file cannot be replaced, and removing the rest would orphan it. The uninstaller is run
+# in place (NSIS's "_?=" names its folder), where its own status comes back; from the key's command
+# it copies itself away and its first process ends at once, whatever the copy does.
+status=0
+wine "$(windows_path "$later/installer.exe")" /S >>"$work/log" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the later installer ended with status $status while the program ran"
+expect_installed
+status=0
+wine "$installed/Desinstaller.exe" /S "_?=$local_windows\Programs\ZovezaVorarovero" \
+  >>"$work/log" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the uninstaller ended with status $status while the program ran"
+expect_installed
+echo "while the program ran: the later installer and the uninstaller stopped with status 2"
+
 kill "$program" 2>/dev/null || true
 program=
 wineserver -k 2>/dev/null || true
 wineserver -w
+
+# Closed, the later version goes in over the first.
+install "$later/installer.exe"
+expect_installed "$later_version" "$later/ZovezaVorarovero.exe"
 
 # The data folder, as the program leaves it after its first download.
 mkdir -p "$data/bin"
@@ -99,7 +139,7 @@ expect_uninstalled
 [ -f "$data/config.txt" ] || fail "the data folder went without being asked for"
 
 install
-expect_installed
+expect_installed "$version"
 uninstall /DONNEES
 expect_uninstalled
 [ ! -e "$data" ] || fail "the data folder is left although asked for"

@@ -39,18 +39,18 @@ ToolRun run_tool(const std::vector<std::string>& argv, const std::string& displa
 
 namespace {
 
-platform::ChildProcess start_server(int width, int height) {
+platform::ChildProcess start_server(int width, int height, const std::vector<std::string>& options) {
     const std::filesystem::path xvfb = find_program("Xvfb");
     if (xvfb.empty())
         throw std::runtime_error("Xvfb is not installed");
     // -displayfd 1: Xvfb picks a free display and writes its number to standard output once
     // it is ready for clients.
-    auto server = platform::ChildProcess::start(
-        {xvfb,
-         {"-displayfd", "1", "-screen", "0",
-          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-          "-noreset"},
-         {}});
+    std::vector<std::string> arguments = {"-displayfd", "1", "-screen", "0",
+                                          std::to_string(width) + "x" + std::to_string(height) +
+                                              "x24",
+                                          "-nolisten", "tcp", "-noreset"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    auto server = platform::ChildProcess::start({xvfb, arguments, {}});
     if (!server)
         throw std::runtime_error("Xvfb: " + server.error());
     return std::move(server.value());
@@ -58,7 +58,8 @@ platform::ChildProcess start_server(int width, int height) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height) : server_(start_server(width, height)) {
+VirtualDisplay::VirtualDisplay(int width, int height, const std::vector<std::string>& options)
+    : server_(start_server(width, height, options)) {
     platform::FileDescriptor out = server_.take_stdout();
     const std::string number = read_line(out);
     if (number.empty())

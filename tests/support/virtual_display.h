@@ -21,9 +21,11 @@ ToolRun run_tool(const std::vector<std::string>& argv, const std::string& displa
 
 class VirtualDisplay {
   public:
-    // Starts Xvfb with one screen of that size and waits until it accepts clients. Throws
-    // std::runtime_error when it cannot start.
-    explicit VirtualDisplay(int width = 1024, int height = 768);
+    // Starts Xvfb with one screen of that size, and `options` (such as "-extension", "GLX" for a
+    // server without OpenGL), and waits until it accepts clients. Throws std::runtime_error when
+    // it cannot start.
+    explicit VirtualDisplay(int width = 1024, int height = 768,
+                            const std::vector<std::string>& options = {});
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 

@@ -15,13 +15,13 @@
 # link is typed over other text it selected. The controls are found, and each input held until
 # the program has seen it, through the item map the program keeps (tests/support/item_map.sh).
 # What the window showed is kept in build/windows/download-test, with a picture of the whole
-# screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows).
+# screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows). With
+# ZV_TEST_GL_VERSION=2.1 it runs on a driver without OpenGL 3 (tests/support/windows/gl_version.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe="$root/build/windows/ZovezaVorarovero.exe"
 stand_in="$root/build/windows/tests/zv_ytdlp_stand_in.exe"
 reference="$root/docs/done.png"
-out="$root/build/windows/download-test"
 # The link of docs/done.png, so that the field can be compared with it; nothing listens there,
 # and the stand-in never connects anywhere.
 link="http://127.0.0.1:39775/sample.mp4"
@@ -30,9 +30,12 @@ slow_link="http://127.0.0.1:39775/slow/long.mp4"
 source "$root/tests/support/windows/wine_display.sh"
 source "$root/tests/support/windows/own_folders.sh"
 source "$root/tests/support/item_map.sh"
+source "$root/tests/support/windows/gl_version.sh"
+out="$root/build/windows/download-test"$gl_suffix
 [ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
 [ -f "$stand_in" ] || fail "no $stand_in: run scripts/build-windows first"
 wine_display_start
+gl_version_apply
 # Before Wine starts: it takes the layout of the X server as the Windows one.
 setxkbmap fr || fail "no French keyboard layout"
 rm -rf "$out"
@@ -67,15 +70,7 @@ item_map="$work/items.txt"
 ZV_ITEM_MAP=$(windows_path "$item_map") ZV_STAND_IN_MODE=site ZV_STAND_IN_RECORD=$(windows_path "$record") \
   start_with_own_folders "$app/ZovezaVorarovero.exe" "$data" "$work/home" >"$out/log" 2>&1
 
-window=
-until_ms=$(deadline 30)
-while :; do
-  window=$(xdotool search --onlyvisible --name '^ZovezaVorarovero$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  kill -0 "$program" 2>/dev/null || fail "the program ended without a window: $(cat "$out/log")"
-  [ "$(now_ms)" -lt "$until_ms" ] || fail "no window within 30 s"
-  sleep 0.1
-done
+wait_for_named_window ZovezaVorarovero "$out/log"
 read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
 
 # A picture of the window as $work/NAME.png. A window being mapped or redrawn cannot always be
@@ -105,6 +100,7 @@ ink_box() {  # picture, geometry
 # The intro types the title and opens the row; it has ended once the screen is still.
 pointer_away
 wait_for_map "screen still"
+wait_for_map "renderer $expected_renderer"
 shot idle
 cp "$work/idle.png" "$out/idle.png"
 

@@ -9,12 +9,13 @@
 # What the window showed, and where it differed, are kept in build/windows/window-test; with
 # ZV_SCREENSHOT_DIR set, the picture is also written there as windows-idle.png.
 # Last, started without a display, it must fail as a GUI program does: one "Error: " line, status 1.
+# With ZV_TEST_GL_VERSION=2.1 all of it holds for a driver without OpenGL 3, which the program
+# draws on with its OpenGL 2 backend (tests/support/windows/gl_version.sh).
 # Runs in the Wine prefix of the Windows tests (scripts/test-windows).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe="$root/build/windows/ZovezaVorarovero.exe"
 reference="$root/docs/idle.png"
-out="$root/build/windows/window-test"
 # Differences allowed against the Linux picture: pixels further apart than the fuzz, outside the
 # folder line. Antialiasing may differ by a few pixels; both builds rasterise the same fonts.
 fuzz=30%
@@ -28,8 +29,11 @@ idle_seconds=5
 source "$root/tests/support/windows/wine_display.sh"
 source "$root/tests/support/windows/own_folders.sh"
 source "$root/tests/support/item_map.sh"
+source "$root/tests/support/windows/gl_version.sh"
+out="$root/build/windows/window-test"$gl_suffix
 [ -f "$exe" ] || fail "no $exe: run scripts/build-windows first"
 wine_display_start
+gl_version_apply
 rm -rf "$out"
 mkdir -p "$out" "$work/data" "$work/home"
 
@@ -38,18 +42,8 @@ item_map="$work/items.txt"
 ZV_FRAME_LOG=$(windows_path "$work/frames.txt") ZV_ITEM_MAP=$(windows_path "$item_map") \
   start_with_own_folders "$exe" "$work/data" "$work/home" >"$out/log" 2>&1
 
-deadline() { echo $(($(date +%s%N) / 1000000 + $1 * 1000)); }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-window=
-until_ms=$(deadline 30)
-while [ -z "$window" ]; do
-  window=$(xdotool search --name '^ZovezaVorarovero$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  kill -0 "$program" 2>/dev/null || fail "the program ended without a window: $(cat "$out/log")"
-  [ "$(now_ms)" -lt "$until_ms" ] || fail "no window within 30 s"
-  sleep 0.1
-done
+# The visible one: where the driver refuses the first context, the window made for it is gone.
+wait_for_named_window ZovezaVorarovero "$out/log"
 read -r left top width height < <(xwininfo -id "$window" | awk '
   /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
   END {print x, y, w, h}')
@@ -67,6 +61,7 @@ pixels_apart() {  # the number of pixels of two pictures further apart than the 
 # The intro types the title and opens the row; it has ended once the screen is still.
 pointer_away
 wait_for_map "screen still"
+wait_for_map "renderer $expected_renderer"
 import -window "$window" "$out/idle.png"
 
 # The icons Windows was handed for the window, the small and the large one at 100 %, as Wine
@@ -81,7 +76,7 @@ echo "window icons: $(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$icons" | tr '\n' ' '
 frames() { [ -f "$work/frames.txt" ] && wc -l <"$work/frames.txt" || echo 0; }
 # The intro's frames are in the log; without them the idle's count below would prove nothing.
 [ "$(frames)" -gt 0 ] || fail "the program wrote no frame log"
-[ -n "${ZV_SCREENSHOT_DIR:-}" ] && cp "$out/idle.png" "$ZV_SCREENSHOT_DIR/windows-idle.png"
+[ -n "${ZV_SCREENSHOT_DIR:-}" ] && [ -z "$gl_suffix" ] && cp "$out/idle.png" "$ZV_SCREENSHOT_DIR/windows-idle.png"
 
 # The folder line ("DOSSIER", the folder, "[CHANGER]") names C:\users\... here and /tmp/... in
 # the Linux picture, and its action lies where each folder ends: it is left out of the
@@ -101,6 +96,14 @@ exact=$(pixels_apart "$work/reference.png" 0 "$work/windows.png")
 echo "first screen against the Linux picture: $apart pixels apart by more than $fuzz, $exact differ at all (outside the folder line)"
 [ "$apart" -le "$max_pixels" ] \
   || fail "the window differs from docs/idle.png in $apart pixels (see $out/difference.png)"
+# The OpenGL 2 backend draws what the OpenGL 3 one drew in the run before, to the pixel.
+first_run="$root/build/windows/window-test/idle.png"
+if [ -n "$gl_suffix" ] && [ -f "$first_run" ]; then
+  masked "$first_run" "$work/opengl3.png"
+  exact=$(pixels_apart "$work/opengl3.png" 0 "$work/windows.png")
+  echo "first screen against the OpenGL 3 backend's: $exact pixels differ (outside the folder line)"
+  [ "$exact" -eq 0 ] || fail "the OpenGL 2 backend's screen differs from the OpenGL 3 one's in $exact pixels"
+fi
 
 # The program's own process, told from any other by the data folder in its environment.
 process=

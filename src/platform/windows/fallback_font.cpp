@@ -49,23 +49,32 @@ std::optional<fs::path> folder_in(const wchar_t* variable, const wchar_t* rest) 
 }  // namespace
 
 // The program carries no third font: a Unifont the user installed comes first (the same pixel
-// style as on Linux), for the user alone (Windows puts a font installed without administrator
-// rights in LOCALAPPDATA\Microsoft\Windows\Fonts) or for everyone, then the CJK and Korean fonts
-// Windows itself installs, which are smooth rather than pixel-drawn but readable. Without any of
-// them the characters are drawn as boxes.
+// style as on Linux, and the whole of the characters wanted), for the user alone (Windows puts a
+// font installed without administrator rights in LOCALAPPDATA\Microsoft\Windows\Fonts) or for
+// everyone, the newest one found; then the fonts Windows itself installs, smooth rather than
+// pixel-drawn but readable, each for what the ones before it lack: Segoe UI (Greek, Cyrillic,
+// Arabic, Hebrew), Nirmala UI (the scripts of India), Leelawadee UI (Thai, Lao), Microsoft YaHei
+// (Chinese, kana), Malgun Gothic (Hangul), MS Gothic (the kanji YaHei lacks), Segoe UI Symbol.
+// Nirmala UI is one collection file since Windows 11. Without any of them the characters are
+// drawn as boxes.
 std::vector<fs::path> fallback_font_paths() {
     std::vector<fs::path> paths;
     const std::optional<fs::path> user_fonts =
         folder_in(L"LOCALAPPDATA", LR"(Microsoft\Windows\Fonts)");
     const std::optional<fs::path> system_fonts = folder_in(L"WINDIR", L"Fonts");
     for (const std::optional<fs::path>& folder : {user_fonts, system_fonts}) {
-        if (folder) {
-            const std::vector<fs::path> unifont = unifont_files(*folder);
-            paths.insert(paths.end(), unifont.begin(), unifont.end());
+        if (!folder)
+            continue;
+        const std::vector<fs::path> unifont = unifont_files(*folder);
+        if (!unifont.empty()) {
+            paths.push_back(unifont.front());
+            break;
         }
     }
     if (system_fonts) {
-        for (const wchar_t* name : {L"msyh.ttc", L"msgothic.ttc", L"malgun.ttf"})
+        for (const wchar_t* name :
+             {L"segoeui.ttf", L"Nirmala.ttc", L"Nirmala.ttf", L"LeelawUI.ttf", L"msyh.ttc",
+              L"malgun.ttf", L"msgothic.ttc", L"seguisym.ttf"})
             paths.push_back(*system_fonts / name);
     }
     return paths;

@@ -1,6 +1,10 @@
 #include "platform/windows/taskbar_button.h"
 
+#include <objbase.h>
+
 #include <algorithm>
+
+#include "platform/windows/interface_window.h"
 
 namespace zv::platform::windows {
 
@@ -26,6 +30,42 @@ HRESULT show_on_button(ITaskbarList3& list, HWND window, const ButtonProgress& p
         }
     }
     return E_INVALIDARG;
+}
+
+ITaskbarList3* make_shell_list() {
+    enter_apartment();
+    ITaskbarList3* list = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_ITaskbarList3, reinterpret_cast<void**>(&list))))
+        return nullptr;
+    if (FAILED(list->HrInit())) {
+        list->Release();
+        return nullptr;
+    }
+    return list;
+}
+
+void TaskbarProgress::make_list() {
+    list_.reset();
+    *list_.out() = make_();
+    made_ = true;
+}
+
+void TaskbarProgress::show(HWND window, const ButtonProgress& progress) {
+    shown_ = progress;
+    if (!made_)
+        make_list();
+    if (list_.get() != nullptr && window != nullptr)
+        (void)show_on_button(*list_.get(), window, progress);
+}
+
+void TaskbarProgress::button_made_anew(HWND window) {
+    // Before any progress the new button is as it should be, blank.
+    if (!made_)
+        return;
+    make_list();
+    if (list_.get() != nullptr && window != nullptr && shown_.state != ButtonState::None)
+        (void)show_on_button(*list_.get(), window, shown_);
 }
 
 }  // namespace zv::platform::windows

@@ -2,40 +2,57 @@
 
 #include <windows.h>
 
-#include <objbase.h>
-#include <shobjidl.h>
+#include <commctrl.h>
 
-#include "platform/windows/com_pointer.h"
 #include "platform/windows/interface_window.h"
 #include "platform/windows/taskbar_button.h"
 
 namespace zv::platform {
 
-// The shell's taskbar list, made at the first progress: by then the taskbar has long made the
-// window's button, which the list can only change once it exists. Without a taskbar (a shell
-// that has none, Windows Server Core) nothing is shown.
+namespace {
+
+// What the window's subclass hears for: the taskbar's word that it made the button anew, which
+// the toolkit's own procedure does not know.
+struct Taskbar {
+    windows::TaskbarProgress progress;
+    UINT button_created = RegisterWindowMessageW(L"TaskbarButtonCreated");
+};
+
+constexpr UINT_PTR SUBCLASS_ID = 1;
+
+LRESULT CALLBACK hear_taskbar(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
+                              DWORD_PTR data) {
+    auto& taskbar = *reinterpret_cast<Taskbar*>(data);
+    if (message == taskbar.button_created && message != 0)
+        taskbar.progress.button_made_anew(window);
+    return DefSubclassProc(window, message, w, l);
+}
+
+}  // namespace
+
+// The subclass goes on the window at the first progress.
 struct WindowSignals::State {
-    windows::ComPointer<ITaskbarList3> list;
-    bool made = false;
+    Taskbar taskbar;
+    HWND heard = nullptr;  // the window the subclass is on
 };
 
 WindowSignals::WindowSignals() : state_(std::make_unique<State>()) {}
 
-WindowSignals::~WindowSignals() = default;
+WindowSignals::~WindowSignals() {
+    if (state_->heard != nullptr && IsWindow(state_->heard))
+        RemoveWindowSubclass(state_->heard, hear_taskbar, SUBCLASS_ID);
+}
 
 void WindowSignals::show_progress(const ButtonProgress& progress) {
-    if (!state_->made) {
-        state_->made = true;
-        windows::enter_apartment();
-        if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_ITaskbarList3, state_->list.out_void())) &&
-            FAILED(state_->list->HrInit())) {
-            state_->list.reset();
-        }
-    }
     const HWND window = windows::interface_window();
-    if (state_->list.get() != nullptr && window != nullptr)
-        (void)windows::show_on_button(*state_->list.get(), window, progress);
+    if (window != nullptr && window != state_->heard &&
+        SetWindowSubclass(window, hear_taskbar, SUBCLASS_ID,
+                          reinterpret_cast<DWORD_PTR>(&state_->taskbar)) != FALSE) {
+        if (state_->heard != nullptr && IsWindow(state_->heard))
+            RemoveWindowSubclass(state_->heard, hear_taskbar, SUBCLASS_ID);
+        state_->heard = window;
+    }
+    state_->taskbar.progress.show(window, progress);
 }
 
 void WindowSignals::mark_urgent(bool /*urgent*/) {}

@@ -6,6 +6,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,42 @@ TEST(FallbackGlyphs, WhatNoFontHasIsABoxAndTheAtlasOnlyTakesWhatIsShown) {
     const ImFont& grown = *driver.screen.fonts().font(ui::Face::Body, 16);
     EXPECT_EQ(grown.Glyphs.Size, glyphs_before + 1);
     EXPECT_NE(grown.FindGlyphNoFallback(0x97F3), nullptr);
+}
+
+// Fonts by coverage: each character from the first font of the list that has it, a missing file
+// skipped, a font that serves nothing left out, and the characters looked up before kept where
+// they went. Debian's Unifont files: the CSUR one holds only private-use
+// characters (Tengwar from U+E000), the main one the whole Basic Multilingual Plane but those.
+TEST(FallbackGlyphs, EachCharacterComesFromTheFirstFontThatHasIt) {
+    const std::filesystem::path unifont = "/usr/share/fonts/opentype/unifont";
+    FallbackGlyphs glyphs;
+    glyphs.font_files = {"/nonexistent/font.ttf", unifont / "unifont_upper.otf",
+                         unifont / "unifont_csur.otf", unifont / "unifont.otf"};
+    // Hangul and Tengwar.
+    const std::vector<ImWchar> first = {0xD55C, 0xD55C, 0xE000, 0xE000, 0};
+    const std::span<const FallbackFont> fonts = glyphs.fonts_for(first);
+    ASSERT_EQ(fonts.size(), 2u);
+    const auto ranges = [](const FallbackFont& font) {
+        std::vector<ImWchar> all;
+        for (const ImWchar* at = font.ranges; *at != 0; ++at)
+            all.push_back(*at);
+        return all;
+    };
+    EXPECT_EQ(ranges(fonts[0]), (std::vector<ImWchar>{0xE000, 0xE000}));  // CSUR's
+    EXPECT_EQ(ranges(fonts[1]), (std::vector<ImWchar>{0xD55C, 0xD55C}));  // the main one's
+    EXPECT_GT(fonts[1].data.size(), fonts[0].data.size());
+
+    // Hangul next to it joins the main font's range; the earlier characters stay.
+    const std::vector<ImWchar> more = {0xD55C, 0xD55D, 0xE000, 0xE000, 0};
+    const std::span<const FallbackFont> grown = glyphs.fonts_for(more);
+    ASSERT_EQ(grown.size(), 2u);
+    EXPECT_EQ(ranges(grown[0]), (std::vector<ImWchar>{0xE000, 0xE000}));
+    EXPECT_EQ(ranges(grown[1]), (std::vector<ImWchar>{0xD55C, 0xD55D}));
+
+    // Characters that no font of the list has: no font at all, and the one read is let go.
+    FallbackGlyphs none;
+    none.font_files = {"/nonexistent/font.ttf", unifont / "unifont_upper.otf"};
+    EXPECT_TRUE(none.fonts_for(first).empty());
 }
 
 }  // namespace

@@ -185,6 +185,8 @@ class RealProgram : public ::testing::Test {
         command.environment.emplace_back("GTK_USE_PORTAL", "0");
         command.environment.emplace_back("NO_AT_BRIDGE", "1");
         command.environment.emplace_back("GSETTINGS_BACKEND", "memory");
+        command.environment.insert(command.environment.end(), extra_environment_.begin(),
+                                   extra_environment_.end());
         auto child = platform::ChildProcess::start(command);
         ASSERT_TRUE(child) << child.error();
         program_.emplace(std::move(child.value()));
@@ -338,6 +340,7 @@ class RealProgram : public ::testing::Test {
     test::VirtualDisplay display_{1280, 800};
     ui::ScreenLayout layout_;
     test::ItemMapFile items_{home_ / "items.txt"};
+    test::Environment extra_environment_;  // set before start()
     std::optional<platform::ChildProcess> program_;
     std::optional<test::WindowInfo> window_;
     test::Screenshot last_;

@@ -1,6 +1,6 @@
-// Where the Windows program looks for the font of the characters its own two lack: a Unifont the
-// user installed for themselves or for everyone, under its release's name, then Windows' own CJK
-// and Korean fonts.
+// Where the Windows program looks for the fonts of the characters its own two lack: a Unifont the
+// user installed for themselves or for everyone, under its release's name, then Windows' own fonts
+// of each script.
 #include "platform/fallback_font.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FallbackFont, AUnifontOfTheUsersOwnComesFirstThenTheSystemsFonts) {
+TEST(FallbackFont, TheNewestUnifontComesFirstThenEachScriptsSystemFont) {
     test::TempDir root{"zv-fonts"};
     const fs::path user = root / "Local/Microsoft/Windows/Fonts";
     const fs::path system = root / "Windows/Fonts";
@@ -30,14 +30,17 @@ TEST(FallbackFont, AUnifontOfTheUsersOwnComesFirstThenTheSystemsFonts) {
     }
     test::ScopedEnv env;
     env.set("LOCALAPPDATA", (root / "Local").string()).set("WINDIR", (root / "Windows").string());
-    const std::vector<fs::path> expected = {
-        user / "unifont-15.1.05.otf", user / "unifont-15.0.01.ttf", system / "Unifont.otf",
-        system / "msyh.ttc",          system / "msgothic.ttc",      system / "malgun.ttf"};
+    // Every script's font of Windows' own, each for what the ones before it lack.
+    std::vector<fs::path> expected = {user / "unifont-15.1.05.otf"};
+    for (const char* name : {"segoeui.ttf", "Nirmala.ttc", "Nirmala.ttf", "LeelawUI.ttf",
+                             "msyh.ttc", "malgun.ttf", "msgothic.ttc", "seguisym.ttf"})
+        expected.push_back(system / name);
     EXPECT_EQ(fallback_font_paths(), expected);
 
-    // Without a data folder of the user's the system's fonts still serve.
+    // Without a data folder of the user's the system's Unifont comes first.
     env.unset("LOCALAPPDATA");
-    EXPECT_EQ(fallback_font_paths(), std::vector<fs::path>(expected.begin() + 2, expected.end()));
+    expected.front() = system / "Unifont.otf";
+    EXPECT_EQ(fallback_font_paths(), expected);
 }
 
 }  // namespace

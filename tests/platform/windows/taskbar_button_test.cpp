@@ -80,5 +80,32 @@ TEST(TaskbarButton, EachStateIsToldToTheShellsList) {
     }
 }
 
+// Explorer started anew makes the button anew, blank: the progress last shown goes on it once more,
+// through a list made anew; before any progress, and once none is shown, nothing is told.
+TEST(TaskbarButton, AButtonMadeAnewShowsTheProgressAgain) {
+    std::vector<RecordingList> lists(3);
+    std::size_t made = 0;
+    TaskbarProgress progress([&]() -> ITaskbarList3* {
+        return made < lists.size() ? &lists[made++] : nullptr;
+    });
+    const HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
+    progress.button_made_anew(window);
+    EXPECT_EQ(made, 0u);
+
+    progress.show(window, {ButtonState::Normal, 420});
+    progress.button_made_anew(window);
+    ASSERT_EQ(made, 2u);
+    const std::string normal = "state " + std::to_string(TBPF_NORMAL);
+    EXPECT_EQ(lists[1].calls, (std::vector<std::string>{normal, "value 420/1000"}));
+    EXPECT_EQ(lists[1].window, window);
+    progress.show(window, {ButtonState::Normal, 700});
+    EXPECT_EQ(lists[0].calls.size(), 2u);  // the first list is not used any more
+    EXPECT_EQ(lists[1].calls.back(), "value 700/1000");
+
+    progress.show(window, {ButtonState::None, 0});
+    progress.button_made_anew(window);
+    EXPECT_TRUE(lists[2].calls.empty());
+}
+
 }  // namespace
 }  // namespace zv::platform::windows

@@ -73,6 +73,14 @@ bool save_png(const Screenshot& shot, const std::filesystem::path& file) {
     return written;
 }
 
+Screenshot load_png(const std::filesystem::path& file) {
+    Screenshot shot;
+    const ToolRun size = run_tool({"identify", "-format", "%w %h", file.string()}, "");
+    std::istringstream(size.out) >> shot.width >> shot.height;
+    shot.rgb = run_tool({"convert", file.string(), "-depth", "8", "rgb:-"}, "").out;
+    return shot;
+}
+
 int InkMask::inked() const {
     return static_cast<int>(std::count(cells.begin(), cells.end(), 1));
 }

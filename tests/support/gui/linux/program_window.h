@@ -48,6 +48,8 @@ struct Screenshot {
 Screenshot grab(const VirtualDisplay& display, const WindowInfo& window);
 // The screenshot as a PNG file (parent folders made); false when it could not be written.
 bool save_png(const Screenshot& shot, const std::filesystem::path& file);
+// A PNG file as a screenshot; an incomplete one when it could not be read.
+Screenshot load_png(const std::filesystem::path& file);
 
 // Sends the window the close request a window manager sends; false without a connection.
 bool close_window(const std::string& display_name, unsigned long window);
