@@ -9,6 +9,7 @@
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
 #include "download/tools/https_client.h"
+#include "download/tools/network_failure.h"
 #include "download/tools/recent_speed.h"
 #include "platform/open_file.h"
 
@@ -169,6 +170,11 @@ class FileSink final : public ResponseSink {
 
 // The message for a transfer that ended neither complete nor stopped by its sink.
 Error transfer_error(const GetResult& got, const DownloadRequest& request) {
+    if (got.end == GetEnd::Unreachable || got.end == GetEnd::RequestFailed ||
+        got.end == GetEnd::BodyBroken) {
+        if (std::optional<std::string> named = network_failure_message(got))
+            return Error{std::move(*named)};
+    }
     switch (got.end) {
         case GetEnd::Unreachable:
             // What the user can act on comes first; the client's words would name a host.
@@ -210,6 +216,8 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::S
         return Error{with_reason("Sommes de contrôle introuvables", list_name)};
     if (got.end != GetEnd::Complete)
         return transfer_error(got, request);
+    if (is_web_page(sink.text()))
+        return Error{std::string(WEB_PAGE_INSTEAD_OF_LIST)};
     auto hash = request.checksum_file == ChecksumFile::List
                     ? find_checksum(sink.text(), request.asset_name)
                     : find_sole_checksum(sink.text());
@@ -224,6 +232,20 @@ fs::path partial_path(const fs::path& destination) {
 
 namespace {
 
+// Below this much room, a write that failed found the disk full: the system's own words for it
+// differ with its language, the room left does not.
+constexpr std::uintmax_t kFullDiskRoom = 1 << 20;
+
+// The system's text for a write into `part` that failed, or the full disk's message. Asked
+// while `part` still holds what was written, so that the room it took is not free again.
+Error write_failure(std::string text, const fs::path& part, const DownloadRequest& request) {
+    std::error_code error;
+    const fs::space_info space = fs::space(part.parent_path(), error);
+    if (!error && space.available < kFullDiskRoom)
+        return Error{tools_disk_full_message(request.tool)};
+    return Error{std::move(text)};
+}
+
 // Streams the file into `part` and moves it to the destination once it matches `expected`. What
 // it leaves in `part` on a failure is the caller's to remove.
 Status store_verified(const DownloadRequest& request, const fs::path& part,
@@ -233,9 +255,9 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     if (got.end == GetEnd::SinkStopped) {
         // A failed write tells why once the writer is through; otherwise the sink knows.
         if (std::optional<Result<std::string>> written = sink.finish(); written && !written->ok())
-            return Error{written->error()};
+            return write_failure(written->error(), part, request);
         if (!sink.error().empty())
-            return Error{sink.error()};
+            return write_failure(sink.error(), part, request);
         return Error{std::make_error_code(std::errc::not_enough_memory).message()};
     }
     if (got.end != GetEnd::Complete) {
@@ -244,9 +266,9 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     }
     const std::optional<Result<std::string>> written = sink.finish();
     if (!written)
-        return Error{sink.error()};
+        return write_failure(sink.error(), part, request);
     if (!written->ok())
-        return Error{written->error()};
+        return write_failure(written->error(), part, request);
     // Nothing unverified reaches the destination.
     if (written->value() != expected)
         return Error{with_reason("Somme de contrôle invalide", request.asset_name)};
