@@ -38,11 +38,10 @@ TEST(PortableName, DeviceNamesCountThePartBeforeTheFirstDot) {
         bool device;
     };
     const Case cases[] = {
-        {"CON", true},          {"con", true},          {"aux.txt", true},
-        {"CON.mp4", true},      {"LPT1.tar.gz", true},  {"nul .mp3", true},
-        {"COM9", true},         {"com\u00B9.wav", true}, {"COM0", false},
-        {"COM10", false},       {"CONSOLE.mp4", false}, {"xaux.txt", false},
-        {".aux", false},        {"LPT", false},         {"Prn_", false},
+        {"CON", true},         {"con", true},      {"aux.txt", true},      {"CON.mp4", true},
+        {"LPT1.tar.gz", true}, {"nul .mp3", true}, {"COM9", true},         {"com\u00B9.wav", true},
+        {"COM0", false},       {"COM10", false},   {"CONSOLE.mp4", false}, {"xaux.txt", false},
+        {".aux", false},       {"LPT", false},     {"Prn_", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_device_name(c.name), c.device) << c.name;
