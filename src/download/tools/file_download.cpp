@@ -21,11 +21,26 @@ using Clock = std::chrono::steady_clock;
 
 // What the progress line says before the size and speed, and before any data came.
 std::string_view detail_label(DownloadPurpose purpose) {
-    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT" : "NOUVELLE VERSION";
+    switch (purpose) {
+        case DownloadPurpose::FirstInstall:
+            return "PREMIER LANCEMENT";
+        case DownloadPurpose::Update:
+            return "NOUVELLE VERSION";
+        case DownloadPurpose::Repair:
+            return "R\u00C9PARATION";
+    }
+    return {};
 }
 std::string_view start_detail(DownloadPurpose purpose) {
-    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT, UNE SEULE FOIS"
-                                                    : "NOUVELLE VERSION";
+    switch (purpose) {
+        case DownloadPurpose::FirstInstall:
+            return "PREMIER LANCEMENT, UNE SEULE FOIS";
+        case DownloadPurpose::Update:
+            return "NOUVELLE VERSION";
+        case DownloadPurpose::Repair:
+            return REPAIR_DETAIL;
+    }
+    return {};
 }
 // While no data comes, the line is refreshed this often, so that its speed falls.
 constexpr auto kQuietReport = std::chrono::milliseconds(500);
@@ -181,6 +196,10 @@ Error transfer_error(const GetResult& got, const DownloadRequest& request) {
             if (request.purpose == DownloadPurpose::FirstInstall) {
                 return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
                              " N'EST PAS ENCORE INSTALL\u00C9"};
+            }
+            if (request.purpose == DownloadPurpose::Repair) {
+                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
+                             " EST AB\u00CEM\u00C9 ET DOIT \u00CATRE R\u00C9INSTALL\u00C9"};
             }
             return Error{"PAS DE CONNEXION INTERNET"};
         case GetEnd::TooSlow:
