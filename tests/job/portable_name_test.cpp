@@ -105,6 +105,9 @@ TEST(PortableName, TheFinishedFileTakesThePortableName) {
         fs::create_directories(folders.made);
         const fs::path made = folders.made / platform::path_from_text(c.made);
         test::write_file(made, "media");
+        // Windows itself takes a device name for its device: there yt-dlp cannot have made it.
+        if (!fs::is_regular_file(made))
+            continue;
         SharedJob job;
         const JobOutcome outcome = place_finished_file(made, folders, job);
         ASSERT_TRUE(std::holds_alternative<Success>(outcome));

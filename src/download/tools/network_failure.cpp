@@ -53,7 +53,12 @@ std::optional<std::string> network_failure_message(const GetResult& got) {
             return "LE PROXY " + proxy + " REFUSE LA CONNEXION (ERREUR " +
                    std::to_string(got.connect_status) + ") \u00B7 V\u00C9RIFIEZ SES R\u00C9GLAGES";
         }
-        if (fault == SocketFault::Lost && got.end != GetEnd::BodyBroken) {
+        // Before the proxy answered CONNECT, a reset (ECONNRESET, WSAECONNRESET) or an end of the
+        // connection (Windows' sockets may report a reset as one) is the proxy's doing.
+        const bool before_answer = got.connect_status == 0 && got.end != GetEnd::BodyBroken;
+        const bool cut = fault == SocketFault::Lost || got.code == CURLE_RECV_ERROR ||
+                         got.code == CURLE_SEND_ERROR || got.code == CURLE_GOT_NOTHING;
+        if (before_answer && cut) {
             return "LE PROXY " + proxy +
                    " A COUP\u00C9 LA CONNEXION \u00B7 V\u00C9RIFIEZ-LE OU RETIREZ-LE DES "
                    "R\u00C9GLAGES";
