@@ -8,6 +8,7 @@
 #include "download/shared/text_format.h"
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
+#include "download/tools/full_disk.h"
 #include "download/tools/https_client.h"
 #include "download/tools/network_failure.h"
 #include "download/tools/recent_speed.h"
@@ -251,20 +252,6 @@ fs::path partial_path(const fs::path& destination) {
 
 namespace {
 
-// Below this much room, a write that failed found the disk full: the system's own words for it
-// differ with its language, the room left does not.
-constexpr std::uintmax_t kFullDiskRoom = 1 << 20;
-
-// The system's text for a write into `part` that failed, or the full disk's message. Asked
-// while `part` still holds what was written, so that the room it took is not free again.
-Error write_failure(std::string text, const fs::path& part, const DownloadRequest& request) {
-    std::error_code error;
-    const fs::space_info space = fs::space(part.parent_path(), error);
-    if (!error && space.available < kFullDiskRoom)
-        return Error{tools_disk_full_message(request.tool)};
-    return Error{std::move(text)};
-}
-
 // Streams the file into `part` and moves it to the destination once it matches `expected`. What
 // it leaves in `part` on a failure is the caller's to remove.
 Status store_verified(const DownloadRequest& request, const fs::path& part,
@@ -274,9 +261,9 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     if (got.end == GetEnd::SinkStopped) {
         // A failed write tells why once the writer is through; otherwise the sink knows.
         if (std::optional<Result<std::string>> written = sink.finish(); written && !written->ok())
-            return write_failure(written->error(), part, request);
+            return write_failure(written->error(), part);
         if (!sink.error().empty())
-            return write_failure(sink.error(), part, request);
+            return write_failure(sink.error(), part);
         return Error{std::make_error_code(std::errc::not_enough_memory).message()};
     }
     if (got.end != GetEnd::Complete) {
@@ -285,9 +272,9 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     }
     const std::optional<Result<std::string>> written = sink.finish();
     if (!written)
-        return write_failure(sink.error(), part, request);
+        return write_failure(sink.error(), part);
     if (!written->ok())
-        return write_failure(written->error(), part, request);
+        return write_failure(written->error(), part);
     // Nothing unverified reaches the destination.
     if (written->value() != expected)
         return Error{with_reason("Somme de contrôle invalide", request.asset_name)};

@@ -85,11 +85,6 @@ bool is_web_page(std::string_view body) {
     return platform::trim_leading_space(body).starts_with('<');
 }
 
-std::string tools_disk_full_message(std::string_view tool) {
-    return "DISQUE PLEIN \u00B7 " + std::string(tool) +
-           " NE PEUT PAS \u00CATRE INSTALL\u00C9 \u00B7 LIB\u00C9REZ DE LA PLACE ET R\u00C9ESSAYEZ";
-}
-
 std::string proxy_shown(std::string_view proxy) {
     if (const auto scheme = proxy.find("://"); scheme != std::string_view::npos)
         proxy.remove_prefix(scheme + 3);

@@ -24,10 +24,6 @@ bool is_web_page(std::string_view body);
 // The message for such a page.
 extern const std::string_view WEB_PAGE_INSTEAD_OF_LIST;
 
-// The message for a tool's download that the full disk of the data folder stopped; `tool` as the
-// user reads it ("YT-DLP").
-std::string tools_disk_full_message(std::string_view tool);
-
 // `proxy` ([scheme://][user[:password]@]host[:port]) as a message names it: host and port,
 // never the password.
 std::string proxy_shown(std::string_view proxy);

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "download/tools/full_disk.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_archive.h"
 #include "download/tools/tool_names.h"
@@ -52,7 +53,7 @@ Status record_current(const CurrentYtdlp& current) {
     if (Status written =
             platform::write_whole_file(fresh, current.folder + " " + current.sha256 + "\n");
         !written) {
-        return written;
+        return write_failure(written.error(), fresh);
     }
     std::error_code error;
     fs::rename(fresh, current_record(), error);
@@ -114,7 +115,7 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
     if (error)
         return Error{error.message()};
     if (Status listed = write_version_files(ytdlp_versions_dir() / folder); !listed)
-        return listed;
+        return write_failure(listed.error(), ytdlp_versions_dir() / folder / VERSION_FILES_LIST);
     return record_current({folder, sha256});
 }
 

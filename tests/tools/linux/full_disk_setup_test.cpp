@@ -2,6 +2,7 @@
 // system's "No space left on device" is worded in the user's language on Windows.
 #include <gtest/gtest.h>
 
+#include "download/tools/full_disk.h"
 #include "support/linux/small_volume.h"
 #include "tools/tool_setup_fixture.h"
 
@@ -17,13 +18,8 @@ TEST_F(EnsureToolsSetup, AFullDataDiskAtTheFirstRunSaysSo) {
         GTEST_SKIP() << "no volume of our own: " << volume.error();
     auto tools = ensure_tools(job_, source());
     ASSERT_FALSE(tools.ok());
-    // Whichever of the two the job needs filled the disk first is the error.
-    const std::string tail =
-        " NE PEUT PAS \u00CATRE INSTALL\u00C9 \u00B7 LIB\u00C9REZ DE LA PLACE ET "
-        "R\u00C9ESSAYEZ";
-    EXPECT_TRUE(tools.error() == "DISQUE PLEIN \u00B7 YT-DLP" + tail ||
-                tools.error() == "DISQUE PLEIN \u00B7 FFMPEG" + tail)
-        << tools.error();
+    // Whichever tool filled the disk, while it arrived or while it was unpacked.
+    EXPECT_EQ(tools.error(), TOOLS_DISK_FULL);
 }
 
 }  // namespace
