@@ -31,12 +31,37 @@ constexpr double kCancelFadeOut = 0.4;
 
 }  // namespace
 
+namespace {
+
+// " · 3 / 12": where a list stands.
+std::string list_place(const job::JobState& snapshot) {
+    std::string place = " \u00B7 " + std::to_string(snapshot.list_index);
+    if (snapshot.list_count > 0)
+        place += " / " + std::to_string(snapshot.list_count);
+    return place;
+}
+
+// What a list's line below the bar says besides the video's title.
+struct SecondLineParts {
+    std::string before;  // the step, and " · " when a title follows
+    std::string after;   // " · " and the detail, when there is one
+};
+
+SecondLineParts list_second_line(const job::JobState& snapshot) {
+    SecondLineParts parts{snapshot.stage, {}};
+    if (!snapshot.video_title.empty())
+        parts.before += " \u00B7 ";
+    if (!snapshot.detail.empty())
+        parts.after = " \u00B7 " + snapshot.detail;
+    return parts;
+}
+
+}  // namespace
+
 std::string first_line_text(const job::JobState& snapshot) {
     if (snapshot.list_index > 0) {
         // The place in the list always shows whole; the name gives way.
-        std::string place = " \u00B7 " + std::to_string(snapshot.list_index);
-        if (snapshot.list_count > 0)
-            place += " / " + std::to_string(snapshot.list_count);
+        const std::string place = list_place(snapshot);
         const auto characters = std::count_if(place.begin(), place.end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         });
@@ -47,6 +72,32 @@ std::string first_line_text(const job::JobState& snapshot) {
     if (snapshot.video_title.empty())
         return snapshot.stage;
     return cut_text(snapshot.video_title, TITLE_CHARACTERS);
+}
+
+std::string first_line_fitted(const job::JobState& snapshot, float width,
+                              const MeasureWidth& measure) {
+    const std::string line = first_line_text(snapshot);
+    if (measure(line) <= width)
+        return line;
+    if (snapshot.list_index == 0)
+        return fit_end(line, width, measure);
+    const std::string place = list_place(snapshot);
+    const std::string name = cut_text(snapshot.list_name, TITLE_CHARACTERS);
+    return fit_end(name, width - measure(place), measure) + place;
+}
+
+std::string second_line_fitted(const job::JobState& snapshot, float width,
+                               const MeasureWidth& measure) {
+    std::string line = second_line_text(snapshot);
+    if (measure(line) <= width)
+        return line;
+    if (snapshot.list_index > 0 && !snapshot.cancel_requested && !snapshot.video_title.empty()) {
+        // The figures are what moves; the title is the part that can be cut.
+        const SecondLineParts parts = list_second_line(snapshot);
+        const float room = width - measure(parts.before) - measure(parts.after);
+        line = parts.before + fit_end(snapshot.video_title, room, measure) + parts.after;
+    }
+    return fit_end(line, width, measure);
 }
 
 std::string percent_text(float shown_progress, bool indeterminate) {
@@ -64,16 +115,14 @@ std::string second_line_text(const job::JobState& snapshot) {
     // Without a title, a single video's line above the bar names the step already.
     if (snapshot.list_index == 0 && snapshot.video_title.empty())
         return snapshot.detail;
-    std::string line = snapshot.stage;
     // In a list the title of the video being fetched comes here, the list's own above the bar.
-    for (const std::string* part :
-         {snapshot.list_index > 0 ? &snapshot.video_title : nullptr, &snapshot.detail}) {
-        if (part == nullptr || part->empty())
-            continue;
-        line += " \u00B7 ";
-        line += *part;
+    if (snapshot.list_index > 0) {
+        const SecondLineParts parts = list_second_line(snapshot);
+        return parts.before + snapshot.video_title + parts.after;
     }
-    return line;
+    if (snapshot.detail.empty())
+        return snapshot.stage;
+    return snapshot.stage + " \u00B7 " + snapshot.detail;
 }
 
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot) {
@@ -110,13 +159,23 @@ void draw_running(const PanelFrame& frame, const job::JobState& snapshot, float 
     draw_cells(frame.painter, geometry, [&](int cell) {
         return running_cell_colour(cell, geometry.cells, shown, snapshot.indeterminate, frame.now);
     });
+    const auto measure_in = [&frame](int size) {
+        return [&frame, size](std::string_view text) {
+            return measure_text(frame.painter.fonts(), text, Face::Body, size).x;
+        };
+    };
+    const MeasureWidth line_width = measure_in(PANEL_LINE_SIZE);
+    const std::string percent = percent_text(shown, snapshot.indeterminate);
+    // The title ends a space's width before the percentage, whatever its script.
+    const float title_room = geometry.bar_width - line_width(percent) - line_width("  ");
     draw_text(frame.painter, ImVec2(geometry.bar_left, geometry.first_line_y), Anchor::LeftCentre,
-              first_line_text(snapshot), Face::Body, PANEL_LINE_SIZE, Ink);
+              first_line_fitted(snapshot, title_room, line_width), Face::Body, PANEL_LINE_SIZE,
+              Ink);
     draw_text(frame.painter, ImVec2(geometry.bar_left + geometry.bar_width, geometry.first_line_y),
-              Anchor::RightCentre, percent_text(shown, snapshot.indeterminate), Face::Body,
-              PANEL_LINE_SIZE, Ink);
+              Anchor::RightCentre, percent, Face::Body, PANEL_LINE_SIZE, Ink);
     draw_text(frame.painter, ImVec2(geometry.bar_left, geometry.second_line_y), Anchor::LeftCentre,
-              second_line_text(snapshot), Face::Body, PANEL_DETAIL_SIZE, Muted);
+              second_line_fitted(snapshot, geometry.bar_width, measure_in(PANEL_DETAIL_SIZE)),
+              Face::Body, PANEL_DETAIL_SIZE, Muted);
 }
 
 void draw_notice(const PanelFrame& frame, std::string_view text, float opacity) {

@@ -11,6 +11,7 @@
 #include "ui/confetti.h"
 #include "ui/painter.h"
 #include "ui/screen_layout.h"
+#include "ui/text_fit.h"
 
 namespace zv::ui {
 
@@ -54,6 +55,14 @@ std::string percent_text(float shown_progress, bool indeterminate);
 // shows the step of a single video for want of its title; once a cancel was asked for,
 // "ANNULATION…" until the job's processes have ended.
 std::string second_line_text(const job::JobState& snapshot);
+// The two lines as drawn, `width` wide at most as `measure` finds them in their own size: the
+// characters of a script drawn wide (CJK, emoji) take more room than 54 letters. Above the bar,
+// a list's place stays whole and its name gives way; below it, in a list, the video's title
+// gives way to the step and the figures.
+std::string first_line_fitted(const job::JobState& snapshot, float width,
+                              const MeasureWidth& measure);
+std::string second_line_fitted(const job::JobState& snapshot, float width,
+                               const MeasureWidth& measure);
 // "TERMINÉ  " and the finished file's name, or the video's title without one, cut to 56
 // characters; a cut file name keeps its extension. For a list, its count: "TERMINÉ  11 / 12
 // TÉLÉCHARGÉS · 1 ÉCHEC", with the first failure's message on a line of its own below.

@@ -198,6 +198,25 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
          ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
         {"ERROR: [generic] a: Unable to download webpage: The read operation timed out",
          ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        // Windows words the same losses in its own way, and yt-dlp.exe passes them on.
+        {"ERROR: [generic] x: Unable to download webpage: HTTPConnection(host='127.0.0.1', "
+         "port=9): Failed to establish a new connection: [WinError 10061] No connection could be "
+         "made because the target machine actively refused it",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [youtube] x: Unable to download API page: HTTPSConnection(host='www.youtube.com', "
+         "port=443): Failed to establish a new connection: [WinError 10051] A socket operation "
+         "was attempted to an unreachable network",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [youtube] x: Unable to download API page: [Errno 104] Connection reset by peer "
+         "(caused by TransportError('[Errno 104] Connection reset by peer'))",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [youtube] x: Unable to download API page: [WinError 10054] An existing "
+         "connection was forcibly closed by the remote host (caused by TransportError('[WinError "
+         "10054] An existing connection was forcibly closed by the remote host'))",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
+        {"ERROR: [youtube] x: Unable to download API page: [WinError 10060] A connection attempt "
+         "failed because the connected party did not properly respond after a period of time",
+         ErrorCause::NoConnection, "PAS DE CONNEXION INTERNET"},
         {"ERROR: [Errno 13] Permission denied: '/home/u/Vid\u00E9os/media.mp3'",
          ErrorCause::FolderRefused, "ÉCRITURE REFUSÉE \u00B7 " + kWriteRefusedAdvice},
         {"ERROR: unable to write data: [Errno 28] No space left on device", ErrorCause::DiskFull,

@@ -6,9 +6,22 @@
 
 namespace zv::test {
 
-ConnectProxy::ConnectProxy()
+namespace {
+
+std::vector<std::string> proxy_arguments(const std::string& log, ProxyAnswer answer) {
+    std::vector<std::string> arguments{"--log", log};
+    if (answer != ProxyAnswer::Tunnel) {
+        arguments.emplace_back("--answer");
+        arguments.emplace_back(answer == ProxyAnswer::AskPassword ? "407" : "reset");
+    }
+    return arguments;
+}
+
+}  // namespace
+
+ConnectProxy::ConnectProxy(ProxyAnswer answer)
     : work_("zv-proxy"),
-      proxy_("connect_proxy.py", {"--log", helper_path(work_ / "tunnels.log")}) {}
+      proxy_("connect_proxy.py", proxy_arguments(helper_path(work_ / "tunnels.log"), answer)) {}
 
 std::string ConnectProxy::address() const {
     return "http://127.0.0.1:" + std::to_string(proxy_.port());

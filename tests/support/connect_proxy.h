@@ -9,11 +9,19 @@
 
 namespace zv::test {
 
+// How the proxy answers a CONNECT.
+enum class ProxyAnswer {
+    Tunnel,        // opens the tunnel
+    AskPassword,   // 407, whatever credentials came
+    Reset,         // resets the connection
+};
+
 class ConnectProxy {
   public:
-    ConnectProxy();
+    explicit ConnectProxy(ProxyAnswer answer = ProxyAnswer::Tunnel);
 
     std::string address() const;  // "http://127.0.0.1:<port>", as a proxy variable holds it
+    int port() const { return proxy_.port(); }
     // The tunnels opened so far ("127.0.0.1:443"): each is logged before the client hears
     // back, so a request that went through the proxy is always here when it has ended.
     std::vector<std::string> opened() const;

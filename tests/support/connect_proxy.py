@@ -5,11 +5,14 @@ Tells its port once it listens (see helper_control.py). Each tunnel appends "OPE
 to --log before it answers the client, and "CONNECT <host:port> up=<bytes to the server>
 down=<bytes from the server>" when it closes.
 Tunnels lead only to 127.0.0.1, named so or "localhost" (as the Windows tests name it).
+With --answer, it opens none: "407" asks for a password, "reset" resets the connection once the
+request arrived.
 """
 import argparse
 import select
 import socket
 import socketserver
+import struct
 import sys
 
 import helper_control
@@ -17,12 +20,24 @@ import helper_control
 
 class Tunnel(socketserver.StreamRequestHandler):
     log_path = None
+    answer = None
     rbufsize = 0  # unbuffered, so no byte meant for the tunnel stays behind in a buffer
 
     def handle(self):
         request = self.rfile.readline().decode("latin-1").split()
         while self.rfile.readline() not in (b"\r\n", b"\n", b""):
             pass
+        if Tunnel.answer == "407":
+            self.wfile.write(b"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                             b"Proxy-Authenticate: Basic realm=\"test\"\r\n"
+                             b"Content-Length: 0\r\n\r\n")
+            return
+        if Tunnel.answer == "reset":
+            # No lingering: the close sends a reset instead of the orderly end.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                       struct.pack("ii", 1, 0))
+            self.connection.close()
+            return
         host = request[1].rsplit(":", 1)[0] if len(request) > 1 else ""
         if len(request) < 2 or request[0] != "CONNECT" or host not in ("127.0.0.1", "localhost"):
             self.wfile.write(b"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
@@ -59,14 +74,19 @@ class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def handle_error(self, request, client_address):
+        pass  # a connection reset on purpose is part of the tests
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--log", required=True)
+    parser.add_argument("--answer", choices=["407", "reset"])
     helper_control.add_arguments(parser)
     args = parser.parse_args()
     helper_control.watch(args)
     Tunnel.log_path = args.log
+    Tunnel.answer = args.answer
     open(args.log, "w").close()
     server = Server(("127.0.0.1", 0), Tunnel)
     helper_control.announce_port(args, server.server_address[1])

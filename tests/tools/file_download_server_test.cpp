@@ -116,8 +116,9 @@ TEST_F(DownloadFile, RefusesARedirectToPlainHttp) {
     publish("tool", "data");
     Status result = download_file(request("/to-http/files/tool"), job_);
     ASSERT_FALSE(result.ok());
-    EXPECT_TRUE(result.error().starts_with("Connexion impossible (")) << result.error();
-    EXPECT_NE(result.error().find("http"), std::string::npos) << result.error();
+    // What sends an https request to plain http is a network's sign-in page.
+    EXPECT_TRUE(result.error().starts_with("LE R\u00C9SEAU DEMANDE DE SE CONNECTER D'ABORD"))
+        << result.error();
     EXPECT_FALSE(fs::exists(part()));
     EXPECT_EQ(server_.requests().size(), 2u) << "the list, then the redirect; no http request";
 }

@@ -11,6 +11,7 @@
 #include "download/shared/text_format.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_setup.h"
+#include "download/tools/version_files.h"
 #include "support/executable_file.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"
@@ -82,7 +83,8 @@ TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllAtOnceThenFindsThem) {
         EXPECT_EQ(in_versions.size(), 3u) << ::testing::PrintToString(in_versions);
         EXPECT_TRUE(in_versions.contains(version) && in_versions.contains("current"));
         EXPECT_EQ(names_in(versions() / version),
-                  (std::set<std::string>{std::string(YTDLP_EXECUTABLE), "_internal"}));
+                  (std::set<std::string>{std::string(YTDLP_EXECUTABLE), "_internal",
+                                         std::string(VERSION_FILES_LIST)}));
         EXPECT_EQ(test::read_file(versions() / version / "_internal/base_library.zip"),
                   "the library");
         EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());

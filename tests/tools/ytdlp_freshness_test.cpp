@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "download/tools/tool_names.h"
+#include "download/tools/version_files.h"
 #include "support/fake_tool.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"
@@ -32,6 +33,8 @@ class YtdlpFreshness : public ::testing::Test {
     YtdlpFreshness() {
         test::isolate_tool_search(env_, root_.path(), (root_ / "path").string());
         test::write_executable(ytdlp(), kOld);
+        // Listed as an unpacking lists its files: this copy answers no version of its own.
+        EXPECT_TRUE(write_version_files(old_version()).ok());
         record_current(std::string(64, '0'));
         test::write_executable(bin() / std::string(FFMPEG_NAME));
         test::write_executable(bin() / std::string(DENO_NAME));

@@ -133,6 +133,65 @@ TEST_F(JobPanel, RunningShowsTheTitleOrStepThePercentageAndTheDetail) {
     }
 }
 
+// Texts in scripts drawn wide (CJK, emoji) and titles of hundreds of characters stay inside the
+// bar's width: the list's name ends before the percentage with its place whole, and the video's
+// title gives way to the figures below the bar.
+TEST_F(JobPanel, WideAndLongTitlesLeaveThePercentageAndTheFiguresInSight) {
+    const std::string cjk = repeated("\u97F3\u697D\u306E\u30EA\u30B9\u30C8", 12);
+    const std::string detail = "12,3 MO / 40,0 MO \u00B7 2,1 MO/S";
+    struct Case {
+        std::string list_name, video_title;
+    };
+    const Case cases[] = {
+        {cjk, "Chanson"},
+        {"Ma Playlist", repeated("Un titre tr\u00E8s long ", 15)},  // 300 characters
+        {cjk, repeated("\u66F2", 300)},
+    };
+    for (const float width : {760.0f, 980.0f}) {
+        driver_.set_display({width, 560});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.list_name + " " + c.video_title);
+            driver_.app.status = job::Running{};
+            job::JobState state;
+            state.list_name = c.list_name;
+            state.list_index = 1;
+            state.list_count = 2;
+            state.video_title = c.video_title;
+            state.stage = "VID\u00C9O";
+            state.detail = detail;
+            state.progress = 0.01f;
+            set_record(state);
+            driver_.app.shown_progress = 0.01f;
+            // The first frame notes the characters the atlas lacks; the fallback font brings them.
+            driver_.frame();
+            if (driver_.app.refresh_fonts(driver_.screen.io()))
+                driver_.screen.reload_atlas();
+            const std::vector<Quad> quads = driver_.frame();
+            const ui::PanelGeometry g = geometry();
+            // The reader of drawn texts joins texts a few blanks apart, and orders the glyphs of
+            // a line from left to right: a title drawn over the percentage mixes with it.
+            const std::vector<Text> big = lines(quads, 14);
+            ASSERT_FALSE(big.empty());
+            std::string line;
+            for (const Text& text : big)
+                line += (line.empty() ? "" : "     ") + text.text;
+            const std::size_t place = line.rfind(" \u00B7 1 / 2 ");
+            EXPECT_NE(place, std::string::npos) << line;
+            if (place != std::string::npos) {
+                EXPECT_EQ(line.find_first_not_of(' ', place + std::string(" \u00B7 1 / 2 ").size()),
+                          line.size() - std::string("001%").size())
+                    << line;
+            }
+            EXPECT_TRUE(line.ends_with("001%")) << line;
+            EXPECT_NEAR(big.back().box.right, g.bar_left + g.bar_width, 4.0f);
+            const Text second = driver_.text_starting(quads, 13, "VID\u00C9O");
+            EXPECT_TRUE(second.text.ends_with(detail)) << second.text;
+            EXPECT_LE(second.box.right, g.bar_left + g.bar_width + 1.0f);
+        }
+        driver_.app.status = job::Idle{};
+    }
+}
+
 TEST_F(JobPanel, TheBarGlidesTowardsTheProgressAndFillsItsCells) {
     driver_.app.status = job::Running{};
     job::JobState state;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "download/job/error_classifier.h"
+#include "download/job/portable_name.h"
 #include "platform/file_placement.h"
 
 namespace zv::job {
@@ -23,6 +24,9 @@ constexpr std::string_view kNoFreeName = "TROP DE FICHIERS DE CE NOM DANS LE DOS
 
 // How many numbered names are tried before the job gives up.
 constexpr int kNameTries = 999;
+// A file's name leaves room for the hidden copy's ".<name>.job-<16 digits>.part" (27 bytes),
+// which also holds the " (999)" of a numbered name.
+constexpr std::size_t kFileNameBytes = NAME_BYTES - 27;
 
 Failure failure(std::string_view message) {
     return Failure{std::string(message)};
@@ -158,7 +162,7 @@ namespace {
 JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::path& into,
                     SharedJob& job) {
     const auto cancelled = [&job] { return cancel_was_requested(job); };
-    const fs::path name = made.filename();
+    const fs::path name = portable_file_name(made.filename(), kFileNameBytes);
     fs::path source = made;
     StagedCopy staged;
     for (int number = 1; number <= kNameTries;) {

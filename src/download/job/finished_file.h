@@ -2,7 +2,8 @@
 // How a job's file reaches the user's folder. yt-dlp makes it inside the job's scratch folder,
 // never in the user's folder, so that nothing already there can become its input, be converted
 // away or be overwritten. The worker then puts it into the user's folder under a name nobody
-// holds: the title's own name, else "name (2).ext", "name (3).ext" and so on. A file already
+// holds: the title's own name (as both systems take it: see portable_name.h), else
+// "name (2).ext", "name (3).ext" and so on. A file already
 // there with exactly the same bytes is the same download made before, and is the answer as it
 // is. The final name never holds anything but a whole file; only a copy of this job's own, under
 // a hidden name of its own, is ever removed.

@@ -1,8 +1,8 @@
 #include "download/job/playlist_folder.h"
 
-#include <array>
 #include <system_error>
 
+#include "download/job/portable_name.h"
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
 
@@ -14,20 +14,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kNameCharacters = 80;
 constexpr std::string_view kUnnamed = "PLAYLIST";
 constexpr std::string_view kRefused = "<>:\"/\\|?*";
-
-// The names Windows gives its devices, in any case and with any extension.
-bool is_device_name(std::string_view name) {
-    const std::string_view stem = name.substr(0, name.find('.'));
-    std::string upper;
-    for (char c : platform::trim_space(stem))
-        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    static constexpr std::array<std::string_view, 4> kPlain{"CON", "PRN", "AUX", "NUL"};
-    for (std::string_view device : kPlain)
-        if (upper == device)
-            return true;
-    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-           upper[3] >= '1' && upper[3] <= '9';
-}
+// Room left in a name for the " (999)" of a numbered folder and the "_" of a device name.
+constexpr std::size_t kNameBytes = NAME_BYTES - 7;
 
 std::string_view trim_dots_and_spaces(std::string_view text) {
     while (!text.empty() && (text.front() == '.' || text.front() == ' '))
@@ -40,7 +28,7 @@ std::string_view trim_dots_and_spaces(std::string_view text) {
 }  // namespace
 
 std::string playlist_folder_name(std::string_view title) {
-    const std::string text = platform::decode_utf8_lossy(title);
+    const std::string text = without_bidi_controls(platform::decode_utf8_lossy(title));
     std::string name;
     name.reserve(text.size());
     for (char c : text) {
@@ -51,13 +39,11 @@ std::string playlist_folder_name(std::string_view title) {
             continue;
         name += kept;
     }
-    std::string cut(trim_dots_and_spaces(
-        platform::first_characters(trim_dots_and_spaces(name), kNameCharacters)));
+    const std::string_view cut = trim_dots_and_spaces(first_bytes(
+        platform::first_characters(trim_dots_and_spaces(name), kNameCharacters), kNameBytes));
     if (cut.empty())
         return std::string(kUnnamed);
-    if (is_device_name(cut))
-        cut += "_";
-    return cut;
+    return without_device_name(std::string(cut));
 }
 
 Result<fs::path> make_playlist_folder(const fs::path& output, std::string_view title) {

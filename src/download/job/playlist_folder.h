@@ -9,9 +9,11 @@
 namespace zv::job {
 
 // Any thread. `title` as a folder name that both systems take: the characters Windows refuses
-// in a name (and control characters) become spaces, runs of spaces one, no dot or space at
-// either end (so never "." or ".."), a name Windows keeps for a device (CON, NUL, COM1...)
-// gets a "_", at most 80 characters; "PLAYLIST" when nothing is left.
+// in a name (and control characters) become spaces, runs of spaces one, bidirectional controls
+// go, no dot or space at either end (so never "." or ".."), a name Windows keeps for a device
+// (CON, NUL, COM1, also "aux.txt") gets a "_" after its first part, at most 80 characters and
+// few enough bytes that "name (999)" is a name both systems take; "PLAYLIST" when nothing is
+// left.
 std::string playlist_folder_name(std::string_view title);
 
 // Worker thread. The playlist's folder inside `output`, made when missing. An existing folder of

@@ -8,7 +8,9 @@
 #include "download/shared/text_format.h"
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
+#include "download/tools/full_disk.h"
 #include "download/tools/https_client.h"
+#include "download/tools/network_failure.h"
 #include "download/tools/recent_speed.h"
 #include "platform/open_file.h"
 
@@ -20,11 +22,26 @@ using Clock = std::chrono::steady_clock;
 
 // What the progress line says before the size and speed, and before any data came.
 std::string_view detail_label(DownloadPurpose purpose) {
-    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT" : "NOUVELLE VERSION";
+    switch (purpose) {
+        case DownloadPurpose::FirstInstall:
+            return "PREMIER LANCEMENT";
+        case DownloadPurpose::Update:
+            return "NOUVELLE VERSION";
+        case DownloadPurpose::Repair:
+            return "R\u00C9PARATION";
+    }
+    return {};
 }
 std::string_view start_detail(DownloadPurpose purpose) {
-    return purpose == DownloadPurpose::FirstInstall ? "PREMIER LANCEMENT, UNE SEULE FOIS"
-                                                    : "NOUVELLE VERSION";
+    switch (purpose) {
+        case DownloadPurpose::FirstInstall:
+            return "PREMIER LANCEMENT, UNE SEULE FOIS";
+        case DownloadPurpose::Update:
+            return "NOUVELLE VERSION";
+        case DownloadPurpose::Repair:
+            return REPAIR_DETAIL;
+    }
+    return {};
 }
 // While no data comes, the line is refreshed this often, so that its speed falls.
 constexpr auto kQuietReport = std::chrono::milliseconds(500);
@@ -169,12 +186,21 @@ class FileSink final : public ResponseSink {
 
 // The message for a transfer that ended neither complete nor stopped by its sink.
 Error transfer_error(const GetResult& got, const DownloadRequest& request) {
+    if (got.end == GetEnd::Unreachable || got.end == GetEnd::RequestFailed ||
+        got.end == GetEnd::BodyBroken) {
+        if (std::optional<std::string> named = network_failure_message(got))
+            return Error{std::move(*named)};
+    }
     switch (got.end) {
         case GetEnd::Unreachable:
             // What the user can act on comes first; the client's words would name a host.
             if (request.purpose == DownloadPurpose::FirstInstall) {
                 return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
                              " N'EST PAS ENCORE INSTALL\u00C9"};
+            }
+            if (request.purpose == DownloadPurpose::Repair) {
+                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
+                             " EST AB\u00CEM\u00C9 ET DOIT \u00CATRE R\u00C9INSTALL\u00C9"};
             }
             return Error{"PAS DE CONNEXION INTERNET"};
         case GetEnd::TooSlow:
@@ -211,6 +237,8 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::S
         return Error{with_reason("Sommes de contrôle introuvables", list_name)};
     if (got.end != GetEnd::Complete)
         return transfer_error(got, request);
+    if (is_web_page(sink.text()))
+        return Error{std::string(WEB_PAGE_INSTEAD_OF_LIST)};
     auto hash = request.checksum_file == ChecksumFile::List
                     ? find_checksum(sink.text(), request.asset_name)
                     : find_sole_checksum(sink.text());
@@ -234,9 +262,9 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     if (got.end == GetEnd::SinkStopped) {
         // A failed write tells why once the writer is through; otherwise the sink knows.
         if (std::optional<Result<std::string>> written = sink.finish(); written && !written->ok())
-            return Error{written->error()};
+            return write_failure(written->error(), part);
         if (!sink.error().empty())
-            return Error{sink.error()};
+            return write_failure(sink.error(), part);
         return Error{std::make_error_code(std::errc::not_enough_memory).message()};
     }
     if (got.end != GetEnd::Complete) {
@@ -245,9 +273,9 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     }
     const std::optional<Result<std::string>> written = sink.finish();
     if (!written)
-        return Error{sink.error()};
+        return write_failure(sink.error(), part);
     if (!written->ok())
-        return Error{written->error()};
+        return write_failure(written->error(), part);
     // Nothing unverified reaches the destination.
     if (written->value() != expected)
         return Error{with_reason("Somme de contrôle invalide", request.asset_name)};

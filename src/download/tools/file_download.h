@@ -28,7 +28,12 @@ enum class ChecksumFile {
 enum class DownloadPurpose {
     FirstInstall,  // the tool is missing: the job cannot run before it is in place
     Update,        // a newer release of a tool that is there
+    Repair,        // the tool's files are damaged (quarantined, changed): it is installed again
 };
+
+// The progress line's first words while a damaged tool is installed again.
+inline constexpr std::string_view REPAIR_DETAIL =
+    "FICHIERS AB\u00CEM\u00C9S OU MIS EN QUARANTAINE \u00B7 NOUVELLE INSTALLATION";
 
 // Every request, of a list or of a file, is given up below the request's rate floor.
 struct DownloadRequest {

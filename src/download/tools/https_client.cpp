@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "download/tools/network_failure.h"
 #include "download/tools/proxy_choice.h"
 #include "download/tools/recent_speed.h"
 #include "platform/curl_functions.h"
@@ -108,6 +109,13 @@ int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_of
     return 0;
 }
 
+GetResult request_failed(std::string error) {
+    GetResult result;
+    result.end = GetEnd::RequestFailed;
+    result.error = std::move(error);
+    return result;
+}
+
 void init_curl_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -127,13 +135,13 @@ ConnectionSettings connection_settings(const std::string& url) {
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
                     ResponseSink& sink, const RateFloor& floor) {
     if (Status loaded = load(); !loaded)
-        return {GetEnd::RequestFailed, loaded.error(), 0};
+        return request_failed(loaded.error());
     init_curl_once();
     // Declared before the handle, which points at it until the handle is gone.
     char error[CURL_ERROR_SIZE] = {};
     CurlHandle handle(curl_easy_init());
     if (!handle)
-        return {GetEnd::RequestFailed, curl_easy_strerror(CURLE_OUT_OF_MEMORY), 0};
+        return request_failed(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
     CURL* curl = handle.get();
     Transfer transfer{curl, sink, floor};
     const ConnectionSettings settings = connection_settings(url);
@@ -173,21 +181,31 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     const CURLcode code = curl_easy_perform(curl);
     GetResult result;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    result.code = code;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &result.os_error);
+    curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &result.connect_status);
+    if (!settings.proxy.proxy.empty() && !bypasses_proxy(url, settings.proxy.no_proxy))
+        result.proxy = proxy_shown(settings.proxy.proxy);
     if (code == CURLE_OK) {
         // An empty body calls no write callback, and a 3xx answer without a place to go is
         // the final response too.
         if (!transfer.begin())
-            return {GetEnd::SinkStopped, {}, result.status};
+            result.end = GetEnd::SinkStopped;
         return result;
     }
+    const auto ended = [&result](GetEnd end, std::string error) {
+        result.end = end;
+        result.error = std::move(error);
+        return result;
+    };
     if (transfer.cancelled)
-        return {GetEnd::Cancelled, {}, result.status};
+        return ended(GetEnd::Cancelled, {});
     if (transfer.too_slow)
-        return {GetEnd::TooSlow, {}, result.status};
+        return ended(GetEnd::TooSlow, {});
     if (!transfer.encoding.empty())
-        return {GetEnd::Encoded, transfer.encoding, result.status};
+        return ended(GetEnd::Encoded, transfer.encoding);
     if (transfer.sink_stopped)
-        return {GetEnd::SinkStopped, {}, result.status};
+        return ended(GetEnd::SinkStopped, {});
     const bool unreachable = code == CURLE_COULDNT_RESOLVE_HOST ||
                              code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT;
     result.end = transfer.begun ? GetEnd::BodyBroken

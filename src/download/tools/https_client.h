@@ -49,6 +49,13 @@ struct GetResult {
     GetEnd end = GetEnd::Complete;
     std::string error;  // the client's error text, for Unreachable, RequestFailed and BodyBroken
     long status = 0;    // the last HTTP status seen, 0 when none arrived
+    // What the failure was, for messages that name its cause: libcurl's result code, the
+    // socket's last error number (CURLINFO_OS_ERRNO), the proxy's answer to CONNECT (0 when
+    // none came) and the proxy the request went through ("host:port", empty when direct).
+    int code = 0;
+    long os_error = 0;
+    long connect_status = 0;
+    std::string proxy;
 };
 
 // What https_get sets on its handle for a request to `url` besides the transfer itself: the proxy

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "download/tools/full_disk.h"
 #include "platform/archive_functions.h"
 #include "platform/open_file.h"
 
@@ -143,7 +144,7 @@ Status copy_entry(archive* reader, archive_entry* entry, const fs::path& tempora
                   job::SharedJob& job, CopyMode mode = CopyMode::Program) {
     auto file = platform::OpenFile::create(temporary);
     if (!file)
-        return Error{file.error()};
+        return write_failure(file.error(), temporary);
     char buffer[kCopyBuffer];
     while (true) {
         if (job::cancel_was_requested(job))
@@ -155,11 +156,11 @@ Status copy_entry(archive* reader, archive_entry* entry, const fs::path& tempora
             return Error{reader_error(reader, "Damaged archive entry")};
         if (Status written = file.value().write_all({buffer, static_cast<size_t>(count)});
             !written) {
-            return written;
+            return write_failure(written.error(), temporary);
         }
     }
     if (Status closed = file.value().close(); !closed)
-        return closed;
+        return write_failure(closed.error(), temporary);
     std::error_code error;
     using fs::perms;
     const bool runnable = mode == CopyMode::Program || (archive_entry_perm(entry) & 0111) != 0;
@@ -385,7 +386,7 @@ Status unpack_tree(const fs::path& archive_path, const fs::path& folder, std::st
         std::error_code error;
         fs::create_directories(type == AE_IFDIR ? target : target.parent_path(), error);
         if (error)
-            return Error{error.message()};
+            return write_failure(error.message(), target);
         if (type == AE_IFDIR)
             return Ok{};
         return copy_entry(reader, entry, target, job, CopyMode::AsArchived);

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 // The downloaded archives keep their format's extension, which the reader does not need.
 constexpr std::string_view kDenoArchive = "deno.zip";
 constexpr std::string_view kYtdlpStage = "INSTALLATION YT-DLP";
+constexpr std::string_view kRepairStage = "R\u00C9PARATION YT-DLP";
 // The headline while several tools are fetched at once.
 constexpr std::string_view kAllStage = "INSTALLATION DES OUTILS";
 
@@ -92,20 +93,28 @@ Result<ChosenYtdlp> keep_fresh_then_current(job::SharedJob& job, const ToolSourc
     return chosen;
 }
 
-// The yt-dlp to run as found; nothing when none is usable and a new version is to be installed.
-Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job,
-                                                     const ToolSource& source) {
+// The yt-dlp to run as found; nothing when none is usable and a new version is to be installed,
+// also when the current version is damaged (`damaged` is then set): it is installed again rather
+// than passed over for another copy.
+Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job, const ToolSource& source,
+                                                     bool& damaged) {
     if (auto own = beside_program(YTDLP_NAME))
         return std::optional<ChosenYtdlp>(ChosenYtdlp{std::move(*own), nullptr});
     // Versions count, as installed tools do, only from a folder nobody else could write into.
     if (platform::trusted_bin_dir()) {
-        if (auto current = hold_current_ytdlp()) {
+        // The daily check also reads every file: a change that kept a file's size and time.
+        const FilesCheck check = update_check_due(last_update_check(), WallClock::now())
+                                     ? FilesCheck::Thorough
+                                     : FilesCheck::Quick;
+        if (auto current = hold_current_ytdlp(&damaged, check)) {
             tidy_unless_busy();
             auto fresh = keep_fresh_then_current(job, source, held(std::move(current)));
             if (!fresh)
                 return Error{fresh.error()};
             return std::optional<ChosenYtdlp>(std::move(fresh).value());
         }
+        if (damaged)
+            return std::optional<ChosenYtdlp>();
     }
     auto found = find_ytdlp(job);
     if (!found)
@@ -135,10 +144,13 @@ Installation deno_installation(const ToolSource& source) {
     return {deno_release(source, platform::bin_dir() / kDenoArchive), {DENO_NAME}, extract_deno};
 }
 
-// A new yt-dlp version, with the install lock held. What was just installed is the latest
-// release: the next check is a day away.
-Status install_new_ytdlp(job::SharedJob& job, const ToolSource& source, TallySlot slot) {
-    DownloadRequest request = ytdlp_release(source, {}, kYtdlpStage);
+// A new yt-dlp version, with the install lock held; `repair` when it replaces a damaged one.
+// What was just installed is the latest release: the next check is a day away.
+Status install_new_ytdlp(job::SharedJob& job, const ToolSource& source, TallySlot slot,
+                         bool repair) {
+    DownloadRequest request = ytdlp_release(source, {}, repair ? kRepairStage : kYtdlpStage);
+    if (repair)
+        request.purpose = DownloadPurpose::Repair;
     request.tally = slot;
     Status installed = install_ytdlp_release(std::move(request), job);
     if (installed)
@@ -159,7 +171,8 @@ struct FoundTools {
     std::optional<ChosenYtdlp> ytdlp;
     std::optional<fs::path> ffmpeg;
     std::optional<fs::path> deno;
-    bool deno_wanted = true;  // false once Deno could not be looked for: the job goes without
+    bool deno_wanted = true;     // false once Deno could not be looked for: the job goes without
+    bool ytdlp_damaged = false;  // the current version's files are not those unpacked
 };
 
 // Deno is optional: any failure but a cancel only leaves it out.
@@ -175,7 +188,9 @@ Status drop_deno_unless_cancel(FoundTools& found, const Error& error) {
 Status search_again(FoundTools& found, const Installation& ffmpeg, const Installation& deno) {
     if (!found.ytdlp) {
         tidy_ytdlp_versions();
-        if (auto current = hold_current_ytdlp())
+        // A damaged version is judged as closely as before: another window may have mended it.
+        const FilesCheck check = found.ytdlp_damaged ? FilesCheck::Thorough : FilesCheck::Quick;
+        if (auto current = hold_current_ytdlp(nullptr, check))
             found.ytdlp = held(std::move(current));
     }
     if (!found.ffmpeg) {
@@ -203,8 +218,9 @@ Status install_missing(job::SharedJob& job, const ToolSource& source, FoundTools
     const bool required_missing = !found.ytdlp || !found.ffmpeg;
     const int missing =
         int{!found.ytdlp} + int{!found.ffmpeg} + int{!found.deno && found.deno_wanted};
+    const std::string_view ytdlp_stage = found.ytdlp_damaged ? kRepairStage : kYtdlpStage;
     const std::string_view stage = missing > 1     ? kAllStage
-                                   : !found.ytdlp  ? kYtdlpStage
+                                   : !found.ytdlp  ? ytdlp_stage
                                    : !found.ffmpeg ? ffmpeg.request.stage
                                                    : deno.request.stage;
     // Made private when missing; refused when someone else could have planted in it.
@@ -222,7 +238,7 @@ Status install_missing(job::SharedJob& job, const ToolSource& source, FoundTools
     std::vector<ParallelInstall> installs;
     if (!found.ytdlp) {
         installs.push_back({[&](job::SharedJob& own, TallySlot slot) {
-            return install_new_ytdlp(own, source, slot);
+            return install_new_ytdlp(own, source, slot, found.ytdlp_damaged);
         }});
     }
     if (!found.ffmpeg) {
@@ -276,7 +292,7 @@ ToolPaths with_current_ytdlp(ToolPaths tools) {
 
 Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source) {
     FoundTools found;
-    auto ytdlp = find_usable_ytdlp(job, source);
+    auto ytdlp = find_usable_ytdlp(job, source, found.ytdlp_damaged);
     if (!ytdlp)
         return Error{ytdlp.error()};
     found.ytdlp = std::move(ytdlp).value();

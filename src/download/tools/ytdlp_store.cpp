@@ -6,9 +6,11 @@
 #include <system_error>
 #include <vector>
 
+#include "download/tools/full_disk.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_archive.h"
 #include "download/tools/tool_names.h"
+#include "download/tools/version_files.h"
 #include "download/tools/ytdlp_version.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -51,7 +53,7 @@ Status record_current(const CurrentYtdlp& current) {
     if (Status written =
             platform::write_whole_file(fresh, current.folder + " " + current.sha256 + "\n");
         !written) {
-        return written;
+        return write_failure(written.error(), fresh);
     }
     std::error_code error;
     fs::rename(fresh, current_record(), error);
@@ -102,14 +104,18 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
         return Error{std::string(job::CANCEL_MARKER)};
     if (!is_plain_name(answer.version))
         return Error{"yt-dlp ne r\u00E9pond pas"};
-    // The same version published again keeps the folder of the one in use.
+    // The same version published again, or installed again over a damaged copy, keeps the
+    // folder of the one in use: a job may still hold it.
     std::string folder = answer.version;
-    if (fs::exists(ytdlp_versions_dir() / folder, error))
-        folder += "-" + sha256.substr(0, 12);
-    remove_quietly(ytdlp_versions_dir() / folder);
+    for (int again = 1; fs::exists(ytdlp_versions_dir() / folder, error); ++again) {
+        folder = answer.version + "-" + sha256.substr(0, 12) +
+                 (again > 1 ? "-" + std::to_string(again) : std::string());
+    }
     fs::rename(executable->parent_path(), ytdlp_versions_dir() / folder, error);
     if (error)
         return Error{error.message()};
+    if (Status listed = write_version_files(ytdlp_versions_dir() / folder); !listed)
+        return write_failure(listed.error(), ytdlp_versions_dir() / folder / VERSION_FILES_LIST);
     return record_current({folder, sha256});
 }
 
@@ -139,7 +145,29 @@ YtdlpHold::~YtdlpHold() {
     fs::remove(file_, ignored);
 }
 
-std::shared_ptr<const YtdlpHold> hold_current_ytdlp() {
+namespace {
+
+// Whether the held version's files are as they were unpacked. A version an earlier build
+// unpacked has no list: one that still answers its version gets its list now.
+bool intact(const fs::path& folder, const fs::path& executable, FilesCheck check) {
+    const VersionFiles files =
+        check == FilesCheck::Quick ? check_version_files(folder) : check_version_hashes(folder);
+    switch (files) {
+        case VersionFiles::Intact:
+            return true;
+        case VersionFiles::Damaged:
+            return false;
+        case VersionFiles::Unlisted:
+            break;
+    }
+    const VersionAnswer answer =
+        ask_ytdlp_release(executable, kVersionAnswerLimit, [] { return false; });
+    return is_plain_name(answer.version) && write_version_files(folder).ok();
+}
+
+}  // namespace
+
+std::shared_ptr<const YtdlpHold> hold_current_ytdlp(bool* damaged, FilesCheck check) {
     // A setup switches the record before it tidies: a hold made and then found still current
     // was made before that tidy looked, so the tidy sees it.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -156,8 +184,13 @@ std::shared_ptr<const YtdlpHold> hold_current_ytdlp() {
             return nullptr;
         auto hold = std::make_shared<const YtdlpHold>(std::move(*lock.value()), file, executable);
         const std::optional<CurrentYtdlp> still = current_ytdlp();
-        if (still && still->folder == current->folder && platform::is_executable_file(executable))
+        if (!still || still->folder != current->folder || !platform::is_executable_file(executable))
+            continue;
+        if (intact(ytdlp_versions_dir() / current->folder, executable, check))
             return hold;
+        if (damaged != nullptr)
+            *damaged = true;
+        return nullptr;
     }
     return nullptr;
 }

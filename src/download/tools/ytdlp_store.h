@@ -47,10 +47,19 @@ class YtdlpHold {
     std::filesystem::path executable_;
 };
 
+// How closely a held version's files are compared with the list made when it was unpacked.
+enum class FilesCheck {
+    Quick,     // sizes and times: before every job
+    Thorough,  // their SHA-256 too: with the daily update check
+};
+
 // Worker thread. Holds the current version and gives its executable; nothing when there is no
-// current version, or its executable is missing. Takes no lock but its own hold: a setup that
-// switches to another version meanwhile is noticed and the new one is held instead.
-std::shared_ptr<const YtdlpHold> hold_current_ytdlp();
+// current version, or its executable is missing, or its files are not those unpacked (a file is
+// gone, or `check` finds one changed: see version_files.h), which also sets `*damaged` when
+// given. Takes no lock but its own hold: a setup that switches to another version meanwhile is
+// noticed and the new one is held instead.
+std::shared_ptr<const YtdlpHold> hold_current_ytdlp(bool* damaged = nullptr,
+                                                    FilesCheck check = FilesCheck::Quick);
 
 // Worker thread, with the install lock held. Removes what a stopped installation left (the
 // archive, its partial file, the unpacking folder) and every version folder that is neither
@@ -60,9 +69,9 @@ void tidy_ytdlp_versions();
 // Worker thread, with the install lock held. Downloads the release archive `request` names (its
 // SHA-256 fetched unless known), unpacks it into a folder of its own, finds the executable by
 // name, asks it "--version" and, when it answers, moves the folder to its version's name and
-// records it as current. Errors: download_file's, unpack_tree's, "yt-dlp introuvable dans
-// l'archive", "yt-dlp ne répond pas" (it did not answer a release), CANCEL_MARKER. On any error
-// the current version is unchanged and the work files are gone.
+// records it as current, with the list of its files. Errors: download_file's, unpack_tree's,
+// "yt-dlp introuvable dans l'archive", "yt-dlp ne répond pas" (it did not answer a release),
+// CANCEL_MARKER. On any error the current version is unchanged and the work files are gone.
 Status install_ytdlp_release(DownloadRequest request, job::SharedJob& job);
 
 }  // namespace zv::tools

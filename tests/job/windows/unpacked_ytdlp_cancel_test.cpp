@@ -13,6 +13,7 @@
 
 #include "download/job_runner.h"
 #include "download/tools/tool_names.h"
+#include "download/tools/version_files.h"
 #include "download/tools/ytdlp_store.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
@@ -89,7 +90,8 @@ TEST(UnpackedYtdlpJob, ACancelLeavesNothingInTheTemporaryFolder) {
     EXPECT_TRUE(fs::equivalent(ran, version / std::string(tools::YTDLP_EXECUTABLE), error))
         << platform::path_text(ran);
     EXPECT_EQ(test::names_in(version),
-              (std::set<std::string>{std::string(tools::YTDLP_EXECUTABLE), "_internal"}));
+              (std::set<std::string>{std::string(tools::YTDLP_EXECUTABLE), "_internal",
+                                     std::string(tools::VERSION_FILES_LIST)}));
     const JobOutcome outcome = *job->snapshot().outcome;
     ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
     EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
