@@ -28,8 +28,8 @@ using test::StandIn;
 StandIn delivering() {
     return StandIn()
         .print("__T__\"Titre\"\n__P__5|10|NA|100|1\n__P__10|10|NA|100|0\n")
-        .write("{out}/Titre.mp4", "video")
-        .print_file_line("{out}/Titre.mp4");
+        .write("{out}/00001/Titre.mp4", "video")
+        .print_file_line("{out}/00001/Titre.mp4");
 }
 
 StandIn failing() {

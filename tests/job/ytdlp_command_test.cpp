@@ -69,7 +69,7 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
         EXPECT_EQ(values_of(options, "-P"),
                   (Arguments{"/home/léa/Mes vidéos",
                              "temp:/home/léa/.local/share/ZovezaVorarovero/tmp"}));
-        EXPECT_EQ(value_of(options, "-o"), "%(title).150B.%(ext)s");
+        EXPECT_EQ(value_of(options, "-o"), "%(autonumber)s/%(title).150B.%(ext)s");
         EXPECT_EQ(value_of(options, "--ffmpeg-location"), "/opt/ff mpeg/ffmpeg");
         // Title and path as JSON strings, the list position before the download, the file once
         // it is moved into place, and the length and sizes of what was chosen before it comes.

@@ -17,6 +17,12 @@ namespace zv::job {
 inline constexpr std::string_view kSeveralVideosMessage =
     "CE LIEN DONNE PLUSIEURS VIDÉOS \xC2\xB7 COLLEZ LE LIEN D'UNE SEULE";
 
+// Where yt-dlp names each video's file inside `made`: a folder of the video's own (its number in
+// the run), then the title cut to at most 150 bytes and the extension. Two videos of one run
+// that share a title never meet there, so yt-dlp never takes one's file for the other's, while
+// the name put into the user's folder stays the title's.
+inline constexpr std::string_view VIDEO_FILE_TEMPLATE = "%(autonumber)s/%(title).150B.%(ext)s";
+
 // Where one job lets yt-dlp work: `parts` for its partial files, `made` for what it finishes
 // (its home path). Both lie inside the job's scratch folder.
 struct JobFolders {
@@ -26,7 +32,8 @@ struct JobFolders {
 };
 
 // Worker thread, once yt-dlp ended with success and no cancel was seen. `reported` is the file
-// yt-dlp named last, if any. Success with the file in the user's folder, or without a file when
+// yt-dlp named last, if any. Success with the file in the user's folder (nothing of it left in
+// `made`), or without a file when
 // yt-dlp neither made nor named one; Failure when it made more than one, or named one it did not
 // make in `made`; the cancel marker when a cancel
 // arrives before the file is in place; the disk-full message or the operating system's text

@@ -6,6 +6,7 @@
 #include "download/job/conversion_progress.h"
 #include "download/job/media_plan.h"
 #include "download/job/file_tags.h"
+#include "download/job/finished_file.h"
 #include "download/job/progress_parser.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
@@ -73,7 +74,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "--progress-template",
         std::string(PROGRESS_TEMPLATE),
         "-o",
-        "%(title).150B.%(ext)s",
+        std::string(VIDEO_FILE_TEMPLATE),
         "-P",
         platform::path_text(output_folder),
         "-P",

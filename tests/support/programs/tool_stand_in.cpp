@@ -2,6 +2,7 @@
 // appended to its own executable (see support/stand_in.h) and takes them in order. It reads the
 // job's command line as yt-dlp does, for the placeholders of the steps. Without steps it exits 0.
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -97,8 +98,13 @@ std::string json(std::string_view text) {
     return quoted + "\"";
 }
 
+// Parent folders are made as yt-dlp makes them for a template with folders in it.
 bool write_file(const std::string& path, std::string_view bytes, std::ios::openmode mode) {
-    std::ofstream file(zv::platform::path_from_text(path), std::ios::binary | mode);
+    const std::filesystem::path file_path = zv::platform::path_from_text(path);
+    std::error_code ignored;
+    if (file_path.has_parent_path())
+        std::filesystem::create_directories(file_path.parent_path(), ignored);
+    std::ofstream file(file_path, std::ios::binary | mode);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file.flush());
 }
