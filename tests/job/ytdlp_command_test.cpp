@@ -81,11 +81,13 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
                        "%(requested_formats.0.filesize)s|%(requested_formats.0.filesize_approx)s|"
                        "%(requested_formats.1.filesize)s|%(requested_formats.1.filesize_approx)s|"
                        "%(requested_formats.1.format_id)s"}));
-        // The tags, the album and the track number falling back on the playlist's.
+        // The tags, the album and the track number falling back on the playlist's, the
+        // description cut to fit ffmpeg's command line.
         EXPECT_TRUE(has(options, "--embed-metadata"));
         EXPECT_EQ(values_of(options, "--parse-metadata"),
                   (Arguments{"%(album,playlist_title|)s:(?P<album>.+)",
-                             "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"}));
+                             "%(track_number,playlist_index|)s:(?P<track_number>\\d+)",
+                             "%(description|).5000s:(?s)(?P<description>.+)"}));
         ASSERT_GE(command.environment.size(), 2u);
         EXPECT_EQ(command.environment[0],
                   (std::pair<std::string, std::string>{"PYTHONIOENCODING", "utf-8"}));

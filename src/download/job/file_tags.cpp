@@ -6,10 +6,15 @@ void append_tag_arguments(std::vector<std::string>& arguments, OutputFormat form
     // The metadata step writes the title, the artist, the date, the description and, into MP4,
     // the chapters. The album and the track number come from the playlist when the site gives
     // none: an empty field matches nothing, so a single video gets neither.
+    // ffmpeg is handed every tag on its command line, the description twice (as description
+    // and synopsis): one of some hundred kilobytes passes what a command line holds (128 KiB an
+    // argument on Linux, 32,767 characters in all on Windows). It is cut to YouTube's own
+    // limit, which fits twice into Windows' line even in characters of two UTF-16 units.
     arguments.insert(
         arguments.end(),
         {"--embed-metadata", "--parse-metadata", "%(album,playlist_title|)s:(?P<album>.+)",
-         "--parse-metadata", "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"});
+         "--parse-metadata", "%(track_number,playlist_index|)s:(?P<track_number>\\d+)",
+         "--parse-metadata", std::string(DESCRIPTION_CUT)});
     if (format == OutputFormat::Wav)
         return;  // a WAV file has no place for a picture
     // Whatever the site serves (WebP, PNG) becomes a JPEG, which every player shows; the file
