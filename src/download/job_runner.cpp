@@ -39,6 +39,8 @@ constexpr std::chrono::seconds kStallAfter{3};
 constexpr std::chrono::milliseconds kConversionPoll{500};
 // The file ffmpeg's conversion writes its progress into, in the job's scratch folder.
 constexpr std::string_view kConversionProgressName = "conversion-progress.txt";
+// The file a list's links are handed to yt-dlp in, in the job's scratch folder.
+constexpr std::string_view kLinksName = "links.txt";
 
 Failure cancelled() {
     return Failure{std::string(CANCEL_MARKER)};
@@ -281,14 +283,18 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         playlist_from = 1;
     }
     const std::optional<std::string> proxy = tools::ytdlp_proxy_for(links.front());
-    const std::filesystem::path conversion_file =
-        folders.parts.parent_path() / kConversionProgressName;
+    // yt-dlp runs in the job's scratch folder and is given the paths inside it relative to it:
+    // it would expand "$HOME" in a data folder's path (see ytdlp_path_argument).
+    const std::filesystem::path scratch = folders.parts.parent_path();
+    const std::filesystem::path conversion_file = scratch / kConversionProgressName;
     platform::Command command = build_ytdlp_command(
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
         links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt,
-        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file);
-    add_list_arguments(command, links.subspan(1), playlist_from);
+        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file, scratch);
+    if (Status listed = add_list_arguments(command, links, playlist_from, scratch / kLinksName);
+        !listed)
+        return Failure{listed.error()};
     tools::hand_tools_to(command, tools);
     auto started = platform::ChildProcess::start(command);
     if (!started)

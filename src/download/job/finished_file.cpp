@@ -141,6 +141,13 @@ JobOutcome copy_failure(const platform::Copying& copied) {
 JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::path& into,
                     SharedJob& job);
 
+// yt-dlp names its files as it was given its home path, relative to the scratch folder it runs
+// in.
+fs::path resolved(const fs::path& reported, const JobFolders& folders) {
+    return (reported.is_relative() ? folders.made.parent_path() / reported : reported)
+        .lexically_normal();
+}
+
 }  // namespace
 
 JobOutcome place_finished_file(const std::optional<fs::path>& reported, const JobFolders& folders,
@@ -154,7 +161,7 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
         return failure(kSeveralVideosMessage);
     // Only what yt-dlp made in the job's own folder is the result, never a path it printed.
     if (made.empty() ||
-        (reported && reported->lexically_normal() != made.front().lexically_normal()))
+        (reported && resolved(*reported, folders) != made.front().lexically_normal()))
         return failure(kStrayFile);
 
     return put_into(made.front(), folders, folders.output, job);
@@ -163,7 +170,7 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
 JobOutcome place_list_file(const fs::path& reported, const JobFolders& folders,
                            const fs::path& into, SharedJob& job) {
     // Only a file yt-dlp made in the job's own folder is taken, never any path it printed.
-    const fs::path file = reported.lexically_normal();
+    const fs::path file = resolved(reported, folders);
     std::error_code error;
     if (file.parent_path().parent_path() != folders.made.lexically_normal() ||
         !fs::is_regular_file(fs::symlink_status(file, error)))

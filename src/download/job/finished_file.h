@@ -24,7 +24,8 @@ inline constexpr std::string_view kSeveralVideosMessage =
 inline constexpr std::string_view VIDEO_FILE_TEMPLATE = "%(autonumber)s/%(title).150B.%(ext)s";
 
 // Where one job lets yt-dlp work: `parts` for its partial files, `made` for what it finishes
-// (its home path). Both lie inside the job's scratch folder.
+// (its home path). Both lie inside the job's scratch folder, where yt-dlp runs: a relative path
+// it reports is read from there.
 struct JobFolders {
     std::filesystem::path parts;
     std::filesystem::path made;
