@@ -17,11 +17,13 @@ void append_tag_arguments(std::vector<std::string>& arguments, OutputFormat form
          "--parse-metadata", std::string(DESCRIPTION_CUT)});
     if (format == OutputFormat::Wav)
         return;  // a WAV file has no place for a picture
-    // Whatever the site serves (WebP, PNG) becomes a JPEG, which every player shows; the file
-    // of the picture goes once it is inside.
-    arguments.insert(arguments.end(), {"--embed-thumbnail", "--convert-thumbnails", "jpg"});
+    // yt-dlp would fetch the picture without any bound on its size or time, and fail the video
+    // when it is no picture: it only names it, and the worker fetches and embeds it (see
+    // cover_art.h).
+    arguments.insert(arguments.end(),
+                     {"--print", "before_dl:" + std::string(COVER_MARKER) + "%(thumbnail|)j"});
     // ffmpeg writes ID3v2.4 by default, which Windows Explorer does not read; the cover's own
-    // step writes 2.3 already, this is for a file without a cover.
+    // step writes 2.3 as well.
     if (format == OutputFormat::Mp3)
         arguments.insert(arguments.end(),
                          {"--postprocessor-args", "Metadata+ffmpeg_o:-id3v2_version 3"});

@@ -167,15 +167,22 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
     return put_into(made.front(), folders, folders.output, job);
 }
 
-JobOutcome place_list_file(const fs::path& reported, const JobFolders& folders,
-                           const fs::path& into, SharedJob& job) {
-    // Only a file yt-dlp made in the job's own folder is taken, never any path it printed.
+std::optional<fs::path> made_file(const fs::path& reported, const JobFolders& folders) {
     const fs::path file = resolved(reported, folders);
     std::error_code error;
     if (file.parent_path().parent_path() != folders.made.lexically_normal() ||
         !fs::is_regular_file(fs::symlink_status(file, error)))
+        return std::nullopt;
+    return file;
+}
+
+JobOutcome place_list_file(const fs::path& reported, const JobFolders& folders,
+                           const fs::path& into, SharedJob& job) {
+    // Only a file yt-dlp made in the job's own folder is taken, never any path it printed.
+    const std::optional<fs::path> file = made_file(reported, folders);
+    if (!file)
         return failure(kStrayFile);
-    return put_into(file, folders, into, job);
+    return put_into(*file, folders, into, job);
 }
 
 namespace {

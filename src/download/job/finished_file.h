@@ -49,6 +49,11 @@ JobOutcome place_finished_file(const std::optional<std::filesystem::path>& repor
 JobOutcome place_list_file(const std::filesystem::path& reported, const JobFolders& folders,
                            const std::filesystem::path& into, SharedJob& job);
 
+// Worker thread. The file `reported` names (relative to the scratch folder, or not) when it is
+// one yt-dlp made in a video's folder inside `made`; nothing otherwise.
+std::optional<std::filesystem::path> made_file(const std::filesystem::path& reported,
+                                               const JobFolders& folders);
+
 // Worker thread. The message for a disk that yt-dlp found full: it writes only into the
 // scratch folder, which the message names when the user's folder lies on another disk.
 std::string scratch_disk_full_message(const JobFolders& folders);

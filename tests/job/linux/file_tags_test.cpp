@@ -138,5 +138,40 @@ TEST_F(FileTags, ALongDescriptionIsCutToFit) {
     }
 }
 
+// A cover that goes wrong costs the video nothing: an error page answered with 200, a picture
+// without end, one that trickles and never ends (held by the server; the job's time for a cover
+// is the test's to give) each leave the file without a cover, and nothing of the picture stays.
+// A PNG named as a JPEG still becomes a JPEG cover.
+TEST_F(FileTags, OnlyTheCoverSuffersWhenItFails) {
+    test::write_file(media_ / "error.jpg", "<!DOCTYPE html><html><body>Not found</body></html>\n");
+    test::make_sample_picture(media_ / "picture.png");
+    std::filesystem::copy_file(media_ / "picture.png", media_ / "named.jpg");
+    struct Case {
+        const char* picture;
+        bool cover;
+    };
+    const Case cases[] = {
+        {"error.jpg", false},
+        {"endless/picture.jpg", false},
+        {"held/named.jpg", false},
+        {"named.jpg", true},
+    };
+    JobOptions options = test::offline_job_options();
+    options.cover_limits.time_limit = std::chrono::seconds(1);
+    for (const Case& c : cases) {
+        const std::string link = page(c.picture);
+        for (OutputFormat format : {OutputFormat::Mp4, OutputFormat::Mp3}) {
+            SCOPED_TRACE(std::string(c.picture) + " " + std::string(format_label(format)));
+            clear_output();
+            const auto file = only_file(test::run_job_to_end(link, out_.path(), format, {},
+                                                             std::chrono::seconds(120), options));
+            ASSERT_FALSE(file.empty());
+            EXPECT_EQ(has_cover(file), c.cover);
+            EXPECT_EQ(test::probe_tag(file, "title"), "Chanson du test");
+            EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv::job
