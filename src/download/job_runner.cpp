@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -10,6 +11,7 @@
 
 #include "download/job/child_exit_watch.h"
 #include "download/job/cookie_browser.h"
+#include "download/job/cover_art.h"
 #include "download/job/error_classifier.h"
 #include "download/job/finished_file.h"
 #include "download/job/job_temp_folder.h"
@@ -21,6 +23,7 @@
 #include "download/job/line_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/tools/cover_fetch.h"
 #include "download/tools/proxy_choice.h"
 #include "download/tools/tool_handover.h"
 #include "download/tools/tool_setup.h"
@@ -40,6 +43,8 @@ constexpr std::chrono::seconds kStallAfter{3};
 constexpr std::chrono::milliseconds kConversionPoll{500};
 // The file ffmpeg's conversion writes its progress into, in the job's scratch folder.
 constexpr std::string_view kConversionProgressName = "conversion-progress.txt";
+// The file a list's links are handed to yt-dlp in, in the job's scratch folder.
+constexpr std::string_view kLinksName = "links.txt";
 
 Failure cancelled() {
     return Failure{std::string(CANCEL_MARKER)};
@@ -66,13 +71,37 @@ Status start_readers(platform::ChildProcess& child, LineProducer producer,
     });
 }
 
+// What the worker needs to give a finished file its cover.
+struct CoverSource {
+    OutputFormat format;
+    const std::filesystem::path& ffmpeg;
+    const tools::CoverLimits& limits;
+};
+
+// Gives the file yt-dlp reported the cover its video named, before it is put in place. A cover
+// that cannot be had (too big, too slow, no picture) leaves the file as it is: the video counts
+// more than its picture.
+void add_cover(const std::optional<std::filesystem::path>& reported, const std::string& cover_url,
+               const JobFolders& folders, const CoverSource& covers, SharedJob& job) {
+    if (!reported || cover_url.empty() || covers.format == OutputFormat::Wav)
+        return;
+    const std::optional<std::filesystem::path> file = made_file(*reported, folders);
+    if (!file)
+        return;
+    const std::function<bool()> cancelled = [&job] { return cancel_was_requested(job); };
+    if (const auto picture = tools::fetch_cover(cover_url, covers.limits, cancelled))
+        (void)embed_cover(*file, *picture, covers.format, covers.ffmpeg, cancelled);
+}
+
 // Puts a list's file in place, or names why the list must end.
 std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolders& folders,
-                                           VideoList& list, SharedJob& job) {
+                                           const CoverSource& covers, VideoList& list,
+                                           SharedJob& job) {
     if (step.kind == ListStep::Kind::End)
         return step.error;
     if (step.kind != ListStep::Kind::Place)
         return std::nullopt;
+    add_cover(step.file, step.cover_url, folders, covers, job);
     JobOutcome placed = place_list_file(step.file, folders, step.into, job);
     if (auto* success = std::get_if<Success>(&placed); success && success->final_path) {
         list.placed(*success->final_path, job);
@@ -92,7 +121,7 @@ std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolder
 // reported, and a failure that would fail every video ends the child (in `list_end`).
 LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
                         ChildExitWatch& exit_watch, std::uint32_t pid, const ThreadLauncher& launch,
-                        const JobFolders& folders, VideoList& list,
+                        const JobFolders& folders, const CoverSource& covers, VideoList& list,
                         std::optional<ClassifiedError>& list_end,
                         const std::filesystem::path& conversion_file) {
     using Clock = std::chrono::steady_clock;
@@ -136,7 +165,7 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
         handle_output_line(*next.line, format, state, job);
         // After a failure that ends the list, the rest of the output only drains.
         if (!list_end) {
-            list_end = follow_list(list.follow(state, job), folders, list, job);
+            list_end = follow_list(list.follow(state, job), folders, covers, list, job);
             if (list_end)
                 end_tree_on_a_thread(pid, launch);
         }
@@ -282,14 +311,18 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         playlist_from = 1;
     }
     const std::optional<std::string> proxy = tools::ytdlp_proxy_for(links.front());
-    const std::filesystem::path conversion_file =
-        folders.parts.parent_path() / kConversionProgressName;
+    // yt-dlp runs in the job's scratch folder and is given the paths inside it relative to it:
+    // it would expand "$HOME" in a data folder's path (see ytdlp_path_argument).
+    const std::filesystem::path scratch = folders.parts.parent_path();
+    const std::filesystem::path conversion_file = scratch / kConversionProgressName;
     platform::Command command = build_ytdlp_command(
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
         links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt,
-        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file);
-    add_list_arguments(command, links.subspan(1), playlist_from);
+        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file, scratch);
+    if (Status listed = add_list_arguments(command, links, playlist_from, scratch / kLinksName);
+        !listed)
+        return Failure{listed.error()};
     tools::hand_tools_to(command, tools);
     auto started = platform::ChildProcess::start(command);
     if (!started)
@@ -318,8 +351,10 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     VideoList list(folders.output, static_cast<unsigned>(request.links.size()), request.first_video,
                    request.format);
     std::optional<ClassifiedError> list_end;
-    LineState state = receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(),
-                                    options.launch, folders, list, list_end, conversion_file);
+    const CoverSource covers{request.format, tools.ffmpeg_path, options.cover_limits};
+    LineState state =
+        receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(), options.launch,
+                      folders, covers, list, list_end, conversion_file);
 
     auto code = child.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).
@@ -341,6 +376,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
             error.message = scratch_disk_full_message(folders);
         return Failure{std::move(error.message), {}, std::move(error.whole_line)};
     }
+    add_cover(state.final_path, state.cover_url, folders, covers, job);
     return place_finished_file(state.final_path, folders, job);
 }
 

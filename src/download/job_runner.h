@@ -12,6 +12,7 @@
 #include "download/job/output_format.h"
 #include "download/job/thread_launch.h"
 #include "download/shared/shared_job.h"
+#include "download/tools/cover_fetch.h"
 #include "download/tools/tool_paths.h"
 
 namespace zv::job {
@@ -32,6 +33,7 @@ struct JobRequest {
 struct JobOptions {
     tools::ToolSource tool_source;
     ThreadLauncher launch = start_detached_thread;
+    tools::CoverLimits cover_limits = {};  // what a video's picture may cost (see cover_fetch.h)
 };
 
 enum class StartResult {

@@ -12,6 +12,8 @@ struct Command {
     std::filesystem::path program;
     std::vector<std::string> arguments;  // without the program name itself
     std::vector<std::pair<std::string, std::string>> environment;  // added or replacing
+    // The folder the program starts in; empty: the starting program's own current folder.
+    std::filesystem::path working_folder = {};
 };
 
 }  // namespace zv::platform

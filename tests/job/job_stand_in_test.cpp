@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "download/job_runner.h"
 #include "platform/folders.h"
@@ -28,8 +29,8 @@ using test::StandIn;
 StandIn delivering() {
     return StandIn()
         .print("__T__\"Titre\"\n__P__5|10|NA|100|1\n__P__10|10|NA|100|0\n")
-        .write("{out}/Titre.mp4", "video")
-        .print_file_line("{out}/Titre.mp4");
+        .write("{out}/00001/Titre.mp4", "video")
+        .print_file_line("{out}/00001/Titre.mp4");
 }
 
 StandIn failing() {
@@ -42,13 +43,15 @@ class StandInJob : public ::testing::Test {
   protected:
     StandInJob() { fs::create_directories(out_); }
 
-    // Runs a job to its end; `cancel` presses the cancel once the grandchild's pid is known.
-    JobOutcome run(const StandIn& steps, bool cancel = false) {
+    // Runs a job of `links` to its end; `cancel` presses the cancel once the grandchild's pid is
+    // known.
+    JobOutcome run(const StandIn& steps, bool cancel = false,
+                   std::vector<std::string> links = {"https://youtu.be/x"}) {
         home_.use_stand_in(steps);
         SharedJobHandle job = make_shared_job();
         const JobOptions options = test::offline_job_options();
         std::thread worker([&] {
-            run_job({{"https://youtu.be/x"}, out_, OutputFormat::Mp4, job}, options);
+            run_job({std::move(links), out_, OutputFormat::Mp4, job}, options);
         });
         if (cancel) {
             EXPECT_TRUE(test::eventually([&] {
@@ -91,6 +94,23 @@ TEST_F(StandInJob, AFolderPastTheOldPathLimitTakesTheFile) {
     EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
     EXPECT_GT(done->final_path->native().size(), 300u);
     EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
+}
+
+// More pasted links than a command line holds (32,767 characters on Windows, 2 MiB on Linux):
+// every one reaches yt-dlp, in its order (Windows once cut the list where the line ended).
+TEST_F(StandInJob, MoreLinksThanACommandLineHoldsAllReachTheTool) {
+    std::vector<std::string> links;
+    std::string expected;
+    for (std::size_t bytes = 0; bytes < 2300 * 1024;) {
+        links.push_back("https://www.example.com/watch?v=" + std::to_string(links.size()) +
+                        "&list=" + std::string(60, 'L'));
+        expected += links.back() + "\n";
+        bytes += links.back().size() + 1;
+    }
+    const fs::path record = root_ / "links.txt";
+    run(StandIn().record_links(record), false, links);
+    ASSERT_TRUE(fs::exists(record)) << "the stand-in never ran";
+    EXPECT_EQ(test::read_file(record), expected);
 }
 
 TEST_F(StandInJob, AnErrorLineIsClassified) {

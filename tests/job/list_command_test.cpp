@@ -5,28 +5,50 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace zv::job {
 namespace {
 
 using Arguments = std::vector<std::string>;
 
-TEST(ListCommand, MoreLinksFollowTheFirstAndAResumedPlaylistSkipsItsStart) {
+// One link stays on the command line; several go into the batch file, in their order, a link
+// that begins with "-" among them; a resumed playlist skips its start.
+TEST(ListCommand, SeveralLinksGoIntoTheBatchFileAndAResumedPlaylistSkipsItsStart) {
     struct Case {
-        Arguments more_links;
+        Arguments links;
         unsigned first_video;
         Arguments expected;
+        const char* batch;  // the file's text; nullptr: no file
     };
     const Case cases[] = {
-        {{}, 1, {"--newline", "--", "a"}},
-        {{"b", "-c"}, 1, {"--newline", "--", "a", "b", "-c"}},
-        {{}, 4, {"--newline", "--playlist-items", "4:", "--", "a"}},
+        {{"a"}, 1, {"--newline", "--", "a"}, nullptr},
+        {{"a", "b", "-c"}, 1, {"--newline", "--batch-file", "links.txt", "--"}, "a\nb\n-c\n"},
+        {{"a"}, 4, {"--newline", "--playlist-items", "4:", "--", "a"}, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.size());
+        const test::TempDir scratch("zv-scratch");
         platform::Command command;
         command.arguments = {"--newline", "--", "a"};
-        add_list_arguments(command, c.more_links, c.first_video);
-        EXPECT_EQ(command.arguments, c.expected) << c.first_video;
+        command.working_folder = scratch.path();
+        ASSERT_TRUE(add_list_arguments(command, c.links, c.first_video, scratch / "links.txt"));
+        EXPECT_EQ(command.arguments, c.expected);
+        if (c.batch)
+            EXPECT_EQ(test::read_file(scratch / "links.txt"), c.batch);
+        else
+            EXPECT_FALSE(std::filesystem::exists(scratch / "links.txt"));
     }
+}
+
+// A file that cannot be written leaves the command as it was.
+TEST(ListCommand, AnUnwritableBatchFileFailsAndChangesNothing) {
+    const test::TempDir scratch("zv-scratch");
+    platform::Command command;
+    command.arguments = {"--newline", "--", "a"};
+    const Arguments before = command.arguments;
+    EXPECT_FALSE(add_list_arguments(command, Arguments{"a", "b"}, 1, scratch / "none" / "links.txt"));
+    EXPECT_EQ(command.arguments, before);
 }
 
 }  // namespace

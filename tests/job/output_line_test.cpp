@@ -150,6 +150,18 @@ TEST(ProgressLine, EachVideoOfAListBeginsWithItsVideoStream) {
     EXPECT_FALSE(run.state.place.several()) << "a page of one video";
 }
 
+// The cover line names the current video's thumbnail; the next video begins without one, and a
+// line that is no JSON string was not printed by the job's template.
+TEST(CoverLine, NamesTheThumbnailOfTheCurrentVideoOnly) {
+    YtdlpRun run(OutputFormat::Mp3);
+    run.feed({out("__L__1|2|\"Liste\""), out("__C__\"https://i.example/1.jpg?a=\\\"b\\\"\"")});
+    EXPECT_EQ(run.state.cover_url, "https://i.example/1.jpg?a=\"b\"");
+    run.feed({out("__L__2|2|\"Liste\""), out("__C__https://i.example/2.jpg")});
+    EXPECT_EQ(run.state.cover_url, "");
+    run.feed({out("__C__\"\"")});
+    EXPECT_EQ(run.state.cover_url, "");
+}
+
 TEST(ProgressLine, RestartsAreCountedForAudioFormatsToo) {
     YtdlpRun run(OutputFormat::Mp3);
     run.feed({out("__P__950|1000|NA|NA|NA"), out("__P__100|1000|NA|NA|NA")});

@@ -23,7 +23,8 @@ TEST(ResultFile, OnlyTheFileYtDlpMadeIsTheResult) {
     const test::TempDir elsewhere("zv-elsewhere");
     const std::string outside = (elsewhere / "passwd").string();
     test::write_file(outside, "someone's");
-    const std::string made = "{out}/a.mp4";
+    // Each video in a folder of its own, as the job's template asks.
+    const std::string made = "{out}/00001/a.mp4";
     struct Case {
         const char* name;
         StandIn steps;                      // empty: names the file of the user's folder
@@ -45,7 +46,7 @@ TEST(ResultFile, OnlyTheFileYtDlpMadeIsTheResult) {
         {"relative name", StandIn().write(made, "v").print("__F__\"a.mp4\"\n"), std::nullopt,
          announced},
         {"several files",
-         StandIn().write(made, "1").write("{out}/b.mp4", "2").print_file_line("{out}/b.mp4"),
+         StandIn().write(made, "1").write("{out}/00002/b.mp4", "2").print_file_line("{out}/00002/b.mp4"),
          std::nullopt, "CE LIEN DONNE PLUSIEURS VIDÉOS \u00B7 COLLEZ LE LIEN D'UNE SEULE"},
     };
     for (const Case& c : cases) {

@@ -69,23 +69,28 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
         EXPECT_EQ(values_of(options, "-P"),
                   (Arguments{"/home/léa/Mes vidéos",
                              "temp:/home/léa/.local/share/ZovezaVorarovero/tmp"}));
-        EXPECT_EQ(value_of(options, "-o"), "%(title).150B.%(ext)s");
+        EXPECT_EQ(value_of(options, "-o"), "%(autonumber)s/%(title).150B.%(ext)s");
         EXPECT_EQ(value_of(options, "--ffmpeg-location"), "/opt/ff mpeg/ffmpeg");
         // Title and path as JSON strings, the list position before the download, the file once
-        // it is moved into place, and the length and sizes of what was chosen before it comes.
-        EXPECT_EQ(
-            values_of(options, "--print"),
-            (Arguments{"before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
-                       "before_dl:__T__%(title)j", "after_move:__F__%(filepath)j",
-                       "before_dl:__S__%(duration)s|%(filesize)s|%(filesize_approx)s|"
-                       "%(requested_formats.0.filesize)s|%(requested_formats.0.filesize_approx)s|"
-                       "%(requested_formats.1.filesize)s|%(requested_formats.1.filesize_approx)s|"
-                       "%(requested_formats.1.format_id)s"}));
-        // The tags, the album and the track number falling back on the playlist's.
+        // it is moved into place, the length and sizes of what was chosen before it comes, and
+        // the thumbnail where the format has room for a cover.
+        Arguments prints{
+            "before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
+            "before_dl:__T__%(title)j", "after_move:__F__%(filepath)j",
+            "before_dl:__S__%(duration)s|%(filesize)s|%(filesize_approx)s|"
+            "%(requested_formats.0.filesize)s|%(requested_formats.0.filesize_approx)s|"
+            "%(requested_formats.1.filesize)s|%(requested_formats.1.filesize_approx)s|"
+            "%(requested_formats.1.format_id)s"};
+        if (format != OutputFormat::Wav)
+            prints.push_back("before_dl:__C__%(thumbnail|)j");
+        EXPECT_EQ(values_of(options, "--print"), prints);
+        // The tags, the album and the track number falling back on the playlist's, the
+        // description cut to fit ffmpeg's command line.
         EXPECT_TRUE(has(options, "--embed-metadata"));
         EXPECT_EQ(values_of(options, "--parse-metadata"),
                   (Arguments{"%(album,playlist_title|)s:(?P<album>.+)",
-                             "%(track_number,playlist_index|)s:(?P<track_number>\\d+)"}));
+                             "%(track_number,playlist_index|)s:(?P<track_number>\\d+)",
+                             "%(description|).5000s:(?s)(?P<description>.+)"}));
         ASSERT_GE(command.environment.size(), 2u);
         EXPECT_EQ(command.environment[0],
                   (std::pair<std::string, std::string>{"PYTHONIOENCODING", "utf-8"}));
@@ -104,21 +109,23 @@ TEST(YtdlpCommand, EachFormatAsksForItsStreamsAndConversion) {
     EXPECT_EQ(value_of(mp4, "--merge-output-format"), "mp4");
     EXPECT_FALSE(has(mp4, "-x"));
     EXPECT_FALSE(has(mp4, "--fixup"));
-    // The cover, converted to JPEG.
-    EXPECT_TRUE(has(mp4, "--embed-thumbnail"));
-    EXPECT_EQ(value_of(mp4, "--convert-thumbnails"), "jpg");
+    // yt-dlp names the cover, which the job fetches and embeds itself, bounded.
+    const std::string cover_line = "before_dl:__C__%(thumbnail|)j";
+    EXPECT_TRUE(has(mp4, cover_line));
+    EXPECT_FALSE(has(mp4, "--embed-thumbnail"));
+    EXPECT_FALSE(has(mp4, "--write-thumbnail"));
     EXPECT_FALSE(has(mp4, "--postprocessor-args"));
 
     struct Case {
         OutputFormat format;
         const char* extension;
         Arguments quality;      // --audio-quality, when the format has one
-        Arguments cover;        // --convert-thumbnails, when the format carries a cover
+        bool cover;             // the format carries a cover
         Arguments tag_version;  // --postprocessor-args
     };
     const Case cases[] = {
-        {OutputFormat::Mp3, "mp3", {"320K"}, {"jpg"}, {"Metadata+ffmpeg_o:-id3v2_version 3"}},
-        {OutputFormat::Wav, "wav", {}, {}, {}},
+        {OutputFormat::Mp3, "mp3", {"320K"}, true, {"Metadata+ffmpeg_o:-id3v2_version 3"}},
+        {OutputFormat::Wav, "wav", {}, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -129,8 +136,8 @@ TEST(YtdlpCommand, EachFormatAsksForItsStreamsAndConversion) {
         EXPECT_EQ(values_of(audio, "--audio-quality"), c.quality);
         EXPECT_EQ(value_of(audio, "--fixup"), "never");
         EXPECT_FALSE(has(audio, "--merge-output-format"));
-        EXPECT_EQ(has(audio, "--embed-thumbnail"), !c.cover.empty());
-        EXPECT_EQ(values_of(audio, "--convert-thumbnails"), c.cover);
+        EXPECT_EQ(has(audio, cover_line), c.cover);
+        EXPECT_FALSE(has(audio, "--embed-thumbnail"));
         EXPECT_EQ(values_of(audio, "--postprocessor-args"), c.tag_version);
     }
 }

@@ -23,7 +23,8 @@ class MediaServer {
     // "http://127.0.0.1:port/" followed by `path`, percent-encoded except '/'. Prefix the path
     // with "slow/" for a throttled transfer, "paced/" for a pause before each answer, "stall/"
     // for a transfer that stops after its first 64 KiB, "cookie/" for a 403 to requests without
-    // the cookie zv=pass, "held/" for a transfer held as above.
+    // the cookie zv=pass, "held/" for a transfer held as above, "endless/" for a JPEG's first
+    // bytes followed by zeros without end.
     std::string url(std::string_view path) const;
 
     // Lets every held transfer, running or still to come, go on to its end. Any thread.

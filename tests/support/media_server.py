@@ -7,7 +7,9 @@ minute; paths under /cookie/ answer 403 to a request without the cookie "zv=pass
 does to a visitor who is not signed in; paths under /held/ send the first --allowance bytes of
 their body and the rest only once the test opens the gate (creates the file --gate names), so
 that a download, or each fragment of a DASH stream, runs for as long as the test wants and no
-longer. It tells its port once it listens (see helper_control.py).
+longer; paths under /endless/ answer 200 with a JPEG's first bytes and then zeros without end (up
+to 1 GiB, so that a client that never stops cannot fill the disk). It tells its port once it
+listens (see helper_control.py).
 """
 import argparse
 import functools
@@ -23,6 +25,8 @@ PACED_PAUSE = 0.05
 STALL_AFTER = 64 * 1024
 STALL_PAUSE = 60
 GATE_POLL = 0.01
+ENDLESS_CHUNK = 64 * 1024
+ENDLESS_LIMIT = 1024 * 1024 * 1024
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -47,6 +51,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return self.send_then_stall()
         if self.path.startswith("/held/"):
             return self.send_held()
+        if self.path.startswith("/endless/"):
+            return self.send_endless()
         if not self.path.startswith("/slow/"):
             return super().do_GET()
         body = self.send_head()
@@ -77,6 +83,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             pass
         finally:
             body.close()
+
+    def send_endless(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "image/jpeg")
+        self.end_headers()
+        try:
+            self.wfile.write(b"\xff\xd8\xff\xe0")
+            sent = 0
+            while sent < ENDLESS_LIMIT:
+                self.wfile.write(bytes(ENDLESS_CHUNK))
+                sent += ENDLESS_CHUNK
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def send_held(self):
         body = self.send_head()

@@ -49,6 +49,9 @@ StandIn& StandIn::append(std::string_view path, std::string_view bytes) {
 StandIn& StandIn::record_arguments(const fs::path& record) {
     return step({"record", platform::path_text(record)});
 }
+StandIn& StandIn::record_links(const fs::path& record) {
+    return step({"links", platform::path_text(record)});
+}
 StandIn& StandIn::record_variable(std::string_view name, const fs::path& file) {
     return step({"variable", std::string(name), platform::path_text(file)});
 }

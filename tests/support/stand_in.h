@@ -6,7 +6,8 @@
 //
 // Texts and paths in a step may hold placeholders the stand-in fills in from its own command
 // line, read as yt-dlp reads it: {out} the home path ("-P PATH"), {tmp} the temporary path
-// ("-P temp:PATH"), {link} the argument after "--", {self} its own executable. Paths are UTF-8.
+// ("-P temp:PATH"), {link} the first link (of the batch file, else after "--"), {self} its own
+// executable. Paths are UTF-8; a relative one is read from the folder the stand-in runs in.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ class StandIn {
     // Writes its arguments, each followed by a NUL (the one byte no argument holds), under
     // `record` all at once, so that a reader never sees half of them (see recorded_arguments).
     StandIn& record_arguments(const std::filesystem::path& record);
+    // Writes the links it was given, each followed by a line feed, under `record` all at once:
+    // those of the file "--batch-file" names, then those after "--".
+    StandIn& record_links(const std::filesystem::path& record);
     // Writes the value of the environment variable `name` (empty when unset) to `file`.
     StandIn& record_variable(std::string_view name, const std::filesystem::path& file);
     StandIn& record_process_id(const std::filesystem::path& file);

@@ -11,6 +11,7 @@
 #include "download/tools/version_files.h"
 #include "support/fake_tool.h"
 #include "support/folder_names.h"
+#include "support/held_lock.h"
 #include "support/https_server.h"
 #include "support/poll.h"
 #include "support/program_permissions.h"
@@ -170,6 +171,28 @@ TEST_F(YtdlpFreshness, AnUpdateNeverRemovesTheVersionAnotherJobRuns) {
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ytdlp_path, fresh);
     EXPECT_FALSE(fs::exists(old_version()));
+}
+
+// A job killed while it ran its version leaves its hold behind, which nobody locks any more: the
+// next job's start removes it, while the hold of a job still running stays.
+TEST_F(YtdlpFreshness, AKilledJobsHoldGoesAtTheNextJobsStart) {
+    record_update_check(WallClock::now());
+    const fs::path versions = bin() / "yt-dlp-versions";
+    const fs::path killed = versions / "2025.01.01.hold.killed";
+    const fs::path running = versions / "2025.01.01.hold.running";
+    test::HeldLock dead(killed);
+    dead.kill();
+    test::HeldLock live(running);
+    auto tools = run_setup(site_.source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    EXPECT_EQ(tools.value().ytdlp_path, ytdlp());
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(running));
+    std::vector<std::string> holds;
+    for (const auto& entry : fs::directory_iterator(versions))
+        if (entry.path().filename().string().find(".hold.") != std::string::npos)
+            holds.push_back(entry.path().filename().string());
+    EXPECT_EQ(holds.size(), 2u) << "this job's own and the running one's";
 }
 
 // Whatever goes wrong, the installed copy stays in use and the job goes on; the next attempt

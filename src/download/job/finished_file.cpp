@@ -32,16 +32,34 @@ Failure failure(std::string_view message) {
     return Failure{std::string(message)};
 }
 
-std::vector<fs::path> files_in(const fs::path& folder) {
+// The files yt-dlp made: each video's in a folder of its own inside `made` (see
+// VIDEO_FILE_TEMPLATE).
+std::vector<fs::path> files_in(const fs::path& made) {
     std::vector<fs::path> files;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        // A link is no file yt-dlp made, whatever it points to.
-        std::error_code ignored;
-        if (fs::is_regular_file(it->symlink_status(ignored)))
-            files.push_back(it->path());
+    for (fs::directory_iterator video(made, error), end; !error && video != end;
+         video.increment(error)) {
+        std::error_code inner;
+        if (!fs::is_directory(video->symlink_status(inner)))
+            continue;
+        for (fs::directory_iterator it(video->path(), inner); !inner && it != end;
+             it.increment(inner)) {
+            // A link is no file yt-dlp made, whatever it points to.
+            std::error_code ignored;
+            if (fs::is_regular_file(it->symlink_status(ignored)))
+                files.push_back(it->path());
+        }
     }
     return files;
+}
+
+// Once the file is in the user's folder, nothing of it stays in the scratch folder: a copy
+// between disks leaves the source behind, and so does a file found there already. Its
+// video's folder goes with it, so a list never needs more scratch room than one video.
+void discard_made(const fs::path& made) {
+    std::error_code ignored;
+    fs::remove(made, ignored);
+    fs::remove(made.parent_path(), ignored);  // only an empty folder goes
 }
 
 // "name.ext" for the first try, then "name (2).ext" and up.
@@ -127,6 +145,13 @@ JobOutcome copy_failure(const platform::Copying& copied) {
 JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::path& into,
                     SharedJob& job);
 
+// yt-dlp names its files as it was given its home path, relative to the scratch folder it runs
+// in.
+fs::path resolved(const fs::path& reported, const JobFolders& folders) {
+    return (reported.is_relative() ? folders.made.parent_path() / reported : reported)
+        .lexically_normal();
+}
+
 }  // namespace
 
 JobOutcome place_finished_file(const std::optional<fs::path>& reported, const JobFolders& folders,
@@ -140,21 +165,28 @@ JobOutcome place_finished_file(const std::optional<fs::path>& reported, const Jo
         return failure(kSeveralVideosMessage);
     // Only what yt-dlp made in the job's own folder is the result, never a path it printed.
     if (made.empty() ||
-        (reported && reported->lexically_normal() != made.front().lexically_normal()))
+        (reported && resolved(*reported, folders) != made.front().lexically_normal()))
         return failure(kStrayFile);
 
     return put_into(made.front(), folders, folders.output, job);
 }
 
+std::optional<fs::path> made_file(const fs::path& reported, const JobFolders& folders) {
+    const fs::path file = resolved(reported, folders);
+    std::error_code error;
+    if (file.parent_path().parent_path() != folders.made.lexically_normal() ||
+        !fs::is_regular_file(fs::symlink_status(file, error)))
+        return std::nullopt;
+    return file;
+}
+
 JobOutcome place_list_file(const fs::path& reported, const JobFolders& folders,
                            const fs::path& into, SharedJob& job) {
     // Only a file yt-dlp made in the job's own folder is taken, never any path it printed.
-    const fs::path file = reported.lexically_normal();
-    std::error_code error;
-    if (file.parent_path() != folders.made.lexically_normal() ||
-        !fs::is_regular_file(fs::symlink_status(file, error)))
+    const std::optional<fs::path> file = made_file(reported, folders);
+    if (!file)
         return failure(kStrayFile);
-    return put_into(file, folders, into, job);
+    return put_into(*file, folders, into, job);
 }
 
 namespace {
@@ -173,10 +205,13 @@ JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::p
         switch (renamed.result) {
             case platform::RenameResult::Renamed:
                 staged.release();
+                discard_made(made);
                 return Success{target};
             case platform::RenameResult::NameTaken:
-                if (same_bytes(source, target))
+                if (same_bytes(source, target)) {
+                    discard_made(made);
                     return Success{target};
+                }
                 ++number;
                 break;
             case platform::RenameResult::OtherVolume: {

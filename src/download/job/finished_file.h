@@ -18,8 +18,15 @@ namespace zv::job {
 inline constexpr std::string_view kSeveralVideosMessage =
     "CE LIEN DONNE PLUSIEURS VIDÉOS \xC2\xB7 COLLEZ LE LIEN D'UNE SEULE";
 
+// Where yt-dlp names each video's file inside `made`: a folder of the video's own (its number in
+// the run), then the title cut to at most 150 bytes and the extension. Two videos of one run
+// that share a title never meet there, so yt-dlp never takes one's file for the other's, while
+// the name put into the user's folder stays the title's.
+inline constexpr std::string_view VIDEO_FILE_TEMPLATE = "%(autonumber)s/%(title).150B.%(ext)s";
+
 // Where one job lets yt-dlp work: `parts` for its partial files, `made` for what it finishes
-// (its home path). Both lie inside the job's scratch folder.
+// (its home path). Both lie inside the job's scratch folder, where yt-dlp runs: a relative path
+// it reports is read from there.
 struct JobFolders {
     std::filesystem::path parts;
     std::filesystem::path made;
@@ -27,7 +34,8 @@ struct JobFolders {
 };
 
 // Worker thread, once yt-dlp ended with success and no cancel was seen. `reported` is the file
-// yt-dlp named last, if any. Success with the file in the user's folder, or without a file when
+// yt-dlp named last, if any. Success with the file in the user's folder (nothing of it left in
+// `made`), or without a file when
 // yt-dlp neither made nor named one; Failure when it made more than one, or named one it did not
 // make in `made`; the cancel marker when a cancel
 // arrives before the file is in place; the disk-full message or the operating system's text
@@ -41,6 +49,11 @@ JobOutcome place_finished_file(const std::optional<std::filesystem::path>& repor
 // `reported` is no file of yt-dlp's inside `made`, and as place_finished_file otherwise.
 JobOutcome place_list_file(const std::filesystem::path& reported, const JobFolders& folders,
                            const std::filesystem::path& into, SharedJob& job);
+
+// Worker thread. The file `reported` names (relative to the scratch folder, or not) when it is
+// one yt-dlp made in a video's folder inside `made`; nothing otherwise.
+std::optional<std::filesystem::path> made_file(const std::filesystem::path& reported,
+                                               const JobFolders& folders);
 
 // Worker thread. The message for a disk that yt-dlp found full: it writes only into the
 // scratch folder, which the message names when the user's folder lies on another disk.

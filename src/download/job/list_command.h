@@ -1,17 +1,23 @@
 #pragma once
 // The yt-dlp run of a list job: the command of one link (see build_ytdlp_command) with the
-// other links after it and, for a list taken up again, where the playlist resumes.
+// other links in a file it reads them from and, for a list taken up again, where the playlist
+// resumes.
+#include <filesystem>
 #include <span>
 #include <string>
 
 #include "platform/command.h"
+#include "platform/result.h"
 
 namespace zv::job {
 
-// Any thread. `command` ends with "--" and its one link. Appends `more_links` after it, in their
-// order; with `first_item` above 1 (counted from 1), yt-dlp skips the playlist's videos before
-// that one ("--playlist-items N:", before the "--").
-void add_list_arguments(platform::Command& command, std::span<const std::string> more_links,
-                        unsigned first_item);
+// Worker thread. `command` ends with "--" and the first of `links`. With more than one link,
+// they all go into the file `batch_file` instead, one a line, and yt-dlp reads them from there
+// ("--batch-file", before the "--"): Windows cuts a command line at 32,767 characters, which a
+// long list passes, without a word. With `first_item` above 1 (counted from 1), yt-dlp skips
+// the playlist's videos before that one ("--playlist-items N:", before the "--"). Errors: the
+// operating system's text when the file cannot be written; `command` is then as it was.
+Status add_list_arguments(platform::Command& command, std::span<const std::string> links,
+                          unsigned first_item, const std::filesystem::path& batch_file);
 
 }  // namespace zv::job

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "download/job/file_tags.h"
 #include "download/job/json_string.h"
 #include "download/job/media_plan.h"
 #include "download/job/progress_parser.h"
@@ -212,9 +213,13 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
             state.final_path = platform::path_from_text(*path);
             ++state.files_reported;
         }
+    } else if (text.starts_with(COVER_MARKER)) {
+        if (std::optional<std::string> url = decode_json_string(text.substr(COVER_MARKER.size())))
+            state.cover_url = std::move(*url);
     } else if (text.starts_with(kListMarker)) {
-        // A new video begins: its streams count from the first again.
+        // A new video begins: its streams count from the first again, and it has no cover yet.
         state.place = parse_list_place(text.substr(kListMarker.size()));
+        state.cover_url.clear();
         if (state.place.several())
             state.several_videos = true;
         ++state.videos_begun;

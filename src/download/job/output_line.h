@@ -43,6 +43,7 @@ struct LineState {
     unsigned files_reported = 0;
     unsigned error_lines = 0;
     ListPlace place;
+    std::string cover_url;  // the thumbnail the current video's cover line named; empty: none
     // The part of the bar the current video fills: from `bar_start`, `bar_share` of it. A list
     // job sets them for each video; a single video fills the whole bar.
     double bar_start = 0.0;

@@ -121,7 +121,7 @@ ListStep VideoList::follow(LineState& state, SharedJob& job) {
         Result<std::filesystem::path> into = folder_for(place_);
         if (!into)
             return {ListStep::Kind::End, {}, {}, {ErrorCause::FolderRefused, into.error()}};
-        return {ListStep::Kind::Place, *state.final_path, into.value(), {}};
+        return {ListStep::Kind::Place, *state.final_path, into.value(), {}, state.cover_url};
     }
     if (state.error_lines != errors_) {
         errors_ = state.error_lines;

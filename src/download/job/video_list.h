@@ -25,6 +25,7 @@ struct ListStep {
     std::filesystem::path file;
     std::filesystem::path into;
     ClassifiedError error;
+    std::string cover_url = {};  // for Place: the thumbnail its video named, empty when none
 };
 
 // A failure that would fail every later video as well: the network, the site refusing this

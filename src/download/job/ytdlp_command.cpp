@@ -6,9 +6,11 @@
 #include "download/job/conversion_progress.h"
 #include "download/job/media_plan.h"
 #include "download/job/file_tags.h"
+#include "download/job/finished_file.h"
 #include "download/job/progress_parser.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
+#include "platform/unexpanded_path.h"
 
 namespace zv::job {
 namespace {
@@ -37,6 +39,33 @@ void append_format_tail(std::vector<std::string>& arguments, OutputFormat format
 
 }  // namespace
 
+std::string ytdlp_path_argument(const std::filesystem::path& path,
+                                const std::filesystem::path& from) {
+    const auto relative = [&]() -> std::optional<std::string> {
+        if (from.empty())
+            return std::nullopt;
+        const std::filesystem::path step = path.lexically_relative(from);
+        if (step.empty())
+            return std::nullopt;
+        return platform::unexpanded_path_text(platform::path_text(step));
+    };
+    const auto inside = [&] {
+        const std::filesystem::path step = from.empty() ? from : path.lexically_relative(from);
+        return !step.empty() && *step.begin() != "..";
+    };
+    if (inside()) {
+        if (std::optional<std::string> text = relative())
+            return *text;
+    }
+    if (std::optional<std::string> text = platform::unexpanded_path_text(platform::path_text(path)))
+        return *text;
+    if (std::optional<std::string> text = relative())
+        return *text;
+    // No form survives the expansion: the path as it is, which holds as long as the variables
+    // it seems to name are not set.
+    return platform::path_text(path);
+}
+
 platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& ffmpeg_path,
                                       const std::filesystem::path& output_folder,
@@ -45,9 +74,11 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
                                       const std::filesystem::path& tools_folder,
                                       std::optional<std::string_view> cookies_browser,
                                       std::optional<std::string_view> proxy,
-                                      const std::filesystem::path& conversion_progress_file) {
+                                      const std::filesystem::path& conversion_progress_file,
+                                      const std::filesystem::path& working_folder) {
     platform::Command command;
     command.program = ytdlp_path;
+    command.working_folder = working_folder;
     command.arguments = {
         // Configuration files are looked for beside yt-dlp, in the output folder (the home
         // path), in the user's and in the system's folders; one in the output folder could
@@ -73,13 +104,14 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "--progress-template",
         std::string(PROGRESS_TEMPLATE),
         "-o",
-        "%(title).150B.%(ext)s",
+        std::string(VIDEO_FILE_TEMPLATE),
         "-P",
-        platform::path_text(output_folder),
+        ytdlp_path_argument(output_folder, working_folder),
+        // yt-dlp joins the temporary path onto the home path.
         "-P",
-        "temp:" + platform::path_text(temp_folder),
+        "temp:" + ytdlp_path_argument(temp_folder, output_folder),
         "--ffmpeg-location",
-        platform::path_text(ffmpeg_path),
+        ytdlp_path_argument(ffmpeg_path, working_folder),
     };
     append_format_tail(command.arguments, format);
     command.arguments.emplace_back("--print");

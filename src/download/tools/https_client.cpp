@@ -133,7 +133,7 @@ ConnectionSettings connection_settings(const std::string& url) {
 }
 
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
-                    ResponseSink& sink, const RateFloor& floor) {
+                    ResponseSink& sink, const RateFloor& floor, const RequestBounds& bounds) {
     if (Status loaded = load(); !loaded)
         return request_failed(loaded.error());
     init_curl_once();
@@ -150,8 +150,9 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // https only, also after a redirect: a hop to plain http would drop the certificate check.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    const char* protocols = bounds.plain_http ? "http,https" : "https";
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);  // libcurl's own default has no limit
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
@@ -169,6 +170,8 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     // The rate floor gives up a connection that cannot be made. libcurl's own connect timeout
     // cannot be switched off; this is its largest value, about 24 days.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(INT_MAX));
+    if (bounds.time_limit)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(bounds.time_limit->count()));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);

@@ -67,9 +67,17 @@ struct ConnectionSettings {
 };
 ConnectionSettings connection_settings(const std::string& url);
 
+// What a request may do besides the rules above: plain http as well (for a picture a site names,
+// which is no code to run; the tools never), and a time the whole transfer must end within.
+struct RequestBounds {
+    bool plain_http = false;
+    std::optional<std::chrono::milliseconds> time_limit;  // past it: RequestFailed or BodyBroken
+};
+
 // Blocks until the transfer ends. `ca_file` empty: the system's certificate bundle.
 GetResult https_get(const std::string& url, const std::filesystem::path& ca_file,
-                    ResponseSink& sink, const RateFloor& floor = TRANSFER_FLOOR);
+                    ResponseSink& sink, const RateFloor& floor = TRANSFER_FLOOR,
+                    const RequestBounds& bounds = {});
 
 // A content-length value as a byte count: decimal digits with an optional leading "+", nothing
 // else around them, within 64 bits. Anything else gives no total size.

@@ -1,5 +1,7 @@
 #include "download/tools/ytdlp_store.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <random>
 #include <string_view>
@@ -183,8 +185,13 @@ std::shared_ptr<const YtdlpHold> hold_current_ytdlp(bool* damaged, FilesCheck ch
         if (!lock || !lock.value())
             return nullptr;
         auto hold = std::make_shared<const YtdlpHold>(std::move(*lock.value()), file, executable);
+        // A tidy that locked the new file before this call did took it for a dead job's and
+        // removed it: the lock is then on a file nobody sees.
+        std::error_code error;
+        const bool seen = fs::exists(file, error);
         const std::optional<CurrentYtdlp> still = current_ytdlp();
-        if (!still || still->folder != current->folder || !platform::is_executable_file(executable))
+        if (!seen || !still || still->folder != current->folder ||
+            !platform::is_executable_file(executable))
             continue;
         if (intact(ytdlp_versions_dir() / current->folder, executable, check))
             return hold;
@@ -205,26 +212,26 @@ void tidy_ytdlp_versions() {
     std::vector<fs::path> holds;
     for (const auto& entry : fs::directory_iterator(versions, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(kHoldInfix) != std::string::npos)
+        if (name.find(kHoldInfix) == std::string::npos) {
+            if (entry.is_directory(error) && (!current || name != current->folder))
+                folders.push_back(entry.path());
+            continue;
+        }
+        // A hold nobody locks is a dead job's, also one of the current version: a killed job's
+        // would otherwise stay until another version came.
+        auto lock = platform::FileLock::try_acquire(entry.path());
+        if (lock && lock.value()) {
+            lock.value()->release();
+            remove_quietly(entry.path());
+        } else {
             holds.push_back(entry.path());
-        else if (entry.is_directory(error) && (!current || name != current->folder))
-            folders.push_back(entry.path());
+        }
     }
     for (const fs::path& folder : folders) {
         const std::string prefix = folder.filename().string() + std::string(kHoldInfix);
-        bool held = false;
-        for (const fs::path& hold : holds) {
-            if (!hold.filename().string().starts_with(prefix))
-                continue;
-            auto lock = platform::FileLock::try_acquire(hold);
-            if (lock && lock.value()) {
-                // A hold nobody locks is a dead job's.
-                lock.value()->release();
-                remove_quietly(hold);
-            } else {
-                held = true;
-            }
-        }
+        const bool held = std::any_of(holds.begin(), holds.end(), [&](const fs::path& hold) {
+            return hold.filename().string().starts_with(prefix);
+        });
         if (!held)
             remove_quietly(folder);
     }

@@ -63,7 +63,7 @@ std::shared_ptr<const YtdlpHold> hold_current_ytdlp(bool* damaged = nullptr,
 
 // Worker thread, with the install lock held. Removes what a stopped installation left (the
 // archive, its partial file, the unpacking folder) and every version folder that is neither
-// current nor held, with the stale holds of dead jobs.
+// current nor held, and every hold of a dead job (one nobody locks), of whichever version.
 void tidy_ytdlp_versions();
 
 // Worker thread, with the install lock held. Downloads the release archive `request` names (its

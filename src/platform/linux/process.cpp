@@ -96,8 +96,9 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 // the child while other threads may have held locks, so only async-signal-safe calls are made,
 // on data prepared before the fork. Any failure is reported through `report` (close-on-exec, so
 // a successful exec closes it and the parent reads nothing).
-[[noreturn]] void exec_child(const char* program, char* const* argv, char* const* envp, int null_fd,
-                             int out_fd, int err_fd, int report, pid_t parent, int max_fd) {
+[[noreturn]] void exec_child(const char* program, char* const* argv, char* const* envp,
+                             const char* folder, int null_fd, int out_fd, int err_fd, int report,
+                             pid_t parent, int max_fd) {
     if (setpgid(0, 0) != 0)
         fail(report);
     // The signal goes when the thread that forked ends; a parent that died before this call is
@@ -119,6 +120,8 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
     sigemptyset(&empty);
     sigprocmask(SIG_SETMASK, &empty, nullptr);
     if (dup2(null_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
+        fail(report);
+    if (folder != nullptr && chdir(folder) != 0)
         fail(report);
     // Descriptors some library opened without close-on-exec must not reach the child either.
     if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
@@ -173,6 +176,7 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
     std::vector<char*> argv = pointers_to(arguments);
     std::vector<std::string> environment = child_environment(command);
     std::vector<char*> envp = pointers_to(environment);
+    const std::string folder = command.working_folder.string();
     const int max_fd = descriptor_ceiling();
     const pid_t parent = getpid();
 
@@ -180,7 +184,8 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
     if (pid < 0)
         return Error{os_error(errno)};
     if (pid == 0) {
-        exec_child(program.c_str(), argv.data(), envp.data(), null_fd.value().get(),
+        exec_child(program.c_str(), argv.data(), envp.data(),
+                   folder.empty() ? nullptr : folder.c_str(), null_fd.value().get(),
                    out.value().write_end.get(), err.value().write_end.get(),
                    report.value().write_end.get(), parent, max_fd);
     }

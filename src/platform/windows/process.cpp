@@ -237,8 +237,10 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
     PROCESS_INFORMATION created{};
     const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                         EXTENDED_STARTUPINFO_PRESENT;
+    const std::wstring folder = command.working_folder.native();
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags,
-                        environment.data(), nullptr, &startup.StartupInfo, &created)) {
+                        environment.data(), folder.empty() ? nullptr : folder.c_str(),
+                        &startup.StartupInfo, &created)) {
         return last_error();
     }
     Owned process(created.hProcess);

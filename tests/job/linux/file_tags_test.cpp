@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "download/job_runner.h"
+#include "platform/utf8_text.h"
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
@@ -20,7 +21,7 @@ class FileTags : public ::testing::Test {
     FileTags() { test::make_sample_mp4(media_ / "clip.mp4", 1); }
 
     // The page names its picture `picture`: one that is there, or one that is not.
-    std::string page(std::string_view picture) {
+    std::string page(std::string_view picture, std::string_view description = "Une description") {
         const std::string image = server_.url(picture);
         test::write_file(
             media_ / "page.html",
@@ -32,8 +33,8 @@ class FileTags : public ::testing::Test {
                 "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\","
                 "\"@type\":\"VideoObject\",\"name\":\"Chanson du test\",\"author\":{\"@type\":"
                 "\"Person\",\"name\":\"Artiste Exemple\"},\"uploadDate\":\"2024-05-06\","
-                "\"description\":\"Une description\",\"thumbnailUrl\":\"" +
-                image +
+                "\"description\":\"" +
+                std::string(description) + "\",\"thumbnailUrl\":\"" + image +
                 "\","
                 "\"contentUrl\":\"" +
                 server_.url("clip.mp4") +
@@ -114,6 +115,61 @@ TEST_F(FileTags, APictureThatCannotBeFetchedLeavesAFileWithoutCover) {
         EXPECT_FALSE(has_cover(file));
         EXPECT_EQ(test::probe_streams(file).size(), format == OutputFormat::Mp4 ? 2u : 1u);
         EXPECT_EQ(test::probe_tag(file, "title"), "Chanson du test");
+    }
+}
+
+// A description of 240 KB, longer than ffmpeg's command line holds: the file comes with its
+// first 5,000 characters (the job once failed with "Argument list too long").
+TEST_F(FileTags, ALongDescriptionIsCutToFit) {
+    test::make_sample_picture(media_ / "cover.png");
+    std::string description;
+    while (description.size() < 240 * 1024)
+        description += "Une ligne de description \u00E9t\u00E9 n\u00B0" +
+                       std::to_string(description.size()) + ". ";
+    const std::string link = page("cover.png", description);
+    for (OutputFormat format : {OutputFormat::Mp4, OutputFormat::Mp3}) {
+        SCOPED_TRACE(format_label(format));
+        clear_output();
+        const auto file = only_file(test::run_job_to_end(link, out_.path(), format));
+        ASSERT_FALSE(file.empty());
+        if (format == OutputFormat::Mp4)
+            EXPECT_EQ(test::probe_tag(file, "description"),
+                      platform::first_characters(description, 5000));
+    }
+}
+
+// A cover that goes wrong costs the video nothing: an error page answered with 200, a picture
+// without end, one that trickles and never ends (held by the server; the job's time for a cover
+// is the test's to give) each leave the file without a cover, and nothing of the picture stays.
+// A PNG named as a JPEG still becomes a JPEG cover.
+TEST_F(FileTags, OnlyTheCoverSuffersWhenItFails) {
+    test::write_file(media_ / "error.jpg", "<!DOCTYPE html><html><body>Not found</body></html>\n");
+    test::make_sample_picture(media_ / "picture.png");
+    std::filesystem::copy_file(media_ / "picture.png", media_ / "named.jpg");
+    struct Case {
+        const char* picture;
+        bool cover;
+    };
+    const Case cases[] = {
+        {"error.jpg", false},
+        {"endless/picture.jpg", false},
+        {"held/named.jpg", false},
+        {"named.jpg", true},
+    };
+    JobOptions options = test::offline_job_options();
+    options.cover_limits.time_limit = std::chrono::seconds(1);
+    for (const Case& c : cases) {
+        const std::string link = page(c.picture);
+        for (OutputFormat format : {OutputFormat::Mp4, OutputFormat::Mp3}) {
+            SCOPED_TRACE(std::string(c.picture) + " " + std::string(format_label(format)));
+            clear_output();
+            const auto file = only_file(test::run_job_to_end(link, out_.path(), format, {},
+                                                             std::chrono::seconds(120), options));
+            ASSERT_FALSE(file.empty());
+            EXPECT_EQ(has_cover(file), c.cover);
+            EXPECT_EQ(test::probe_tag(file, "title"), "Chanson du test");
+            EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+        }
     }
 }
 

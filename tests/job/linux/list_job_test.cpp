@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
+#include <map>
+#include <optional>
 
 #include "download/job/link_list.h"
 #include "download/job/list_tally.h"
 #include "download/job_runner.h"
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"
+#include "support/linux/small_volume.h"
 #include "support/media_server.h"
 
 namespace zv::job {
@@ -37,6 +41,19 @@ class ListJob : public ::testing::Test {
                              std::string(second) +
                              "\"></video><video src=\"c.mp4\"></video></body></html>\n");
         return server_.url("list.html");
+    }
+
+    // A playlist of two videos that share the title "Same": a.mp4, 1 s, then long.mp4, 2 s.
+    std::string same_title_list() {
+        test::make_sample_mp4(media_ / "long.mp4", 2);
+        test::write_file(media_ / "list.xspf",
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
+                         "<track><title>Same</title><location>" + server_.url("a.mp4") +
+                             "</location></track>"
+                             "<track><title>Same</title><location>" + server_.url("long.mp4") +
+                             "</location></track></trackList></playlist>\n");
+        return server_.url("list.xspf");
     }
 
     static const ListSummary& summary_of(const test::JobRun& run) {
@@ -202,6 +219,182 @@ TEST_F(ListJob, CancelDuringTheSecondVideoKeepsTheFirst) {
     EXPECT_EQ(entries_of(out_.path()), std::vector<std::string>{"Ma Playlist"});
     EXPECT_EQ(entries_of(out_ / "Ma Playlist"), std::vector<std::string>{"Ma Playlist (1).mp4"});
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// The regular files under `folder` and its sub-folders, by their path from it.
+std::map<std::string, std::filesystem::path> files_under(const std::filesystem::path& folder) {
+    std::map<std::string, std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->is_regular_file())
+            files.emplace(std::filesystem::relative(it->path(), folder).generic_string(),
+                          it->path());
+    }
+    return files;
+}
+
+// What the job's scratch folders hold of finished videos: the files in their "made" folders.
+std::size_t made_files(const std::filesystem::path& tmp) {
+    std::size_t count = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator job(tmp, error), end; !error && job != end;
+         job.increment(error)) {
+        count += files_under(job->path() / "made").size();
+    }
+    return count;
+}
+
+std::uintmax_t bytes_under(const std::filesystem::path& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& [name, file] : files_under(folder)) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error)
+            bytes += size;
+    }
+    return bytes;
+}
+
+// Two different videos that share their title, as two pasted links or as a playlist, into a
+// folder on the data folder's volume and on another one: each file holds its own video (item 2
+// was once taken for downloaded already, from item 1's file left in the scratch folder), and
+// nothing of the first is in the scratch folder once the second begins.
+TEST_F(ListJob, VideosSharingATitleEachKeepTheirOwnMedia) {
+    const std::string list = same_title_list();
+    for (const char* folder : {"x", "y"})
+        std::filesystem::create_directory(media_ / folder);
+    std::filesystem::create_symlink(media_ / "a.mp4", media_ / "x" / "Same.mp4");
+    std::filesystem::create_symlink(media_ / "long.mp4", media_ / "y" / "Same.mp4");
+    const std::string pasted = server_.url("x/Same.mp4") + "\n" + server_.url("y/Same.mp4");
+    const std::filesystem::path sources[] = {media_ / "a.mp4", media_ / "long.mp4"};
+    struct Case {
+        const char* name;
+        std::string link;
+        OutputFormat format;
+        bool other_volume;
+    };
+    const Case cases[] = {
+        {"pasted, other volume", pasted, OutputFormat::Mp4, true},
+        {"pasted, same volume", pasted, OutputFormat::Mp4, false},
+        {"playlist, other volume", list, OutputFormat::Mp4, true},
+        {"playlist, same volume", list, OutputFormat::Mp4, false},
+        {"pasted MP3, other volume", pasted, OutputFormat::Mp3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir out("zv-out");
+        std::optional<test::SmallVolume> volume;
+        if (c.other_volume) {
+            volume.emplace(out.path(), 16 * 1024 * 1024);
+            if (!volume->error().empty())
+                GTEST_SKIP() << "no volume of our own: " << volume->error();
+        }
+        std::size_t most_made = 0;
+        const test::JobRun run = test::run_job_to_end(
+            c.link, out.path(), c.format, [&](const JobState& frame, SharedJob&) {
+                if (frame.list_index == 2)
+                    most_made = std::max(most_made, made_files(home_.tmp()));
+            });
+        EXPECT_EQ(list_tally_text(summary_of(run)), "2 / 2 T\u00C9L\u00C9CHARG\u00C9S");
+        const auto files = files_under(out.path());
+        ASSERT_EQ(files.size(), 2u);
+        const std::string ext(format_word(c.format));
+        // Named as the title says, in the list's order.
+        const std::filesystem::path placed[] = {files.begin()->second, files.rbegin()->second};
+        EXPECT_EQ(placed[0].filename(), "Same (2)." + ext);
+        EXPECT_EQ(placed[1].filename(), "Same." + ext);
+        for (int item = 0; item < 2; ++item) {
+            const std::filesystem::path& file = placed[1 - item];
+            if (c.format == OutputFormat::Mp4)
+                EXPECT_EQ(test::video_checksum(file), test::video_checksum(sources[item]))
+                    << item + 1;
+            else
+                EXPECT_NEAR(test::probe_duration(file), item + 1.0, 0.2) << item + 1;
+        }
+        EXPECT_LE(most_made, 1u);
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+    }
+}
+
+// The same playlist twice into one folder: the second run finds each file there already and
+// adds nothing (its first file once stayed in the scratch folder and became the second video).
+TEST_F(ListJob, TheSameListTwiceAddsNothing) {
+    const std::string list = same_title_list();
+    std::map<std::string, std::filesystem::path> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const test::JobRun job =
+            test::run_job_to_end(list, out_.path(), OutputFormat::Mp4);
+        EXPECT_EQ(summary_of(job).finished, 2u);
+        const auto files = files_under(out_.path());
+        ASSERT_EQ(files.size(), 2u);
+        if (run == 0) {
+            first = files;
+            continue;
+        }
+        EXPECT_EQ(files, first);
+        for (const auto& [name, file] : files) {
+            const bool second = file.filename() == "Same (2).mp4";
+            EXPECT_EQ(test::probe_tag(file, "track"), second ? "2" : "1") << name;
+            EXPECT_NEAR(test::probe_duration(file), second ? 2.0 : 1.0, 0.2) << name;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// Many pasted links that all give a video titled "a", two different videos in turn: yt-dlp goes
+// on with the next while the worker puts the last one in place, and neither meets the other's
+// file (yt-dlp once found the previous one there, or lost it under its feet).
+TEST_F(ListJob, ManyLinksOfOneTitleAreEachTheirOwnVideo) {
+    test::make_sample_mp4(media_ / "long.mp4", 2);
+    constexpr int kLinks = 24;
+    std::string text;
+    for (int i = 1; i <= kLinks; ++i) {
+        const std::filesystem::path folder = media_ / std::to_string(i);
+        std::filesystem::create_directory(folder);
+        std::filesystem::create_symlink(media_ / (i % 2 == 1 ? "a.mp4" : "long.mp4"),
+                                        folder / "a.mp4");
+        text += server_.url(std::to_string(i) + "/a.mp4") + "\n";
+    }
+    const test::JobRun run = test::run_job_to_end(text, out_.path(), OutputFormat::Mp4, {},
+                                                  std::chrono::seconds(600));
+    EXPECT_EQ(summary_of(run).finished, static_cast<unsigned>(kLinks));
+    for (int i = 1; i <= kLinks; ++i) {
+        const std::string name =
+            i == 1 ? std::string("a.mp4") : "a (" + std::to_string(i) + ").mp4";
+        EXPECT_NEAR(test::probe_duration(out_ / name), i % 2 == 1 ? 1.0 : 2.0, 0.2) << name;
+    }
+    EXPECT_EQ(entries_of(out_.path()).size(), static_cast<std::size_t>(kLinks));
+    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// Six videos into a folder on another volume: the scratch folder holds at most the video being
+// put in place and the next one, never the whole list (each copy across once left its source).
+TEST_F(ListJob, AListAcrossVolumesNeedsScratchRoomForTwoVideos) {
+    std::string page = "<!DOCTYPE html><html><head><title>Six</title></head><body>";
+    for (int i = 1; i <= 6; ++i) {
+        const std::string name = "v" + std::to_string(i) + ".mp4";
+        test::make_sample_mp4(media_ / name, 4);
+        page += "<video src=\"" + name + "\"></video>";
+    }
+    test::write_file(media_ / "six.html", page + "</body></html>\n");
+    test::SmallVolume volume(out_.path(), 16 * 1024 * 1024);
+    if (!volume.error().empty())
+        GTEST_SKIP() << "no volume of our own: " << volume.error();
+    std::size_t most_made = 0;
+    std::uintmax_t peak = 0;
+    const test::JobRun run = test::run_job_to_end(
+        server_.url("six.html"), out_.path(), OutputFormat::Mp4,
+        [&](const JobState&, SharedJob&) {
+            most_made = std::max(most_made, made_files(home_.tmp()));
+            peak = std::max(peak, bytes_under(home_.tmp()));
+        });
+    EXPECT_EQ(summary_of(run).finished, 6u);
+    EXPECT_LE(most_made, 2u);
+    RecordProperty("scratch_peak_bytes", std::to_string(peak));
+    std::cout << "scratch peak: " << peak << " bytes, output: " << bytes_under(out_.path())
+              << " bytes\n";
 }
 
 }  // namespace

@@ -170,5 +170,28 @@ TEST_F(UserFolder, CancellingOneWindowLeavesTheOthersFile) {
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
+// A data folder (and a user's folder) whose path holds "$HOME": yt-dlp expands variables in the
+// paths it is given, and once downloaded into a second tree outside the data folder and failed
+// without its ffmpeg. A single video and a list of links both end in the user's folder, and
+// nothing appears beside the folder named "$HOME".
+TEST_F(UserFolder, APathHoldingDollarHomeIsTakenAsItIs) {
+    test::make_sample_mp4(media_ / "autre.mp4", 1);
+    const test::TempDir root("zv-dollar");
+    const std::filesystem::path parent = root / "$HOME" / "${HOME}";
+    std::filesystem::create_directories(parent);
+    const test::TestDataHome home(parent);
+    const std::filesystem::path out = parent / "sortie";
+    std::filesystem::create_directory(out);
+    const std::string list = server_.url("clip.mp4") + "\n" + server_.url("autre.mp4");
+    const test::JobRun one = test::run_job_to_end(server_.url("clip.mp4"), out, OutputFormat::Mp4);
+    EXPECT_EQ(test::done_file_of(one), out / "clip.mp4");
+    const test::JobRun two = test::run_job_to_end(list, out, OutputFormat::Mp3);
+    EXPECT_TRUE(std::holds_alternative<Done>(two.status)) << failure_of(two);
+    EXPECT_EQ(entries_of(out), (std::vector<std::string>{"autre.mp3", "clip.mp3", "clip.mp4"}));
+    EXPECT_EQ(entries_of(root.path()), std::vector<std::string>{"$HOME"});
+    EXPECT_EQ(entries_of(root / "$HOME"), std::vector<std::string>{"${HOME}"});
+    EXPECT_FALSE(std::filesystem::exists(home.tmp()));
+}
+
 }  // namespace
 }  // namespace zv::job

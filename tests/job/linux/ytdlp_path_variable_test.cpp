@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,47 @@ TEST(YtdlpCommand, LeavesPathAloneForAFolderPathCannotName) {
     ASSERT_EQ(command.environment.size(), 2u);
     EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
     EXPECT_EQ(command.environment[1].first, "YTDLP_NO_PLUGINS");
+}
+
+// In a data folder whose path holds "$HOME", yt-dlp runs in the job's scratch folder and is
+// given the paths relative to it (the temporary one relative to the home path, onto which yt-dlp
+// joins it), ffmpeg's climbing out of it; a path without anything to expand stays whole.
+TEST(YtdlpCommand, PathsThatWouldExpandGoRelativeToTheWorkingFolder) {
+    struct Case {
+        const char* data;
+        const char* ffmpeg;
+        const char* ffmpeg_given;
+        const char* temp_given;
+    };
+    const Case cases[] = {
+        {"/d/$HOME/Zv", "/d/$HOME/Zv/bin/ffmpeg", "../../bin/ffmpeg", "temp:../parts"},
+        {"/d/$HOME/Zv", "/usr/bin/ffmpeg", "/usr/bin/ffmpeg", "temp:../parts"},
+        {"/d/plain/Zv", "/d/plain/Zv/bin/ffmpeg", "/d/plain/Zv/bin/ffmpeg",
+         "temp:/d/plain/Zv/tmp/job-1/parts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ffmpeg);
+        const std::filesystem::path scratch = std::filesystem::path(c.data) / "tmp" / "job-1";
+        const platform::Command command =
+            build_ytdlp_command("/y", c.ffmpeg, scratch / "made", scratch / "parts",
+                                OutputFormat::Mp4, "x", "/b", {}, {}, {}, scratch);
+        EXPECT_EQ(command.working_folder, scratch);
+        const auto& a = command.arguments;
+        const auto after = [&](std::string_view option, std::size_t nth = 0) {
+            auto it = a.begin();
+            for (std::size_t seen = 0;; ++seen) {
+                it = std::find(it, a.end(), option);
+                if (it == a.end() || it + 1 == a.end())
+                    return std::string();
+                if (seen == nth)
+                    return *(it + 1);
+                ++it;
+            }
+        };
+        EXPECT_EQ(after("-P"), "made");
+        EXPECT_EQ(after("-P", 1), c.temp_given);
+        EXPECT_EQ(after("--ffmpeg-location"), c.ffmpeg_given);
+    }
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST(SystemProxyJob, HandsTheSystemProxyToYtdlp) {
     const fs::path record = notes / "arguments";
     home.use_stand_in(test::StandIn()
                           .record_arguments(record)
-                          .write("{out}/Titre.mp4", "video")
-                          .print_file_line("{out}/Titre.mp4"));
+                          .write("{out}/00001/Titre.mp4", "video")
+                          .print_file_line("{out}/00001/Titre.mp4"));
     test::ScopedEnv env;
     test::clear_proxy_variables(env);
     struct Case {

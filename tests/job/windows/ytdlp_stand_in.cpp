@@ -5,7 +5,7 @@
 //           copy of itself (the grandchild a real yt-dlp's ffmpeg is), writes its process id
 //           into the file ZV_STAND_IN_RECORD names, leaves a part file in the temporary folder,
 //           prints the title and sleeps; any other link becomes a file in the output folder
-//           named for the link's last part, with the extension of the chosen format, after the
+//           named for the link's last part (in the folder of the first video), with the extension of the chosen format, after the
 //           title, two progress lines and before the file line
 //   sleep   sleeps
 // Asked "--version" in any mode, it answers today's date, as a current yt-dlp would.
@@ -144,7 +144,10 @@ int deliver(const JobArguments& job, const std::wstring& name) {
     const std::string title = utf8_from_wide(name.substr(0, name.rfind(L'.')));
     write_to(STD_OUTPUT_HANDLE,
              "__T__" + json(title) + "\n__P__5|10|NA|100|1\n__P__10|10|NA|100|0\n");
-    const std::wstring file = job.output + L"\\" + name;
+    // The first video's own folder, as the job's template asks.
+    const std::wstring folder = job.output + L"\\00001";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\" + name;
     if (!write_file(file, "video"))
         return 3;
     write_to(STD_OUTPUT_HANDLE, "__F__" + json(utf8_from_wide(file)) + "\n");

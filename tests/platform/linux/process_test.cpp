@@ -97,6 +97,20 @@ TEST(ChildProcess, InheritsTheEnvironmentWithAdditionsReplacingValues) {
     EXPECT_EQ(lines.count("ZV_ADDED=a=b"), 1u);
 }
 
+// A working folder given is where the child starts, and one that is missing fails the start
+// with the system's words; none given leaves the parent's.
+TEST(ChildProcess, StartsInTheWorkingFolderGiven) {
+    const test::TempDir folder("zv-work");
+    Command command = shell("pwd");
+    command.working_folder = folder.path();
+    EXPECT_EQ(run(command).out, folder.path().string() + "\n");
+    EXPECT_EQ(run(shell("pwd")).out, std::filesystem::current_path().string() + "\n");
+    command.working_folder = folder / "missing";
+    auto missing = ChildProcess::start(command);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), std::system_category().message(ENOENT));
+}
+
 TEST(ChildProcess, StartsWithNullInputInItsOwnGroupAndOnlyThreeDescriptors) {
     // A descriptor this process leaves inheritable, and another child's pipes, must not reach
     // the new child.

@@ -204,4 +204,13 @@ double probe_duration(const std::filesystem::path& file) {
     return seconds.empty() ? 0.0 : std::stod(seconds);
 }
 
+std::string video_checksum(const std::filesystem::path& file) {
+    try {
+        return run_tool("/usr/bin/ffmpeg", {"-hide_banner", "-loglevel", "error", "-i",
+                                            file.string(), "-map", "0:v:0", "-f", "md5", "-"});
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
 }  // namespace zv::test

@@ -46,5 +46,9 @@ std::string probe_format(const std::filesystem::path& file);
 std::string probe_tag(const std::filesystem::path& file, const std::string& name);
 // The length of `file` in seconds, as ffprobe reads it through; 0 when it cannot.
 double probe_duration(const std::filesystem::path& file);
+// The MD5 of the decoded frames of `file`'s first video stream, as ffmpeg's md5 muxer gives it:
+// equal for two files whose video is the same pictures, whatever their container and tags.
+// Empty when ffmpeg cannot read it.
+std::string video_checksum(const std::filesystem::path& file);
 
 }  // namespace zv::test

@@ -2,6 +2,7 @@
 // appended to its own executable (see support/stand_in.h) and takes them in order. It reads the
 // job's command line as yt-dlp does, for the placeholders of the steps. Without steps it exits 0.
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -26,8 +27,21 @@ struct CommandLine {
     std::string out;
     std::string tmp;
     std::string link;
+    std::vector<std::string> links;  // the batch file's, then those after "--"
     bool asks_version = false;
 };
+
+// The links of a batch file, one a line, as yt-dlp reads them (a relative name from the folder
+// the stand-in runs in).
+void read_batch_file(const std::string& name, std::vector<std::string>& links) {
+    std::ifstream file(zv::platform::path_from_text(name), std::ios::binary);
+    for (std::string link; std::getline(file, link);) {
+        if (!link.empty() && link.back() == '\r')
+            link.pop_back();
+        if (!link.empty())
+            links.push_back(link);
+    }
+}
 
 CommandLine read_command_line(std::vector<std::string> arguments) {
     CommandLine read;
@@ -37,9 +51,11 @@ CommandLine read_command_line(std::vector<std::string> arguments) {
         if (argument == "--version") {
             read.asks_version = true;
         } else if (argument == "--") {
-            if (has_value)
-                read.link = arguments[i + 1];
+            read.links.insert(read.links.end(), arguments.begin() + static_cast<long>(i) + 1,
+                              arguments.end());
             break;
+        } else if (argument == "--batch-file" && has_value) {
+            read_batch_file(arguments[++i], read.links);
         } else if (argument == "-P" && has_value) {
             const std::string& value = arguments[++i];
             if (value.starts_with("temp:"))
@@ -48,6 +64,8 @@ CommandLine read_command_line(std::vector<std::string> arguments) {
                 read.out = value;
         }
     }
+    if (!read.links.empty())
+        read.link = read.links.front();
     read.arguments = std::move(arguments);
     return read;
 }
@@ -97,8 +115,13 @@ std::string json(std::string_view text) {
     return quoted + "\"";
 }
 
+// Parent folders are made as yt-dlp makes them for a template with folders in it.
 bool write_file(const std::string& path, std::string_view bytes, std::ios::openmode mode) {
-    std::ofstream file(zv::platform::path_from_text(path), std::ios::binary | mode);
+    const std::filesystem::path file_path = zv::platform::path_from_text(path);
+    std::error_code ignored;
+    if (file_path.has_parent_path())
+        std::filesystem::create_directories(file_path.parent_path(), ignored);
+    std::ofstream file(file_path, std::ios::binary | mode);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file.flush());
 }
@@ -147,10 +170,11 @@ std::optional<int> take(const Step& step, const CommandLine& line,
     } else if ((command == "write" || command == "append") && needs(2)) {
         if (!write_file(values[0], values[1], command == "write" ? std::ios::trunc : std::ios::app))
             return 3;
-    } else if (command == "record" && needs(1)) {
+    } else if ((command == "record" || command == "links") && needs(1)) {
+        const bool arguments = command == "record";
         std::string all;
-        for (const std::string& argument : line.arguments)
-            all += argument + '\0';
+        for (const std::string& item : arguments ? line.arguments : line.links)
+            all += item + (arguments ? '\0' : '\n');
         if (!write_atomically(values[0], all))
             return 3;
     } else if (command == "variable" && needs(2)) {
