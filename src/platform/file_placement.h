@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace zv::platform {
 
@@ -17,7 +18,8 @@ enum class RenameResult {
 
 struct Renaming {
     RenameResult result = RenameResult::Failed;
-    std::string error;  // the operating system's text when Failed
+    std::string error;      // the operating system's text when Failed
+    std::error_code code{};  // and its number (platform/system_failure.h)
 };
 
 // Any thread. Renames `source` to `target` unless an entry named `target` exists (compared as
@@ -30,7 +32,8 @@ enum class CopyResult { Copied, Cancelled, DiskFull, Failed };
 
 struct Copying {
     CopyResult result = CopyResult::Failed;
-    std::string error;  // the operating system's text when DiskFull or Failed
+    std::string error;      // the operating system's text when DiskFull or Failed
+    std::error_code code{};  // and its number (platform/system_failure.h)
 };
 
 // Any thread. Copies the file `source` into a new file `target`, which it creates (it never

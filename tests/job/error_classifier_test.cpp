@@ -309,6 +309,42 @@ TEST(ClassifyError, FileSystemFailuresOfBothSystems) {
 }
 
 // A Kelvin sign lower-cases to 'k', so it spells the needles that hold one.
+// The program's own renames, copies and write probes: the system's words come in the user's
+// language, so the number decides and the words serve only when it names nothing known.
+TEST(ClassifySystemError, ByTheNumberWhateverTheWords) {
+    struct Case {
+        std::string words;
+        std::errc code;
+        std::string message;
+    };
+    const std::string refused = "ÉCRITURE REFUSÉE \u00B7 " + std::string(platform::WRITE_REFUSED_ADVICE);
+    const Case cases[] = {
+        {"Accès refusé.", std::errc::permission_denied, refused},
+        {"Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un autre "
+         "processus.",
+         std::errc::device_or_resource_busy,
+         "FICHIER OUVERT DANS UN AUTRE PROGRAMME \u00B7 FERMEZ-LE ET RÉESSAYEZ"},
+        {"Le nom de fichier ou l'extension est trop long.", std::errc::filename_too_long,
+         "NOM DE FICHIER TROP LONG \u00B7 CHOISISSEZ UN DOSSIER PLUS COURT"},
+        {"Il n'y a pas assez d'espace sur le disque.", std::errc::no_space_on_device,
+         "DISQUE PLEIN"},
+        {"Impossible de créer un fichier déjà existant.", std::errc::file_exists,
+         "UN FICHIER DE CE NOM EXISTE DÉJÀ \u00B7 RÉESSAYEZ"},
+        {"Le chemin d'accès spécifié est introuvable.", std::errc::no_such_file_or_directory,
+         "DOSSIER INTROUVABLE \u00B7 CHOISISSEZ UN AUTRE DOSSIER"},
+        // A number that names nothing known leaves the words to speak.
+        {"Permission denied", std::errc::invalid_argument, refused},
+        {"Erreur de périphérique", std::errc::io_error, "Erreur de périphérique"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(classify_system_error(Error{c.words, std::make_error_code(c.code)}).message,
+                  c.message)
+            << c.words;
+    }
+    EXPECT_EQ(classify_system_error(Error{"Accès refusé."}).message, "Accès refusé.")
+        << "without a number, only English words are known";
+}
+
 TEST(ClassifyError, KelvinSignCountsAsK) {
     EXPECT_EQ(classify_error("ERROR: Name or service not \xE2\x84\xAAnown"),
               "PAS DE CONNEXION INTERNET");

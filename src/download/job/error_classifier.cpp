@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "download/job/shown_text.h"
+#include "platform/system_failure.h"
 #include "platform/utf8_text.h"
 #include "platform/write_refusal.h"
 
@@ -198,18 +199,43 @@ constexpr std::size_t kMaxCharacters = 90;
 // yt-dlp ends the errors it did not expect with a request to report them.
 constexpr std::string_view kBugReport = "please report this issue";
 
+ClassifiedError classified_by(const Rule& rule) {
+    std::string message(rule.message);
+    // What to do about a refused write depends on the system that refused it.
+    if (rule.cause == ErrorCause::FolderRefused)
+        message += " \xC2\xB7 " + std::string(platform::WRITE_REFUSED_ADVICE);
+    return {rule.cause, std::move(message)};
+}
+
+// The row of the file-system failures that a system number stands for.
+ErrorCause cause_of(platform::SystemFailure failure) {
+    switch (failure) {
+        case platform::SystemFailure::AccessDenied:
+            return ErrorCause::FolderRefused;
+        case platform::SystemFailure::InUse:
+            return ErrorCause::FileInUse;
+        case platform::SystemFailure::NameTooLong:
+            return ErrorCause::NameTooLong;
+        case platform::SystemFailure::DiskFull:
+            return ErrorCause::DiskFull;
+        case platform::SystemFailure::AlreadyExists:
+            return ErrorCause::FileExists;
+        case platform::SystemFailure::NotFound:
+            return ErrorCause::FolderMissing;
+        case platform::SystemFailure::NameRefused:
+            return ErrorCause::NameRefused;
+        default:
+            return ErrorCause::Other;
+    }
+}
+
 }  // namespace
 
 ClassifiedError classify_failure(std::string_view line) {
     const std::string lower = lower_case_for_search(line);
     for (const Rule& rule : kRules) {
-        if (!matches(rule, lower))
-            continue;
-        std::string message(rule.message);
-        // What to do about a refused write depends on the system that refused it.
-        if (rule.cause == ErrorCause::FolderRefused)
-            message += " \xC2\xB7 " + std::string(platform::WRITE_REFUSED_ADVICE);
-        return {rule.cause, std::move(message)};
+        if (matches(rule, lower))
+            return classified_by(rule);
     }
     // Anything else is shown in yt-dlp's own words, shortened, and with its terminal controls
     // (colours, bells, carriage returns) as spaces: the screen draws every byte it is given.
@@ -230,6 +256,17 @@ ClassifiedError classify_failure(std::string_view line) {
 
 std::string classify_error(std::string_view line) {
     return classify_failure(line).message;
+}
+
+ClassifiedError classify_system_error(const Error& error) {
+    if (const ErrorCause cause = cause_of(platform::system_failure(error.code));
+        cause != ErrorCause::Other) {
+        for (const Rule& rule : kRules) {
+            if (rule.cause == cause)
+                return classified_by(rule);
+        }
+    }
+    return classify_failure(error.message);
 }
 
 bool cookies_may_help(ErrorCause cause) {
