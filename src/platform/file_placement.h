@@ -43,6 +43,12 @@ struct Copying {
 Copying copy_to_new_file(const std::filesystem::path& source, const std::filesystem::path& target,
                          const std::function<bool()>& cancelled);
 
+// Any thread. Renames `source` (a file or a folder) to `target`, replacing a file of that name,
+// as std::filesystem::rename does, but with the system's own error number: the C++ library of
+// the Windows build reports a sharing violation as a plain EIO ("Input/output error").
+std::error_code rename_replacing(const std::filesystem::path& source,
+                                 const std::filesystem::path& target);
+
 // Any thread. True when both existing paths lie on one volume, so that a file full of one is
 // also the other's; false when either cannot be asked.
 bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -133,6 +133,19 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
          ErrorCause::SignIn, "CONNEXION À UN COMPTE REQUISE"},
         {"ERROR: [youtube] x: This live event will begin in 3 hours.", ErrorCause::NotStarted,
          "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
+        // yt-dlp's own lines for the cookies of a Chromium browser on Windows (cookies.py).
+        {"ERROR: Failed to decrypt with DPAPI. See  https://github.com/yt-dlp/yt-dlp/issues/10927 "
+         " for more info",
+         ErrorCause::CookiesUnreadable,
+         "COOKIES DU NAVIGATEUR CHIFFRÉS POUR LUI SEUL \u00B7 UTILISEZ FIREFOX"},
+        {"WARNING: failed to decrypt with DPAPI", ErrorCause::CookiesUnreadable,
+         "COOKIES DU NAVIGATEUR CHIFFRÉS POUR LUI SEUL \u00B7 UTILISEZ FIREFOX"},
+        {"ERROR: Could not copy Chrome cookie database. See  "
+         "https://github.com/yt-dlp/yt-dlp/issues/7271  for more info",
+         ErrorCause::CookiesUnreadable,
+         "COOKIES VERROUILLÉS PAR LE NAVIGATEUR \u00B7 FERMEZ-LE OU UTILISEZ FIREFOX"},
+        {"ERROR: could not find firefox cookies database in /home/u/.mozilla/firefox",
+         ErrorCause::CookiesUnreadable, "COOKIES DU NAVIGATEUR ILLISIBLES"},
         {"ERROR: [youtube] x: Premieres in 15 hours", ErrorCause::NotStarted,
          "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
         {"ERROR: [youtube] @chan: The channel is not currently live", ErrorCause::NotStarted,

@@ -61,6 +61,9 @@ StandIn& StandIn::start_sleeping_child(const fs::path& file, bool holds_the_pipe
 StandIn& StandIn::hold_lock(const fs::path& file) {
     return step({"lock", platform::path_text(file)});
 }
+StandIn& StandIn::hold_open(const fs::path& file) {
+    return step({"hold-open", platform::path_text(file)});
+}
 StandIn& StandIn::wait_for(const fs::path& gate, const fs::path& verdict) {
     if (verdict.empty())
         return step({"wait", platform::path_text(gate)});

@@ -42,6 +42,9 @@ class StandIn {
     StandIn& start_sleeping_child(const std::filesystem::path& file, bool holds_the_pipes = false);
     // Takes the program's own lock on `file` (see platform/file_lock.h) and holds it to the end.
     StandIn& hold_lock(const std::filesystem::path& file);
+    // Opens `file` as an antivirus holds a new file (see held_open.h) and keeps it open to the
+    // end.
+    StandIn& hold_open(const std::filesystem::path& file);
     // Waits until `gate` exists: the gate a test opens. Bounded by a minute, so that nothing a
     // failed test leaves behind runs for long; with a `verdict` file, writes there "released"
     // when the gate opened and "waited" when the minute ran out, each with a line feed.

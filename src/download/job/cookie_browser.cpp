@@ -37,7 +37,7 @@ std::optional<CookieBrowser> cookie_browser_named(std::string_view name) {
 
 std::optional<CookieBrowser> first_cookie_browser() {
     for (const CookieBrowser& browser : kBrowsers) {
-        if (platform::has_cookie_profile(browser.name))
+        if (platform::cookies_readable(browser.name) && platform::has_cookie_profile(browser.name))
             return browser;
     }
     return std::nullopt;
@@ -54,6 +54,9 @@ std::optional<CookieBrowser> remembered_cookie_browser() {
     std::string_view name = text.value();
     if (name.ends_with('\n'))
         name.remove_suffix(1);
+    // A choice made by an older version of the program, before it knew better.
+    if (!platform::cookies_readable(name))
+        return std::nullopt;
     return cookie_browser_named(name);
 }
 
@@ -82,8 +85,10 @@ void offer_cookies(JobOutcome& outcome, ErrorCause cause,
         return;
     if (std::optional<CookieBrowser> browser = first_cookie_browser())
         failure->cookies_browser = std::string(browser->name);
-    else
+    else if (platform::cookies_readable("chrome"))
         failure->message += SIGN_IN_HINT;
+    else
+        failure->message += FIREFOX_HINT;
 }
 
 }  // namespace zv::job

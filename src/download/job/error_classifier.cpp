@@ -54,8 +54,18 @@ struct Rule {
 // yt-dlp.exe words them as Windows does ("[WinError 32] The process cannot access the file..."),
 // in the language of the user's Windows, while the C runtime's "[Errno 28]" texts are English on
 // both systems. "[errno 2]" keeps its bracket so that it is not "[errno 28]".
-constexpr std::array<Rule, 27> kRules = {{
+constexpr std::array<Rule, 29> kRules = {{
     {"is not a valid url|unsupported url", {}, ErrorCause::BadLink, "LIEN NON RECONNU"},
+    // On Windows: Chrome's and Edge's app-bound encryption, and a database the running browser
+    // keeps locked.
+    {"decrypt with dpap",
+     {},
+     ErrorCause::CookiesUnreadable,
+     "COOKIES DU NAVIGATEUR CHIFFRÉS POUR LUI SEUL \xC2\xB7 UTILISEZ FIREFOX"},
+    {"could not copy",
+     "cookie database",
+     ErrorCause::CookiesUnreadable,
+     "COOKIES VERROUILLÉS PAR LE NAVIGATEUR \xC2\xB7 FERMEZ-LE OU UTILISEZ FIREFOX"},
     {"cookies database|cookie database|failed to decrypt|failed to read from keyring",
      {},
      ErrorCause::CookiesUnreadable,

@@ -7,6 +7,8 @@
 #include "download/job/media_plan.h"
 #include "download/job/file_tags.h"
 #include "download/job/progress_parser.h"
+#include "download/job/title_budget.h"
+#include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
 
@@ -73,13 +75,16 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "--progress-template",
         std::string(PROGRESS_TEMPLATE),
         "-o",
-        "%(title).150B.%(ext)s",
+        "%(title)." + std::to_string(title_byte_budget(temp_folder, output_folder)) + "B.%(ext)s",
         "-P",
         platform::path_text(output_folder),
         "-P",
         "temp:" + platform::path_text(temp_folder),
         "--ffmpeg-location",
         platform::path_text(ffmpeg_path),
+        // Its cache (the players' code it worked out) in the data folder, not in the profile.
+        "--cache-dir",
+        platform::path_text(platform::data_dir() / "yt-dlp-cache"),
     };
     append_format_tail(command.arguments, format);
     command.arguments.emplace_back("--print");
@@ -104,6 +109,9 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
     // itself and on Python's path. Versions that know no such variable ignore it, where an
     // unknown option ("--no-plugin-dirs") would make them refuse to run.
     command.environment = {{"PYTHONIOENCODING", "utf-8"}, {"YTDLP_NO_PLUGINS", "1"}};
+    // Its temporary files (a browser's cookie database copied for reading) go with the job's.
+    for (const char* name : {"TMPDIR", "TEMP", "TMP"})
+        command.environment.emplace_back(name, platform::path_text(temp_folder));
     if (std::optional<std::string> path = platform::path_with_folder_first(tools_folder))
         command.environment.emplace_back("PATH", std::move(*path));
     return command;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "platform/file_placement.h"
 #include "platform/system_failure.h"
 
 namespace zv::job {
@@ -68,6 +70,24 @@ std::error_code retry_while_held(const std::function<std::error_code()>& attempt
         std::this_thread::sleep_for(std::min(wait, duration_cast<milliseconds>(deadline - now)));
         wait = std::min(wait * 2, kLongestWait);
     }
+}
+
+std::error_code rename_when_released(const std::filesystem::path& from,
+                                     const std::filesystem::path& to) {
+    return retry_while_held([&] { return platform::rename_replacing(from, to); });
+}
+
+Result<platform::ChildProcess> start_when_released(const platform::Command& command,
+                                                   const std::function<bool()>& cancelled) {
+    std::optional<Result<platform::ChildProcess>> started;
+    retry_while_held(
+        [&] {
+            started.reset();
+            started.emplace(platform::ChildProcess::start(command));
+            return started->ok() ? std::error_code() : started->error_code();
+        },
+        cancelled);
+    return std::move(*started);
 }
 
 }  // namespace zv::job

@@ -3,8 +3,11 @@
 // locks a new program (or a finished video) while it scans it, or holds it for a cloud check,
 // and Windows then refuses to rename, move or run it. A few seconds later the same step works.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <system_error>
+
+#include "platform/process.h"
 
 namespace zv::job {
 
@@ -25,5 +28,14 @@ void watch_held_file_retries(std::function<void(std::error_code)> watcher);
 // with the last failure.
 std::error_code retry_while_held(const std::function<std::error_code()>& attempt,
                                  const std::function<bool()>& cancelled = {});
+
+// Worker thread. platform::rename_replacing, tried again so.
+std::error_code rename_when_released(const std::filesystem::path& from,
+                                     const std::filesystem::path& to);
+
+// Worker thread. ChildProcess::start, tried again so: a program an antivirus is scanning cannot
+// be started until it is done.
+Result<platform::ChildProcess> start_when_released(const platform::Command& command,
+                                                   const std::function<bool()>& cancelled);
 
 }  // namespace zv::job

@@ -1,11 +1,14 @@
 #include "download/tools/ytdlp_store.h"
 
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "download/shared/held_file_retry.h"
+#include "download/shared/refused_program.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_archive.h"
 #include "download/tools/tool_names.h"
@@ -53,10 +56,8 @@ Status record_current(const CurrentYtdlp& current) {
         !written) {
         return written;
     }
-    std::error_code error;
-    fs::rename(fresh, current_record(), error);
-    if (error)
-        return Error{error.message()};
+    if (const std::error_code error = job::rename_when_released(fresh, current_record()))
+        return Error{error.message(), error};
     return Ok{};
 }
 
@@ -83,6 +84,27 @@ bool is_plain_name(std::string_view name) {
            name.find_first_of("/\\:") == std::string_view::npos;
 }
 
+std::atomic<std::chrono::milliseconds::rep> fresh_answer_limit{60'000};
+
+// The first run of a program just unpacked, which an antivirus may still be scanning.
+VersionAnswer ask_fresh_ytdlp(const fs::path& executable, job::SharedJob& job) {
+    const auto cancelled = [&job] { return job::cancel_was_requested(job); };
+    VersionAnswer answer;
+    job::retry_while_held(
+        [&] {
+            answer = ask_ytdlp_release(executable, fresh_ytdlp_answer_limit(), cancelled);
+            return answer.not_started ? answer.not_started->code : std::error_code();
+        },
+        cancelled);
+    return answer;
+}
+
+std::string start_failure_text(const Error& failure, const fs::path& executable) {
+    if (auto refused = job::refused_program_message(failure, executable))
+        return std::move(*refused);
+    return "Impossible de lancer yt-dlp (" + failure.message + ")";
+}
+
 // With the install lock held, after a successful download: the rest of install_ytdlp_release.
 Status unpack_and_make_current(const fs::path& archive, const std::string& sha256,
                                job::SharedJob& job) {
@@ -96,24 +118,33 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
     const std::optional<fs::path> executable = find_executable(unpacking);
     if (!executable)
         return Error{"yt-dlp introuvable dans l'archive"};
-    const VersionAnswer answer = ask_ytdlp_release(
-        *executable, kVersionAnswerLimit, [&job] { return job::cancel_was_requested(job); });
+    const VersionAnswer answer = ask_fresh_ytdlp(*executable, job);
     if (answer.stopped)
         return Error{std::string(job::CANCEL_MARKER)};
-    if (!is_plain_name(answer.version))
-        return Error{"yt-dlp ne r\u00E9pond pas"};
+    if (answer.not_started)
+        return Error{start_failure_text(*answer.not_started, *executable)};
     // The same version published again keeps the folder of the one in use.
-    std::string folder = answer.version;
+    std::string folder = answer.timed_out ? "unanswered-" + sha256.substr(0, 12) : answer.version;
+    if (!is_plain_name(folder))
+        return Error{"yt-dlp ne r\u00E9pond pas"};
     if (fs::exists(ytdlp_versions_dir() / folder, error))
         folder += "-" + sha256.substr(0, 12);
     remove_quietly(ytdlp_versions_dir() / folder);
-    fs::rename(executable->parent_path(), ytdlp_versions_dir() / folder, error);
-    if (error)
-        return Error{error.message()};
+    // The folder of a program just unpacked, which an antivirus may be scanning.
+    if ((error = job::rename_when_released(executable->parent_path(), ytdlp_versions_dir() / folder)))
+        return Error{error.message(), error};
     return record_current({folder, sha256});
 }
 
 }  // namespace
+
+std::chrono::milliseconds fresh_ytdlp_answer_limit() {
+    return std::chrono::milliseconds(fresh_answer_limit.load());
+}
+
+void set_fresh_ytdlp_answer_limit(std::chrono::milliseconds limit) {
+    fresh_answer_limit = limit.count();
+}
 
 fs::path ytdlp_versions_dir() {
     return platform::bin_dir() / "yt-dlp-versions";

@@ -116,6 +116,13 @@ Renaming rename_without_replacing(const std::filesystem::path& source,
     return claim_then_rename(source, target);
 }
 
+std::error_code rename_replacing(const std::filesystem::path& source,
+                                 const std::filesystem::path& target) {
+    if (::rename(source.c_str(), target.c_str()) == 0)
+        return {};
+    return std::error_code(errno, std::system_category());
+}
+
 Copying copy_to_new_file(const std::filesystem::path& source, const std::filesystem::path& target,
                          const std::function<bool()>& cancelled) {
     FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));

@@ -75,6 +75,13 @@ Renaming rename_without_replacing(const std::filesystem::path& source,
             std::error_code(static_cast<int>(code), std::system_category())};
 }
 
+std::error_code rename_replacing(const std::filesystem::path& source,
+                                 const std::filesystem::path& target) {
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+}
+
 Copying copy_to_new_file(const std::filesystem::path& source, const std::filesystem::path& target,
                          const std::function<bool()>& cancelled) {
     FileDescriptor from(reinterpret_cast<NativeHandle>(

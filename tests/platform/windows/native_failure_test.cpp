@@ -1,7 +1,7 @@
 // On Windows the system's numbers are Windows error codes, whose words come in the language of
 // the user's Windows ("Accès refusé." on a French one): the table of the codes the program acts
 // on, and real sharing violations from a file held open without sharing, as an antivirus holds a
-// new program while it scans it, through the program's own rename and the library's.
+// new program while it scans it, through both of the program's renames.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -47,6 +47,12 @@ TEST(NativeFailure, WindowsErrorCodes) {
         EXPECT_EQ(system_failure(error.code), c.failure) << c.code << ": " << error.message;
         EXPECT_EQ(may_be_held_for_a_moment(error.code), c.held) << c.code;
     }
+    // Under a French Windows (the French run of these tests) the words are French, and only the
+    // number told the causes apart above.
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_FRENCH) {
+        EXPECT_EQ(windows::system_error(ERROR_ACCESS_DENIED).message.rfind("Acc\u00E8s refus\u00E9", 0), 0u)
+            << windows::system_error(ERROR_ACCESS_DENIED).message;
+    }
     // The C runtime's calls turn a sharing violation into EACCES.
     EXPECT_TRUE(may_be_held_for_a_moment(std::make_error_code(std::errc::permission_denied)));
 }
@@ -81,13 +87,10 @@ TEST(NativeFailure, AHeldFileIsASharingViolationByItsCode) {
         EXPECT_EQ(system_failure(renamed.code), SystemFailure::InUse) << renamed.error;
         EXPECT_TRUE(may_be_held_for_a_moment(renamed.code)) << renamed.error;
 
-        // The library's rename, which the tool installation uses, says the same by its number
-        // whatever its words ("Input/output error" from some builds).
-        std::error_code library;
-        std::filesystem::rename(dir / "yt-dlp.exe", dir / "moved.exe", library);
-        ASSERT_TRUE(library);
-        EXPECT_TRUE(may_be_held_for_a_moment(library))
-            << library.category().name() << " " << library.value() << ": " << library.message();
+        // The rename the tool installation uses, where the C++ library's own would say only
+        // EIO ("Input/output error").
+        const std::error_code replacing = rename_replacing(dir / "yt-dlp.exe", dir / "moved.exe");
+        EXPECT_EQ(system_failure(replacing), SystemFailure::InUse) << replacing.message();
     }
     EXPECT_EQ(rename_without_replacing(dir / "yt-dlp.exe", dir / "moved.exe").result,
               RenameResult::Renamed)

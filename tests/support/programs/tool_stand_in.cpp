@@ -12,6 +12,7 @@
 #include "platform/file_lock.h"
 #include "platform/path_text.h"
 #include "support/environment_variable.h"
+#include "support/held_open.h"
 #include "support/running_program.h"
 #include "support/stand_in_steps.h"
 
@@ -170,6 +171,14 @@ std::optional<int> take(const Step& step, const CommandLine& line,
         if (!lock)
             return 3;
         held.push_back(std::move(lock).value());
+    } else if (command == "hold-open" && needs(1)) {
+        // Kept open until the program ends.
+        static std::vector<zv::platform::FileDescriptor> open_files;
+        zv::platform::FileDescriptor file =
+            zv::test::hold_open(zv::platform::path_from_text(values[0]));
+        if (!file.valid())
+            return 3;
+        open_files.push_back(std::move(file));
     } else if (command == "wait" && needs(1)) {
         wait_for_file(values[0]);
     } else if (command == "wait" && needs(2)) {
