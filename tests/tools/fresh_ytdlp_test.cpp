@@ -72,5 +72,30 @@ TEST_F(FreshYtdlp, AFirstAnswerPastTheLimitKeepsTheRelease) {
     EXPECT_EQ(ytdlp_downloads(), 1u) << "the kept release is not downloaded again";
 }
 
+// A quarantine that takes the installed executable away is reported once, in French; the next
+// job installs the release again, instead of every job downloading it without a word.
+TEST_F(FreshYtdlp, AToolThatVanishedAfterItsInstallIsReportedOnce) {
+    auto tools = ensure_tools(job_, source());
+    ASSERT_TRUE(tools.ok()) << tools.error();
+    fs::remove(tools.value().ytdlp_path);
+    tools = Error{"released"};  // its hold goes too
+
+    job::SharedJob reported;
+    auto vanished = ensure_tools(reported, source());
+    ASSERT_FALSE(vanished.ok());
+    // "YT-DLP A DISPARU …", "YT-DLP.EXE A DISPARU …" on Windows.
+    EXPECT_TRUE(vanished.error().starts_with("YT-DLP")) << vanished.error();
+    EXPECT_TRUE(vanished.error().ends_with(
+        " A DISPARU \u00B7 V\u00C9RIFIEZ LA QUARANTAINE DE L'ANTIVIRUS"))
+        << vanished.error();
+    EXPECT_EQ(ytdlp_downloads(), 1u) << "nothing downloaded meanwhile";
+
+    job::SharedJob next;
+    auto again = ensure_tools(next, source());
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(ytdlp_downloads(), 2u);
+    EXPECT_TRUE(fs::exists(again.value().ytdlp_path));
+}
+
 }  // namespace
 }  // namespace zv::tools

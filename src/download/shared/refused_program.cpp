@@ -17,6 +17,11 @@ std::string in_capitals(std::string text) {
 
 }  // namespace
 
+std::string vanished_program_message(const std::filesystem::path& program) {
+    return in_capitals(platform::path_text(program.filename())) +
+           " A DISPARU \u00B7 V\u00C9RIFIEZ LA QUARANTAINE DE L'ANTIVIRUS";
+}
+
 std::optional<std::string> refused_program_message(const Error& start_failure,
                                                    const std::filesystem::path& program) {
     const std::string name = in_capitals(platform::path_text(program.filename()));
@@ -30,7 +35,7 @@ std::optional<std::string> refused_program_message(const Error& start_failure,
             std::error_code error;
             if (std::filesystem::exists(program, error) || error)
                 return std::nullopt;
-            return name + " A DISPARU \u00B7 V\u00C9RIFIEZ LA QUARANTAINE DE L'ANTIVIRUS";
+            return vanished_program_message(program);
         }
         default:
             return std::nullopt;

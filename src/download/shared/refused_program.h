@@ -18,4 +18,7 @@ namespace zv::job {
 std::optional<std::string> refused_program_message(const Error& start_failure,
                                                    const std::filesystem::path& program);
 
+// Any thread. "YT-DLP.EXE A DISPARU · VÉRIFIEZ LA QUARANTAINE DE L'ANTIVIRUS" for `program`.
+std::string vanished_program_message(const std::filesystem::path& program);
+
 }  // namespace zv::job

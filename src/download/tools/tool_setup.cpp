@@ -99,6 +99,8 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job,
         return std::optional<ChosenYtdlp>(ChosenYtdlp{std::move(*own), nullptr});
     // Versions count, as installed tools do, only from a folder nobody else could write into.
     if (platform::trusted_bin_dir()) {
+        if (auto vanished = forget_vanished_ytdlp())
+            return Error{std::move(*vanished)};
         if (auto current = hold_current_ytdlp()) {
             tidy_unless_busy();
             auto fresh = keep_fresh_then_current(job, source, held(std::move(current)));

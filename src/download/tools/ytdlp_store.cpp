@@ -193,6 +193,18 @@ std::shared_ptr<const YtdlpHold> hold_current_ytdlp() {
     return nullptr;
 }
 
+std::optional<std::string> forget_vanished_ytdlp() {
+    const std::optional<CurrentYtdlp> current = current_ytdlp();
+    if (!current)
+        return std::nullopt;
+    const fs::path folder = ytdlp_versions_dir() / current->folder;
+    std::error_code error;
+    if (!fs::is_directory(folder, error) || fs::exists(folder / YTDLP_EXECUTABLE, error) || error)
+        return std::nullopt;
+    fs::remove(current_record(), error);
+    return job::vanished_program_message(YTDLP_EXECUTABLE);
+}
+
 void tidy_ytdlp_versions() {
     const fs::path versions = ytdlp_versions_dir();
     for (std::string_view work : {kArchive, kUnpacking, std::string_view("release.part")})

@@ -59,6 +59,12 @@ class YtdlpHold {
 // switches to another version meanwhile is noticed and the new one is held instead.
 std::shared_ptr<const YtdlpHold> hold_current_ytdlp();
 
+// Worker thread. When the current version's folder is there but its executable is gone (an
+// antivirus quarantined it after its installation): forgets the record, so that a later job
+// installs the release again, and gives the message that says what happened; nothing otherwise.
+// So a quarantine is reported once, not answered with a silent download at every job.
+std::optional<std::string> forget_vanished_ytdlp();
+
 // Worker thread, with the install lock held. Removes what a stopped installation left (the
 // archive, its partial file, the unpacking folder) and every version folder that is neither
 // current nor held, with the stale holds of dead jobs.
