@@ -18,7 +18,7 @@ enum class RenameResult {
 
 struct Renaming {
     RenameResult result = RenameResult::Failed;
-    std::string error;      // the operating system's text when Failed
+    std::string error;       // the operating system's text when Failed
     std::error_code code{};  // and its number (platform/system_failure.h)
 };
 
@@ -32,7 +32,7 @@ enum class CopyResult { Copied, Cancelled, DiskFull, Failed };
 
 struct Copying {
     CopyResult result = CopyResult::Failed;
-    std::string error;      // the operating system's text when DiskFull or Failed
+    std::string error;       // the operating system's text when DiskFull or Failed
     std::error_code code{};  // and its number (platform/system_failure.h)
 };
 

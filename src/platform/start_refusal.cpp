@@ -19,8 +19,7 @@ Refusal& refusal() {
 
 }  // namespace
 
-void refuse_process_starts_for_tests(const std::filesystem::path& file_name, int code,
-                                     int times) {
+void refuse_process_starts_for_tests(const std::filesystem::path& file_name, int code, int times) {
     Refusal& shared = refusal();
     std::lock_guard lock(shared.mutex);
     shared.file_name = file_name;

@@ -7,9 +7,9 @@ namespace zv::platform {
 
 enum class SystemFailure {
     Other,
-    AccessDenied,   // rights, a read-only disk, Windows' controlled folder access
-    InUse,          // another program holds the file: a sharing or lock violation, a busy file
-    NameTooLong,    // the name or the whole path is past what the system takes
+    AccessDenied,  // rights, a read-only disk, Windows' controlled folder access
+    InUse,         // another program holds the file: a sharing or lock violation, a busy file
+    NameTooLong,   // the name or the whole path is past what the system takes
     DiskFull,
     AlreadyExists,
     NotFound,       // the file or a folder on its way is missing

@@ -330,7 +330,8 @@ TEST(ClassifySystemError, ByTheNumberWhateverTheWords) {
         std::errc code;
         std::string message;
     };
-    const std::string refused = "ÉCRITURE REFUSÉE \u00B7 " + std::string(platform::WRITE_REFUSED_ADVICE);
+    const std::string refused =
+        "ÉCRITURE REFUSÉE \u00B7 " + std::string(platform::WRITE_REFUSED_ADVICE);
     const Case cases[] = {
         {"Accès refusé.", std::errc::permission_denied, refused},
         {"Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un autre "

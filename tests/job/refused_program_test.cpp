@@ -17,10 +17,10 @@ TEST(RefusedProgram, AVanishedToolIsNamedAsSuch) {
     EXPECT_EQ(refused_program_message(missing, dir / "yt-dlp.exe"),
               "YT-DLP.EXE A DISPARU \u00B7 V\u00C9RIFIEZ LA QUARANTAINE DE L'ANTIVIRUS");
     EXPECT_EQ(refused_program_message(missing, dir / "ffmpeg.exe"), std::nullopt);
-    EXPECT_EQ(refused_program_message(
-                  Error{"denied", std::make_error_code(std::errc::permission_denied)},
-                  dir / "yt-dlp.exe"),
-              std::nullopt);
+    EXPECT_EQ(
+        refused_program_message(Error{"denied", std::make_error_code(std::errc::permission_denied)},
+                                dir / "yt-dlp.exe"),
+        std::nullopt);
     EXPECT_EQ(refused_program_message(Error{"no number"}, dir / "yt-dlp.exe"), std::nullopt);
 }
 

@@ -25,11 +25,11 @@ TEST(TitleBudget, TheLongestPartialNameFitsTheLimit) {
         std::size_t budget;
     };
     const Case cases[] = {
-        {60, kLongestTitleBytes},                      // an ordinary profile
-        {limit - 40 - 150, kLongestTitleBytes},        // just room for the whole 150 bytes
-        {limit - 40 - 100, 100},                       // a long user name
+        {60, kLongestTitleBytes},                // an ordinary profile
+        {limit - 40 - 150, kLongestTitleBytes},  // just room for the whole 150 bytes
+        {limit - 40 - 100, 100},                 // a long user name
         {limit - 40 - kShortestTitleBytes, kShortestTitleBytes},
-        {limit - 10, kShortestTitleBytes},             // no room left: a name all the same
+        {limit - 10, kShortestTitleBytes},  // no room left: a name all the same
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -28,9 +28,8 @@ class FreshYtdlp : public EnsureToolsSetup {
     std::size_t ytdlp_downloads() const {
         const std::vector<std::string> all = requested();
         const std::string asset(YTDLP_ASSET);
-        return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const auto& p) {
-            return p.ends_with("/" + asset);
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            all.begin(), all.end(), [&](const auto& p) { return p.ends_with("/" + asset); }));
     }
 
     test::TempDir gates_{"zv-gates"};
@@ -50,11 +49,8 @@ TEST_F(FreshYtdlp, AStartRefusedWhileItIsScannedIsTriedAgain) {
 }
 
 TEST_F(FreshYtdlp, AFirstAnswerPastTheLimitKeepsTheRelease) {
-    site_.publish_ytdlp_stand_in(test::StandIn()
-                                     .when_asked_version()
-                                     .wait_for(gate_)
-                                     .print("2026.10.26\n")
-                                     .exit(0));
+    site_.publish_ytdlp_stand_in(
+        test::StandIn().when_asked_version().wait_for(gate_).print("2026.10.26\n").exit(0));
     set_fresh_ytdlp_answer_limit(std::chrono::milliseconds(200));
     auto tools = ensure_tools(job_, source());
     ASSERT_TRUE(tools.ok()) << tools.error();
@@ -85,8 +81,8 @@ TEST_F(FreshYtdlp, AToolThatVanishedAfterItsInstallIsReportedOnce) {
     ASSERT_FALSE(vanished.ok());
     // "YT-DLP A DISPARU …", "YT-DLP.EXE A DISPARU …" on Windows.
     EXPECT_TRUE(vanished.error().starts_with("YT-DLP")) << vanished.error();
-    EXPECT_TRUE(vanished.error().ends_with(
-        " A DISPARU \u00B7 V\u00C9RIFIEZ LA QUARANTAINE DE L'ANTIVIRUS"))
+    EXPECT_TRUE(
+        vanished.error().ends_with(" A DISPARU \u00B7 V\u00C9RIFIEZ LA QUARANTAINE DE L'ANTIVIRUS"))
         << vanished.error();
     EXPECT_EQ(ytdlp_downloads(), 1u) << "nothing downloaded meanwhile";
 

@@ -41,7 +41,8 @@ Error explained(std::string_view general, std::error_code code, const fs::path& 
         return message(FOLDER_PATH_TOO_LONG);
     }
     if (failure == platform::SystemFailure::AccessDenied)
-        return Error{std::string(general) + " \xC2\xB7 " + std::string(platform::WRITE_REFUSED_ADVICE)};
+        return Error{std::string(general) + " \xC2\xB7 " +
+                     std::string(platform::WRITE_REFUSED_ADVICE)};
     return message(general);
 }
 

@@ -16,6 +16,7 @@ inline constexpr std::size_t kShortestTitleBytes = 16;
 // Any thread. The budget for names in `parts` (partial files) and `made` (the finished file),
 // both folders of the job's scratch folder, measured as the system counts a path's length
 // (platform/path_limit.h).
-std::size_t title_byte_budget(const std::filesystem::path& parts, const std::filesystem::path& made);
+std::size_t title_byte_budget(const std::filesystem::path& parts,
+                              const std::filesystem::path& made);
 
 }  // namespace zv::job

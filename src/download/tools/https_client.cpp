@@ -195,7 +195,8 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
                  : unreachable  ? GetEnd::Unreachable
                                 : GetEnd::RequestFailed;
     // The system's own words in the buffer are in its narrow encoding.
-    result.error = platform::utf8_from_system_text(error[0] != '\0' ? error : curl_easy_strerror(code));
+    result.error =
+        platform::utf8_from_system_text(error[0] != '\0' ? error : curl_easy_strerror(code));
     return result;
 }
 

@@ -131,7 +131,8 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
         folder += "-" + sha256.substr(0, 12);
     remove_quietly(ytdlp_versions_dir() / folder);
     // The folder of a program just unpacked, which an antivirus may be scanning.
-    if ((error = job::rename_when_released(executable->parent_path(), ytdlp_versions_dir() / folder)))
+    if ((error =
+             job::rename_when_released(executable->parent_path(), ytdlp_versions_dir() / folder)))
         return Error{error.message(), error};
     return record_current({folder, sha256});
 }

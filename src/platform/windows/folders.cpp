@@ -84,8 +84,8 @@ namespace {
 // checked: a folder that does not exist yet is made by the first job.
 std::optional<std::filesystem::path> downloads_known_folder() {
     wchar_t* path = nullptr;
-    const HRESULT found = SHGetKnownFolderPath(FOLDERID_Downloads, KF_FLAG_DONT_VERIFY, nullptr,
-                                               &path);
+    const HRESULT found =
+        SHGetKnownFolderPath(FOLDERID_Downloads, KF_FLAG_DONT_VERIFY, nullptr, &path);
     std::optional<std::filesystem::path> folder;
     if (SUCCEEDED(found) && path != nullptr && *path != L'\0')
         folder = std::filesystem::path(path);

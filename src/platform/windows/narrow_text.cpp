@@ -12,9 +12,9 @@ namespace {
 // narrow texts are in when the process itself does not run in UTF-8.
 UINT users_ansi_code_page() {
     DWORD code_page = 0;
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                        reinterpret_cast<wchar_t*>(&code_page),
-                        sizeof code_page / sizeof(wchar_t)) == 0 ||
+    if (GetLocaleInfoEx(
+            LOCALE_NAME_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+            reinterpret_cast<wchar_t*>(&code_page), sizeof code_page / sizeof(wchar_t)) == 0 ||
         code_page == 0) {
         return 1252;
     }

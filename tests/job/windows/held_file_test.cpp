@@ -40,10 +40,9 @@ class HeldFile : public ::testing::Test {
     // Returns once another program holds the finished file; it lets go when the gate opens.
     void hold_the_file() {
         const fs::path program = dir_ / test::program_file_name("scanner");
-        test::write_stand_in(program, test::StandIn()
-                                          .hold_open(folders_.made / "Titre.mp4")
-                                          .print("held\n")
-                                          .wait_for(gate_));
+        test::write_stand_in(
+            program,
+            test::StandIn().hold_open(folders_.made / "Titre.mp4").print("held\n").wait_for(gate_));
         auto started = platform::ChildProcess::start({program, {}, {}});
         ASSERT_TRUE(started.ok()) << started.error();
         holder_.emplace(std::move(started).value());

@@ -16,11 +16,16 @@ TEST(NativeFailure, ErrnoValuesOfTheSystemCategory) {
         bool held;
     };
     const Case cases[] = {
-        {EACCES, SystemFailure::AccessDenied, false}, {EPERM, SystemFailure::AccessDenied, false},
-        {EROFS, SystemFailure::AccessDenied, false},  {EBUSY, SystemFailure::InUse, true},
-        {ETXTBSY, SystemFailure::InUse, true},        {ENAMETOOLONG, SystemFailure::NameTooLong, false},
-        {ENOSPC, SystemFailure::DiskFull, false},     {EDQUOT, SystemFailure::DiskFull, false},
-        {EEXIST, SystemFailure::AlreadyExists, false}, {ENOENT, SystemFailure::NotFound, false},
+        {EACCES, SystemFailure::AccessDenied, false},
+        {EPERM, SystemFailure::AccessDenied, false},
+        {EROFS, SystemFailure::AccessDenied, false},
+        {EBUSY, SystemFailure::InUse, true},
+        {ETXTBSY, SystemFailure::InUse, true},
+        {ENAMETOOLONG, SystemFailure::NameTooLong, false},
+        {ENOSPC, SystemFailure::DiskFull, false},
+        {EDQUOT, SystemFailure::DiskFull, false},
+        {EEXIST, SystemFailure::AlreadyExists, false},
+        {ENOENT, SystemFailure::NotFound, false},
         {EIO, SystemFailure::Other, false},
     };
     for (const Case& c : cases) {

@@ -63,10 +63,10 @@ class ScopedShellFolders {
                                       0, nullptr, 0, KEY_SET_VALUE, nullptr, &folders, nullptr),
                       ERROR_SUCCESS);
             const auto bytes = static_cast<DWORD>((downloads->size() + 1) * sizeof(wchar_t));
-            EXPECT_EQ(RegSetValueExW(folders, L"{374DE290-123F-4565-9164-39C4925E467B}", 0,
-                                     REG_EXPAND_SZ,
-                                     reinterpret_cast<const BYTE*>(downloads->c_str()), bytes),
-                      ERROR_SUCCESS);
+            EXPECT_EQ(
+                RegSetValueExW(folders, L"{374DE290-123F-4565-9164-39C4925E467B}", 0, REG_EXPAND_SZ,
+                               reinterpret_cast<const BYTE*>(downloads->c_str()), bytes),
+                ERROR_SUCCESS);
             RegCloseKey(folders);
         }
         EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, own), ERROR_SUCCESS);
@@ -86,7 +86,8 @@ class ScopedShellFolders {
 // A user who moved Downloads (its properties, Location) finds the files where Explorer shows
 // that folder, not in a new "Downloads" of the profile.
 TEST(DefaultDownloadDir, IsTheDownloadsKnownFolderWhereverTheUserMovedIt) {
-    for (const wchar_t* moved : {L"D:\\Données\\Téléchargements", L"\\\\serveur\\Zoé\\Téléchargements"}) {
+    for (const wchar_t* moved :
+         {L"D:\\Données\\Téléchargements", L"\\\\serveur\\Zoé\\Téléchargements"}) {
         const ScopedShellFolders folders(std::wstring{moved});
         EXPECT_EQ(default_download_dir().native(), moved);
     }

@@ -36,8 +36,8 @@ TEST(NativeFailure, WindowsErrorCodes) {
         {ERROR_FILE_NOT_FOUND, SystemFailure::NotFound, false},
         {ERROR_PATH_NOT_FOUND, SystemFailure::NotFound, false},
         {ERROR_INVALID_NAME, SystemFailure::NameRefused, false},
-        {225, SystemFailure::VirusFound, false},  // ERROR_VIRUS_INFECTED
-        {226, SystemFailure::VirusFound, false},  // ERROR_VIRUS_DELETED
+        {225, SystemFailure::VirusFound, false},      // ERROR_VIRUS_INFECTED
+        {226, SystemFailure::VirusFound, false},      // ERROR_VIRUS_DELETED
         {4551, SystemFailure::PolicyBlocked, false},  // App Control's refusal
         {ERROR_GEN_FAILURE, SystemFailure::Other, false},
     };
@@ -50,7 +50,9 @@ TEST(NativeFailure, WindowsErrorCodes) {
     // Under a French Windows (the French run of these tests) the words are French, and only the
     // number told the causes apart above.
     if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_FRENCH) {
-        EXPECT_EQ(windows::system_error(ERROR_ACCESS_DENIED).message.rfind("Acc\u00E8s refus\u00E9", 0), 0u)
+        EXPECT_EQ(
+            windows::system_error(ERROR_ACCESS_DENIED).message.rfind("Acc\u00E8s refus\u00E9", 0),
+            0u)
             << windows::system_error(ERROR_ACCESS_DENIED).message;
     }
     // The C runtime's calls turn a sharing violation into EACCES.
