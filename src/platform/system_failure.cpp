@@ -36,6 +36,12 @@ SystemFailure system_failure(std::error_code code) {
     return SystemFailure::Other;
 }
 
+std::string system_words(std::error_code code) {
+    if (code.category() == std::system_category())
+        return native_words(code.value());
+    return code.message();
+}
+
 bool may_be_held_for_a_moment(std::error_code code) {
     if (!code)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // What a failed file or process operation means, read from the system's own error number and
 // never from its words, which come in the user's language ("Accès refusé." on a French Windows).
+#include <string>
 #include <system_error>
 
 namespace zv::platform {
@@ -22,6 +23,10 @@ enum class SystemFailure {
 // category where the system's numbers are errno values), or a Windows error code (the system
 // category on Windows). An empty code or an unknown number is Other.
 SystemFailure system_failure(std::error_code code);
+
+// Any thread. The system's own words for `code`, in the user's language where the system has
+// them (Windows' FormatMessage for its codes), as the job shows them.
+std::string system_words(std::error_code code);
 
 // Any thread. Whether `code` may be a fresh file that another program holds for a moment: an
 // antivirus that scans a new program before it lets anyone use it, a search indexer. On Windows

@@ -11,5 +11,6 @@ bool errno_held_for_a_moment(int value);
 // A number of the system category: errno values on Linux, Windows error codes on Windows.
 SystemFailure native_failure(int value);
 bool native_held_for_a_moment(int value);
+std::string native_words(int value);
 
 }  // namespace zv::platform

@@ -37,6 +37,8 @@ TEST(SystemFailure, ErrnoValuesByTheirMeaning) {
         if (c.value == std::errc::device_or_resource_busy || c.value == std::errc::file_exists)
             EXPECT_EQ(may_be_held_for_a_moment(code), c.held) << code.message();
     }
+    const std::error_code refused = std::make_error_code(std::errc::permission_denied);
+    EXPECT_EQ(system_words(refused), refused.message());
     EXPECT_EQ(system_failure({}), SystemFailure::Other);
     EXPECT_FALSE(may_be_held_for_a_moment({}));
     EXPECT_EQ(system_failure(std::make_error_code(std::io_errc::stream)), SystemFailure::Other)

@@ -12,6 +12,7 @@
 #include "download/tools/https_client.h"
 #include "download/tools/recent_speed.h"
 #include "platform/open_file.h"
+#include "platform/system_failure.h"
 
 namespace zv::tools {
 namespace {
@@ -263,7 +264,7 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
     }
     // A program just written is what an antivirus scans first.
     if (const std::error_code held = job::rename_when_released(part, request.destination))
-        return Error{held.message(), held};
+        return Error{platform::system_words(held), held};
     return Ok{};
 }
 

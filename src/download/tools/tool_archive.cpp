@@ -13,6 +13,7 @@
 #include "download/shared/held_file_retry.h"
 #include "platform/archive_functions.h"
 #include "platform/open_file.h"
+#include "platform/system_failure.h"
 
 namespace zv::tools {
 
@@ -357,7 +358,7 @@ Status place_unpacked_tools(const fs::path& archive_path, const ArchiveTools& wa
         // A program just written is what an antivirus scans first.
         if (const std::error_code held = job::rename_when_released(temporary, folder / *name)) {
             remove_unpacked(folder, wanted);
-            return Error{held.message(), held};
+            return Error{platform::system_words(held), held};
         }
     }
     remove_quietly(archive_path);

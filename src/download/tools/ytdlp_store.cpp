@@ -16,6 +16,7 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/program_search.h"
+#include "platform/system_failure.h"
 
 namespace zv::tools {
 namespace {
@@ -57,7 +58,7 @@ Status record_current(const CurrentYtdlp& current) {
         return written;
     }
     if (const std::error_code error = job::rename_when_released(fresh, current_record()))
-        return Error{error.message(), error};
+        return Error{platform::system_words(error), error};
     return Ok{};
 }
 
@@ -133,7 +134,7 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
     // The folder of a program just unpacked, which an antivirus may be scanning.
     if ((error =
              job::rename_when_released(executable->parent_path(), ytdlp_versions_dir() / folder)))
-        return Error{error.message(), error};
+        return Error{platform::system_words(error), error};
     return record_current({folder, sha256});
 }
 

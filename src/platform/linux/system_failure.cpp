@@ -16,6 +16,10 @@ SystemFailure native_failure(int value) {
     return errno_failure(value);
 }
 
+std::string native_words(int value) {
+    return std::system_category().message(value);
+}
+
 bool native_held_for_a_moment(int value) {
     return errno_held_for_a_moment(value);
 }

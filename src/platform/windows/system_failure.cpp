@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/system_failure_native.h"
+#include "platform/windows/system_error_text.h"
 
 namespace zv::platform {
 
@@ -54,6 +55,11 @@ SystemFailure native_failure(int value) {
         default:
             return SystemFailure::Other;
     }
+}
+
+// The C++ library's own words for these codes are not the system's.
+std::string native_words(int value) {
+    return windows::system_error_text(static_cast<unsigned long>(value));
 }
 
 // A scanner opens a new file without sharing it; a file whose deletion is pending answers a

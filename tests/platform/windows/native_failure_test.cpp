@@ -46,6 +46,8 @@ TEST(NativeFailure, WindowsErrorCodes) {
         const Error error = windows::system_error(c.code);
         EXPECT_EQ(system_failure(error.code), c.failure) << c.code << ": " << error.message;
         EXPECT_EQ(may_be_held_for_a_moment(error.code), c.held) << c.code;
+        EXPECT_EQ(system_words(error.code), error.message)
+            << "the system's words, not the library's";
     }
     // Under a French Windows (the French run of these tests) the words are French, and only the
     // number told the causes apart above.
