@@ -23,6 +23,8 @@
 #include "download/job/line_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/shared/held_file_retry.h"
+#include "download/shared/refused_program.h"
 #include "download/tools/cover_fetch.h"
 #include "download/tools/proxy_choice.h"
 #include "download/tools/tool_handover.h"
@@ -245,7 +247,8 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     if (!temp)
         return Failure{temp.error()};
     const std::filesystem::path& scratch = temp.value().path();
-    const JobFolders folders{scratch / "parts", scratch / "made", request.output_folder};
+    // One letter each: see title_budget.h.
+    const JobFolders folders{scratch / "p", scratch / "m", request.output_folder};
 
     // The browser chosen after an earlier failure serves every later job.
     const std::optional<CookieBrowser> cookies = remembered_cookie_browser();
@@ -324,9 +327,12 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         !listed)
         return Failure{listed.error()};
     tools::hand_tools_to(command, tools);
-    auto started = platform::ChildProcess::start(command);
-    if (!started)
+    auto started = start_when_released(command, [&job] { return cancel_was_requested(job); });
+    if (!started) {
+        if (auto refused = refused_program_message(started.failure(), command.program))
+            return Failure{std::move(*refused)};
         return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
+    }
     platform::ChildProcess child = std::move(started).value();
     // A cancel pressed after the check above found no pid to kill. Reading the request in the
     // step that publishes the pid closes that gap: a later press sees the pid and kills it.

@@ -25,4 +25,10 @@ namespace zv::platform {
 // Opera under %APPDATA%\Opera Software\Opera Stable.
 bool has_cookie_profile(std::string_view browser);
 
+// Any thread. Whether yt-dlp can read `browser`'s cookies on this system. On Linux every browser
+// above. On Windows Firefox only: the Chromium family keeps its cookie database locked while the
+// browser runs, and Chrome, Edge and Brave encrypt the cookies with a key bound to the browser
+// itself ("app-bound encryption") that no other program can obtain.
+bool cookies_readable(std::string_view browser);
+
 }  // namespace zv::platform

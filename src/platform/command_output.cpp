@@ -62,7 +62,7 @@ Result<CommandOutput> run_for_output(const Command& command, std::chrono::millis
                                      std::size_t max_bytes) {
     auto started = ChildProcess::start(command);
     if (!started)
-        return Error{started.error()};
+        return started.failure();
     ChildProcess child = std::move(started).value();
     const auto deadline = Clock::now() + limit;
     const auto collected = std::make_shared<Collected>();

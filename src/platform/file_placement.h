@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace zv::platform {
 
@@ -17,7 +18,8 @@ enum class RenameResult {
 
 struct Renaming {
     RenameResult result = RenameResult::Failed;
-    std::string error;  // the operating system's text when Failed
+    std::string error;       // the operating system's text when Failed
+    std::error_code code{};  // and its number (platform/system_failure.h)
 };
 
 // Any thread. Renames `source` to `target` unless an entry named `target` exists (compared as
@@ -30,7 +32,8 @@ enum class CopyResult { Copied, Cancelled, DiskFull, Failed };
 
 struct Copying {
     CopyResult result = CopyResult::Failed;
-    std::string error;  // the operating system's text when DiskFull or Failed
+    std::string error;       // the operating system's text when DiskFull or Failed
+    std::error_code code{};  // and its number (platform/system_failure.h)
 };
 
 // Any thread. Copies the file `source` into a new file `target`, which it creates (it never
@@ -39,6 +42,12 @@ struct Copying {
 // removed again; `source` is never changed.
 Copying copy_to_new_file(const std::filesystem::path& source, const std::filesystem::path& target,
                          const std::function<bool()>& cancelled);
+
+// Any thread. Renames `source` (a file or a folder) to `target`, replacing a file of that name,
+// as std::filesystem::rename does, but with the system's own error number: the C++ library of
+// the Windows build reports a sharing violation as a plain EIO ("Input/output error").
+std::error_code rename_replacing(const std::filesystem::path& source,
+                                 const std::filesystem::path& target);
 
 // Any thread. True when both existing paths lie on one volume, so that a file full of one is
 // also the other's; false when either cannot be asked.

@@ -43,8 +43,9 @@ std::optional<std::filesystem::path> trusted_bin_dir();
 // non-empty, else "/tmp".
 std::filesystem::path system_temp_dir();
 
-// The user's download folder; it need not exist. Windows: USERPROFILE joined with "Downloads",
-// else ".". Linux: as xdg-user-dirs records it (XDG_DOWNLOAD_DIR), else HOME/Downloads, else ".".
+// The user's download folder; it need not exist. Windows: the Downloads known folder, where the
+// user may have moved it, else USERPROFILE joined with "Downloads", else ".". Linux: as
+// xdg-user-dirs records it (XDG_DOWNLOAD_DIR), else HOME/Downloads, else ".".
 std::filesystem::path default_download_dir();
 
 // The folder that holds the running executable; empty when it cannot be found.

@@ -2,6 +2,7 @@
 // A value or the text of what went wrong. Failures travel as values through every layer: the
 // platform fills the text with the operating system's words, the job with its French messages.
 #include <string>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -9,6 +10,11 @@ namespace zv {
 
 struct Error {
     std::string message;
+    // The system's own number for the failure where one caused it (a Windows error code or an
+    // errno value, told apart by its category; empty otherwise), so that a caller can tell the
+    // causes apart without reading words that come in the user's language
+    // (platform/system_failure.h).
+    std::error_code code = {};
 };
 
 template <class T>
@@ -24,6 +30,8 @@ class [[nodiscard]] Result {
     const T& value() const& { return std::get<0>(state_); }
     T&& value() && { return std::get<0>(std::move(state_)); }
     const std::string& error() const { return std::get<1>(state_).message; }
+    const std::error_code& error_code() const { return std::get<1>(state_).code; }
+    const Error& failure() const { return std::get<1>(state_); }
 
   private:
     std::variant<T, Error> state_;

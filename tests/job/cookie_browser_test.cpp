@@ -22,9 +22,11 @@ class CookieChoice : public ::testing::Test {
 
 TEST_F(CookieChoice, TheChoiceIsRememberedInAFileOfItsOwn) {
     EXPECT_FALSE(remembered_cookie_browser());
-    remember_cookie_browser(*cookie_browser_named("brave"));
-    EXPECT_EQ(test::read_file(choice_file()), "brave\n");
-    EXPECT_EQ(remembered_cookie_browser()->label, "BRAVE");
+    // Firefox: the browser whose cookies every system can read.
+    remember_cookie_browser(*cookie_browser_named("firefox"));
+    EXPECT_EQ(test::read_file(choice_file()), "firefox\n");
+    ASSERT_TRUE(remembered_cookie_browser());
+    EXPECT_EQ(remembered_cookie_browser()->label, "FIREFOX");
     test::write_file(choice_file(), "netscape\n");
     EXPECT_FALSE(remembered_cookie_browser()) << "an unknown name counts as none";
     forget_cookie_browser();

@@ -139,6 +139,19 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
          ErrorCause::SignIn, "CONNEXION À UN COMPTE REQUISE"},
         {"ERROR: [youtube] x: This live event will begin in 3 hours.", ErrorCause::NotStarted,
          "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
+        // yt-dlp's own lines for the cookies of a Chromium browser on Windows (cookies.py).
+        {"ERROR: Failed to decrypt with DPAPI. See  https://github.com/yt-dlp/yt-dlp/issues/10927 "
+         " for more info",
+         ErrorCause::CookiesUnreadable,
+         "COOKIES DU NAVIGATEUR CHIFFRÉS POUR LUI SEUL \u00B7 UTILISEZ FIREFOX"},
+        {"WARNING: failed to decrypt with DPAPI", ErrorCause::CookiesUnreadable,
+         "COOKIES DU NAVIGATEUR CHIFFRÉS POUR LUI SEUL \u00B7 UTILISEZ FIREFOX"},
+        {"ERROR: Could not copy Chrome cookie database. See  "
+         "https://github.com/yt-dlp/yt-dlp/issues/7271  for more info",
+         ErrorCause::CookiesUnreadable,
+         "COOKIES VERROUILLÉS PAR LE NAVIGATEUR \u00B7 FERMEZ-LE OU UTILISEZ FIREFOX"},
+        {"ERROR: could not find firefox cookies database in /home/u/.mozilla/firefox",
+         ErrorCause::CookiesUnreadable, "COOKIES DU NAVIGATEUR ILLISIBLES"},
         {"ERROR: [youtube] x: Premieres in 15 hours", ErrorCause::NotStarted,
          "LE DIRECT OU LA PREMIÈRE N'A PAS ENCORE COMMENCÉ"},
         {"ERROR: [youtube] @chan: The channel is not currently live", ErrorCause::NotStarted,
@@ -332,6 +345,43 @@ TEST(ClassifyError, FileSystemFailuresOfBothSystems) {
 }
 
 // A Kelvin sign lower-cases to 'k', so it spells the needles that hold one.
+// The program's own renames, copies and write probes: the system's words come in the user's
+// language, so the number decides and the words serve only when it names nothing known.
+TEST(ClassifySystemError, ByTheNumberWhateverTheWords) {
+    struct Case {
+        std::string words;
+        std::errc code;
+        std::string message;
+    };
+    const std::string refused =
+        "ÉCRITURE REFUSÉE \u00B7 " + kWriteRefusedAdvice;
+    const Case cases[] = {
+        {"Accès refusé.", std::errc::permission_denied, refused},
+        {"Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un autre "
+         "processus.",
+         std::errc::device_or_resource_busy,
+         "FICHIER OUVERT DANS UN AUTRE PROGRAMME \u00B7 FERMEZ-LE ET RÉESSAYEZ"},
+        {"Le nom de fichier ou l'extension est trop long.", std::errc::filename_too_long,
+         "NOM DE FICHIER TROP LONG \u00B7 CHOISISSEZ UN DOSSIER PLUS COURT"},
+        {"Il n'y a pas assez d'espace sur le disque.", std::errc::no_space_on_device,
+         "DISQUE PLEIN"},
+        {"Impossible de créer un fichier déjà existant.", std::errc::file_exists,
+         "UN FICHIER DE CE NOM EXISTE DÉJÀ \u00B7 RÉESSAYEZ"},
+        {"Le chemin d'accès spécifié est introuvable.", std::errc::no_such_file_or_directory,
+         "DOSSIER INTROUVABLE \u00B7 CHOISISSEZ UN AUTRE DOSSIER"},
+        // A number that names nothing known leaves the words to speak.
+        {"Permission denied", std::errc::invalid_argument, refused},
+        {"Erreur de périphérique", std::errc::io_error, "Erreur de périphérique"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(classify_system_error(Error{c.words, std::make_error_code(c.code)}).message,
+                  c.message)
+            << c.words;
+    }
+    EXPECT_EQ(classify_system_error(Error{"Accès refusé."}).message, "Accès refusé.")
+        << "without a number, only English words are known";
+}
+
 TEST(ClassifyError, KelvinSignCountsAsK) {
     EXPECT_EQ(classify_error("ERROR: Name or service not \xE2\x84\xAAnown"),
               "PAS DE CONNEXION INTERNET");

@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "download/job_runner.h"
+#include "download/shared/held_file_retry.h"
+#include "download/tools/tool_names.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "platform/start_refusal.h"
+#include "support/held_code.h"
 #include "support/job_harness.h"
 #include "support/poll.h"
 #include "support/process_end.h"
@@ -117,6 +121,18 @@ TEST_F(StandInJob, AnErrorLineIsClassified) {
     const JobOutcome outcome = run(failing());
     ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
     EXPECT_EQ(std::get<Failure>(outcome).message, "VIDÉO OU PAGE INTROUVABLE");
+}
+
+// A yt-dlp that an antivirus is scanning cannot be started for a moment: the job starts it again.
+TEST_F(StandInJob, AStartRefusedWhileTheToolIsScannedIsTriedAgain) {
+    platform::refuse_process_starts_for_tests(tools::YTDLP_NAME, test::held_file_code().value(), 2);
+    int retries = 0;
+    watch_held_file_retries([&](std::error_code) { ++retries; });
+    const JobOutcome outcome = run(delivering());
+    watch_held_file_retries({});
+    platform::refuse_process_starts_for_tests({}, 0, 0);
+    ASSERT_TRUE(std::holds_alternative<Success>(outcome)) << std::get<Failure>(outcome).message;
+    EXPECT_EQ(retries, 2);
 }
 
 TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {

@@ -32,5 +32,14 @@ TEST(OutputFolderCheck, AFileInThePlaceOfTheFolderOrAParent) {
     EXPECT_EQ(test::read_file(dir / "a file"), "x");
 }
 
+// A name longer than any file system takes (255 characters) is refused by its number, and the
+// message says what is wrong instead of calling the folder missing.
+TEST(OutputFolderCheck, APathTooLongSaysSo) {
+    const test::TempDir dir{"zv-folder"};
+    const Status checked = check_output_folder(dir / std::string(300, 'a') / "vid\u00E9os");
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error(), FOLDER_PATH_TOO_LONG);
+}
+
 }  // namespace
 }  // namespace zv::job

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "download/job/progress_parser.h"
+#include "platform/folders.h"
 #include "platform/path_text.h"
 
 namespace zv::job {
@@ -96,6 +97,16 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
                   (std::pair<std::string, std::string>{"PYTHONIOENCODING", "utf-8"}));
         EXPECT_EQ(command.environment[1],
                   (std::pair<std::string, std::string>{"YTDLP_NO_PLUGINS", "1"}));
+        // Its cache in the data folder, its temporary files in the job's scratch folder.
+        EXPECT_EQ(value_of(options, "--cache-dir"),
+                  platform::path_text(platform::data_dir() / "yt-dlp-cache"));
+        for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
+            EXPECT_NE(std::find(command.environment.begin(), command.environment.end(),
+                                std::pair<std::string, std::string>{
+                                    name, "/home/léa/.local/share/ZovezaVorarovero/tmp"}),
+                      command.environment.end())
+                << name;
+        }
     }
 }
 

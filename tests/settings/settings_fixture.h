@@ -14,7 +14,8 @@
 namespace zv::settings {
 
 // A data folder and a home of the test's own, with no download folder recorded, so the default
-// folder is home/Downloads (which does not exist).
+// folder is home/Downloads on Linux (which does not exist); on Windows the Downloads known
+// folder, which the registry names whatever the environment says.
 class SettingsTest : public ::testing::Test {
   protected:
     SettingsTest() {
@@ -24,7 +25,7 @@ class SettingsTest : public ::testing::Test {
     }
 
     std::filesystem::path config() const { return settings::config_path(); }
-    std::filesystem::path default_folder() const { return root_ / "home" / "Downloads"; }
+    std::filesystem::path default_folder() const { return platform::default_download_dir(); }
 
     // Saves `folder` (made first) and checks that the file names it exactly and gives it back.
     void expect_saved_and_loaded(const std::filesystem::path& folder) {

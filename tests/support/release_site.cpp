@@ -80,6 +80,10 @@ void ReleaseSite::publish_ytdlp(const StandIn& run, std::string_view version) {
                         version);
 }
 
+void ReleaseSite::publish_ytdlp_stand_in(const StandIn& whole, std::string_view version) {
+    publish_ytdlp_bytes(stand_in_bytes(whole), version);
+}
+
 void ReleaseSite::publish_ytdlp(std::string_view program, std::string_view version) {
     publish_ytdlp_bytes(kWindowsBuild
                             ? std::string(program)

@@ -33,6 +33,8 @@ class ReleaseSite {
     // The same with the stand-in as the executable on both systems: asked "--version" it
     // answers `version`; run otherwise it takes the steps `run`.
     void publish_ytdlp(const StandIn& run, std::string_view version = "2026.10.26");
+    // The same with the stand-in's steps as they are, its answer to "--version" included.
+    void publish_ytdlp_stand_in(const StandIn& whole, std::string_view version = "2026.10.26");
     // The ffmpeg archive from make_archive entries, in this system's format, and its
     // checksums.sha256.
     void publish_ffmpeg(const std::vector<std::string>& entries);

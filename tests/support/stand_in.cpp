@@ -69,6 +69,9 @@ StandIn& StandIn::meet_polite_stop(PoliteStop how) {
                                 : how == PoliteStop::ExitsZero ? "exit-0"
                                                                : "obey"});
 }
+StandIn& StandIn::hold_open(const fs::path& file) {
+    return step({"hold-open", platform::path_text(file)});
+}
 StandIn& StandIn::wait_for(const fs::path& gate, const fs::path& verdict) {
     if (verdict.empty())
         return step({"wait", platform::path_text(gate)});

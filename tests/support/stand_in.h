@@ -51,6 +51,9 @@ class StandIn {
     // From here on the stand-in, and what it starts, meets a cancel's polite stop as `how` says
     // (see PoliteStop in running_program.h: on Windows there is none, and this changes nothing).
     StandIn& meet_polite_stop(PoliteStop how);
+    // Opens `file` as an antivirus holds a new file (see held_open.h) and keeps it open to the
+    // end.
+    StandIn& hold_open(const std::filesystem::path& file);
     // Waits until `gate` exists: the gate a test opens. Bounded by a minute, so that nothing a
     // failed test leaves behind runs for long; with a `verdict` file, writes there "released"
     // when the gate opened and "waited" when the minute ran out, each with a line feed.

@@ -31,7 +31,7 @@ std::optional<CookieBrowser> cookie_browser_named(std::string_view name) {
 
 std::optional<CookieBrowser> first_cookie_browser() {
     for (const CookieBrowser& browser : kBrowsers) {
-        if (platform::has_cookie_profile(browser.name))
+        if (platform::cookies_readable(browser.name) && platform::has_cookie_profile(browser.name))
             return browser;
     }
     return std::nullopt;
@@ -43,7 +43,10 @@ std::string cookie_retry_text(const CookieBrowser& browser) {
 
 std::optional<CookieBrowser> remembered_cookie_browser() {
     const std::optional<std::string> name = settings::load_cookie_browser();
-    return name ? cookie_browser_named(*name) : std::nullopt;
+    // A choice made by an older version of the program, before it knew better.
+    if (!name || !platform::cookies_readable(*name))
+        return std::nullopt;
+    return cookie_browser_named(*name);
 }
 
 void remember_cookie_browser(const CookieBrowser& browser) {
@@ -68,8 +71,10 @@ void offer_cookies(JobOutcome& outcome, ErrorCause cause,
         return;
     if (std::optional<CookieBrowser> browser = first_cookie_browser())
         failure->cookies_browser = std::string(browser->name);
-    else
+    else if (platform::cookies_readable("chrome"))
         failure->message += SIGN_IN_HINT;
+    else
+        failure->message += FIREFOX_HINT;
 }
 
 }  // namespace zv::job

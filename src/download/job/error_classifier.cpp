@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "download/job/shown_text.h"
+#include "platform/system_failure.h"
 #include "platform/utf8_text.h"
 #include "platform/write_guard.h"
 
@@ -53,8 +54,16 @@ struct Rule {
 // yt-dlp.exe words them as Windows does ("[WinError 32] The process cannot access the file..."),
 // in the language of the user's Windows, while the C runtime's "[Errno 28]" texts are English on
 // both systems. "[errno 2]" keeps its bracket so that it is not "[errno 28]".
-constexpr std::array<Rule, 27> kRules = {{
+constexpr std::array<Rule, 29> kRules = {{
     {"is not a valid url|unsupported url", {}, ErrorCause::BadLink, "LIEN NON RECONNU"},
+    // On Windows: Chrome's and Edge's app-bound encryption, and a database the running browser
+    // keeps locked.
+    {"decrypt with dpap",
+     {},
+     ErrorCause::CookiesUnreadable,
+     "COOKIES DU NAVIGATEUR CHIFFRÉS POUR LUI SEUL \xC2\xB7 UTILISEZ FIREFOX"},
+    {"could not copy", "cookie database", ErrorCause::CookiesUnreadable,
+     "COOKIES VERROUILLÉS PAR LE NAVIGATEUR \xC2\xB7 FERMEZ-LE OU UTILISEZ FIREFOX"},
     {"cookies database|cookie database|failed to decrypt|failed to read from keyring",
      {},
      ErrorCause::CookiesUnreadable,
@@ -198,6 +207,38 @@ constexpr std::size_t kMaxCharacters = 90;
 // yt-dlp ends the errors it did not expect with a request to report them.
 constexpr std::string_view kBugReport = "please report this issue";
 
+ClassifiedError classified_by(const Rule& rule) {
+    std::string message(rule.message);
+    // What to do about a refused write depends on the system that refused it.
+    if (rule.cause == ErrorCause::FolderRefused)
+        message += " \xC2\xB7 " + std::string(write_refused_advice());
+    return {rule.cause, std::move(message)};
+}
+
+// The row of the file-system failures that a system number stands for.
+ErrorCause cause_of(platform::SystemFailure failure) {
+    switch (failure) {
+        case platform::SystemFailure::AccessDenied:
+            return ErrorCause::FolderRefused;
+        case platform::SystemFailure::InUse:
+            return ErrorCause::FileInUse;
+        case platform::SystemFailure::NameTooLong:
+            return ErrorCause::NameTooLong;
+        case platform::SystemFailure::DiskFull:
+            return ErrorCause::DiskFull;
+        case platform::SystemFailure::AlreadyExists:
+            return ErrorCause::FileExists;
+        case platform::SystemFailure::NotFound:
+            return ErrorCause::FolderMissing;
+        case platform::SystemFailure::NameRefused:
+            return ErrorCause::NameRefused;
+        default:
+            return ErrorCause::Other;
+    }
+}
+
+}  // namespace
+
 // The step to take when a write was refused, by what refused it. Windows Security's controlled
 // folder access refuses programs it does not know whatever the folder's rights say; "Accès
 // contrôlé aux dossiers" is the setting's name in the French Windows Security.
@@ -207,18 +248,11 @@ std::string_view write_refused_advice() {
                : "CHOISISSEZ UN AUTRE DOSSIER";
 }
 
-}  // namespace
-
 ClassifiedError classify_failure(std::string_view line) {
     const std::string lower = lower_case_for_search(line);
     for (const Rule& rule : kRules) {
-        if (!matches(rule, lower))
-            continue;
-        std::string message(rule.message);
-        // What to do about a refused write depends on what refused it.
-        if (rule.cause == ErrorCause::FolderRefused)
-            message += " \xC2\xB7 " + std::string(write_refused_advice());
-        return {rule.cause, std::move(message)};
+        if (matches(rule, lower))
+            return classified_by(rule);
     }
     // Anything else is shown in yt-dlp's own words, shortened, and with its terminal controls
     // (colours, bells, carriage returns) as spaces: the screen draws every byte it is given.
@@ -239,6 +273,17 @@ ClassifiedError classify_failure(std::string_view line) {
 
 std::string classify_error(std::string_view line) {
     return classify_failure(line).message;
+}
+
+ClassifiedError classify_system_error(const Error& error) {
+    if (const ErrorCause cause = cause_of(platform::system_failure(error.code));
+        cause != ErrorCause::Other) {
+        for (const Rule& rule : kRules) {
+            if (rule.cause == cause)
+                return classified_by(rule);
+        }
+    }
+    return classify_failure(error.message);
 }
 
 bool cookies_may_help(ErrorCause cause) {

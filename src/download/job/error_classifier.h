@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace zv::job {
 
 enum class ErrorCause {
@@ -51,8 +53,16 @@ struct ClassifiedError {
 // TÉLÉCHARGEMENT" when that is empty.
 ClassifiedError classify_failure(std::string_view line);
 
+// Any thread. What to do about a refused write, by what refuses writes on this system.
+std::string_view write_refused_advice();
+
 // The message alone.
 std::string classify_error(std::string_view line);
+
+// Any thread. The message and cause for a failure of the program's own file work (a rename, a
+// copy, a write probe): read from the system's number when it names a known cause, since the
+// system's words come in the user's language; else the words, as classify_failure reads them.
+ClassifiedError classify_system_error(const Error& error);
 
 // A browser's cookies let the site know the user: a signed-in account passes the bot check and
 // sees what its membership or age allows.

@@ -8,7 +8,10 @@
 
 #include "download/job/error_classifier.h"
 #include "download/job/portable_name.h"
+#include "download/shared/held_file_retry.h"
 #include "platform/file_placement.h"
+#include "platform/path_limit.h"
+#include "platform/system_failure.h"
 
 namespace zv::job {
 namespace {
@@ -33,7 +36,7 @@ Failure failure(std::string_view message) {
 }
 
 // The files yt-dlp made: each video's in a folder of its own inside `made` (see
-// VIDEO_FILE_TEMPLATE).
+// video_file_template).
 std::vector<fs::path> files_in(const fs::path& made) {
     std::vector<fs::path> files;
     std::error_code error;
@@ -124,21 +127,41 @@ fs::path staging_name(const fs::path& file, const JobFolders& folders, const fs:
     return into / name;
 }
 
-// The system's words for a failed rename or copy, as the user's folder refusing a write (access
-// rights, controlled folder access) says what to do like yt-dlp's own refusals.
-Failure system_failure(const std::string& words) {
-    return Failure{classify_failure(words).message};
+// A failed rename or copy, read by the system's number, as the user's folder refusing a write
+// (access rights, controlled folder access) says what to do like yt-dlp's own refusals.
+// Windows reports a path past its limit as a missing folder.
+Failure system_failure(const std::string& words, std::error_code code, const fs::path& target) {
+    if (platform::system_failure(code) == platform::SystemFailure::NotFound &&
+        platform::past_own_path_limit(target)) {
+        code = std::make_error_code(std::errc::filename_too_long);
+    }
+    return Failure{classify_system_error(Error{words, code}).message};
 }
 
-JobOutcome copy_failure(const platform::Copying& copied) {
+JobOutcome copy_failure(const platform::Copying& copied, const fs::path& target) {
     switch (copied.result) {
         case platform::CopyResult::Cancelled:
             return failure(CANCEL_MARKER);
         case platform::CopyResult::DiskFull:
             return failure(kOutputDiskFull);
         default:
-            return system_failure(copied.error);
+            return system_failure(copied.error, copied.code, target);
     }
+}
+
+// A file yt-dlp has just finished is what an antivirus scans first: the move is tried again
+// while something holds it.
+platform::Renaming rename_when_free(const fs::path& source, const fs::path& target,
+                                    const std::function<bool()>& cancelled) {
+    platform::Renaming renamed;
+    retry_while_held(
+        [&] {
+            renamed = platform::rename_without_replacing(source, target);
+            return renamed.result == platform::RenameResult::Failed ? renamed.code
+                                                                    : std::error_code();
+        },
+        cancelled);
+    return renamed;
 }
 
 // `made` into the folder `into`, under its own name or the first numbered one that is free.
@@ -153,6 +176,10 @@ fs::path resolved(const fs::path& reported, const JobFolders& folders) {
 }
 
 }  // namespace
+
+std::string video_file_template(std::size_t title_bytes) {
+    return "%(autonumber)s/%(title)." + std::to_string(title_bytes) + "B.%(ext)s";
+}
 
 JobOutcome place_finished_file(const std::optional<fs::path>& reported, const JobFolders& folders,
                                SharedJob& job) {
@@ -201,7 +228,7 @@ JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::p
         if (cancelled())
             return failure(CANCEL_MARKER);
         const fs::path target = into / numbered(name, number);
-        const platform::Renaming renamed = platform::rename_without_replacing(source, target);
+        const platform::Renaming renamed = rename_when_free(source, target, cancelled);
         switch (renamed.result) {
             case platform::RenameResult::Renamed:
                 staged.release();
@@ -220,13 +247,13 @@ JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::p
                 const platform::Copying copied =
                     platform::copy_to_new_file(source, copy, cancelled);
                 if (copied.result != platform::CopyResult::Copied)
-                    return copy_failure(copied);
+                    return copy_failure(copied, copy);
                 staged.hold(copy);
                 source = copy;
                 break;
             }
             case platform::RenameResult::Failed:
-                return system_failure(renamed.error);
+                return system_failure(renamed.error, renamed.code, target);
         }
     }
     return failure(kNoFreeName);

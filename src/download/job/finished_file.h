@@ -7,8 +7,10 @@
 // there with exactly the same bytes is the same download made before, and is the answer as it
 // is. The final name never holds anything but a whole file; only a copy of this job's own, under
 // a hidden name of its own, is ever removed.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "download/shared/shared_job.h"
@@ -18,11 +20,13 @@ namespace zv::job {
 inline constexpr std::string_view kSeveralVideosMessage =
     "CE LIEN DONNE PLUSIEURS VIDÉOS \xC2\xB7 COLLEZ LE LIEN D'UNE SEULE";
 
-// Where yt-dlp names each video's file inside `made`: a folder of the video's own (its number in
-// the run), then the title cut to at most 150 bytes and the extension. Two videos of one run
-// that share a title never meet there, so yt-dlp never takes one's file for the other's, while
-// the name put into the user's folder stays the title's.
-inline constexpr std::string_view VIDEO_FILE_TEMPLATE = "%(autonumber)s/%(title).150B.%(ext)s";
+// Any thread. Where yt-dlp names each video's file inside `made`: a folder of the video's own
+// (its number in the run), then the title cut to at most `title_bytes` bytes and the extension.
+// Two videos of one run that share a title never meet there, so yt-dlp never takes one's file
+// for the other's, while the name put into the user's folder stays the title's.
+std::string video_file_template(std::size_t title_bytes);
+// A video's folder as the numbering names it (five digits), to measure the paths beneath it.
+inline constexpr std::string_view VIDEO_FOLDER_SAMPLE = "00001";
 
 // Where one job lets yt-dlp work: `parts` for its partial files, `made` for what it finishes
 // (its home path). Both lie inside the job's scratch folder, where yt-dlp runs: a relative path

@@ -35,8 +35,10 @@ std::string fresh_name() {
         (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         (count.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-    char name[24];
-    std::snprintf(name, sizeof name, "job-%016llx", static_cast<unsigned long long>(bits));
+    // Short, as every character of it is one less for the title in yt-dlp's file names there.
+    char name[16];
+    std::snprintf(name, sizeof name, "j%08llx",
+                  static_cast<unsigned long long>((bits >> 32) ^ (bits & 0xffffffffu)));
     return name;
 }
 

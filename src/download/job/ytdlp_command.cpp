@@ -8,6 +8,8 @@
 #include "download/job/file_tags.h"
 #include "download/job/finished_file.h"
 #include "download/job/progress_parser.h"
+#include "download/job/title_budget.h"
+#include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
 #include "platform/unexpanded_path.h"
@@ -104,7 +106,8 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "--progress-template",
         std::string(PROGRESS_TEMPLATE),
         "-o",
-        std::string(VIDEO_FILE_TEMPLATE),
+        video_file_template(title_byte_budget(temp_folder / VIDEO_FOLDER_SAMPLE,
+                                              output_folder / VIDEO_FOLDER_SAMPLE)),
         "-P",
         ytdlp_path_argument(output_folder, working_folder),
         // yt-dlp joins the temporary path onto the home path.
@@ -112,6 +115,9 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         "temp:" + ytdlp_path_argument(temp_folder, output_folder),
         "--ffmpeg-location",
         ytdlp_path_argument(ffmpeg_path, working_folder),
+        // Its cache (the players' code it worked out) in the data folder, not in the profile.
+        "--cache-dir",
+        ytdlp_path_argument(platform::data_dir() / "yt-dlp-cache", working_folder),
     };
     append_format_tail(command.arguments, format);
     command.arguments.emplace_back("--print");
@@ -136,6 +142,9 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
     // itself and on Python's path. Versions that know no such variable ignore it, where an
     // unknown option ("--no-plugin-dirs") would make them refuse to run.
     command.environment = {{"PYTHONIOENCODING", "utf-8"}, {"YTDLP_NO_PLUGINS", "1"}};
+    // Its temporary files (a browser's cookie database copied for reading) go with the job's.
+    for (const char* name : {"TMPDIR", "TEMP", "TMP"})
+        command.environment.emplace_back(name, platform::path_text(temp_folder));
     if (std::optional<std::string> path = platform::path_with_folder_first(tools_folder))
         command.environment.emplace_back("PATH", std::move(*path));
     return command;

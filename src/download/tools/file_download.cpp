@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "download/shared/held_file_retry.h"
 #include "download/shared/text_format.h"
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
@@ -13,6 +14,7 @@
 #include "download/tools/network_failure.h"
 #include "download/tools/recent_speed.h"
 #include "platform/open_file.h"
+#include "platform/system_failure.h"
 
 namespace zv::tools {
 namespace {
@@ -289,9 +291,9 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
         if (error)
             return Error{error.message()};
     }
-    fs::rename(part, request.destination, error);
-    if (error)
-        return Error{error.message()};
+    // A program just written is what an antivirus scans first.
+    if (const std::error_code held = job::rename_when_released(part, request.destination))
+        return Error{platform::system_words(held), held};
     return Ok{};
 }
 

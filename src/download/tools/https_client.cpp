@@ -8,6 +8,7 @@
 #include "download/tools/proxy_choice.h"
 #include "download/tools/recent_speed.h"
 #include "platform/curl_functions.h"
+#include "platform/narrow_text.h"
 #include "platform/path_text.h"
 
 namespace zv::tools {
@@ -214,7 +215,9 @@ GetResult https_get(const std::string& url, const std::filesystem::path& ca_file
     result.end = transfer.begun ? GetEnd::BodyBroken
                  : unreachable  ? GetEnd::Unreachable
                                 : GetEnd::RequestFailed;
-    result.error = error[0] != '\0' ? error : curl_easy_strerror(code);
+    // The system's own words in the buffer are in its narrow encoding.
+    result.error =
+        platform::utf8_from_system_text(error[0] != '\0' ? error : curl_easy_strerror(code));
     return result;
 }
 

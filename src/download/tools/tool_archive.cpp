@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "download/shared/held_file_retry.h"
 #include "download/tools/full_disk.h"
 #include "platform/archive_functions.h"
 #include "platform/open_file.h"
+#include "platform/system_failure.h"
 
 namespace zv::tools {
 
@@ -354,10 +356,10 @@ Status place_unpacked_tools(const fs::path& archive_path, const ArchiveTools& wa
         std::error_code error;
         if (!fs::exists(temporary, error))
             continue;
-        fs::rename(temporary, folder / *name, error);
-        if (error) {
+        // A program just written is what an antivirus scans first.
+        if (const std::error_code held = job::rename_when_released(temporary, folder / *name)) {
             remove_unpacked(folder, wanted);
-            return Error{error.message()};
+            return Error{platform::system_words(held), held};
         }
     }
     remove_quietly(archive_path);

@@ -102,6 +102,8 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job, const 
         return std::optional<ChosenYtdlp>(ChosenYtdlp{std::move(*own), nullptr});
     // Versions count, as installed tools do, only from a folder nobody else could write into.
     if (platform::trusted_bin_dir()) {
+        if (auto vanished = forget_vanished_ytdlp())
+            return Error{std::move(*vanished)};
         // The daily check also reads every file: a change that kept a file's size and time.
         const FilesCheck check = update_check_due(last_update_check(), WallClock::now())
                                      ? FilesCheck::Thorough

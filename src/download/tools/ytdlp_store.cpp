@@ -1,13 +1,15 @@
 #include "download/tools/ytdlp_store.h"
 
 #include <algorithm>
-
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "download/shared/held_file_retry.h"
+#include "download/shared/refused_program.h"
 #include "download/tools/full_disk.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_archive.h"
@@ -17,6 +19,7 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/program_search.h"
+#include "platform/system_failure.h"
 
 namespace zv::tools {
 namespace {
@@ -57,10 +60,8 @@ Status record_current(const CurrentYtdlp& current) {
         !written) {
         return write_failure(written.error(), fresh);
     }
-    std::error_code error;
-    fs::rename(fresh, current_record(), error);
-    if (error)
-        return Error{error.message()};
+    if (const std::error_code error = job::rename_when_released(fresh, current_record()))
+        return Error{platform::system_words(error), error};
     return Ok{};
 }
 
@@ -87,6 +88,27 @@ bool is_plain_name(std::string_view name) {
            name.find_first_of("/\\:") == std::string_view::npos;
 }
 
+std::atomic<std::chrono::milliseconds::rep> fresh_answer_limit{60'000};
+
+// The first run of a program just unpacked, which an antivirus may still be scanning.
+VersionAnswer ask_fresh_ytdlp(const fs::path& executable, job::SharedJob& job) {
+    const auto cancelled = [&job] { return job::cancel_was_requested(job); };
+    VersionAnswer answer;
+    job::retry_while_held(
+        [&] {
+            answer = ask_ytdlp_release(executable, fresh_ytdlp_answer_limit(), cancelled);
+            return answer.not_started ? answer.not_started->code : std::error_code();
+        },
+        cancelled);
+    return answer;
+}
+
+std::string start_failure_text(const Error& failure, const fs::path& executable) {
+    if (auto refused = job::refused_program_message(failure, executable))
+        return std::move(*refused);
+    return "Impossible de lancer yt-dlp (" + failure.message + ")";
+}
+
 // With the install lock held, after a successful download: the rest of install_ytdlp_release.
 Status unpack_and_make_current(const fs::path& archive, const std::string& sha256,
                                job::SharedJob& job) {
@@ -100,28 +122,41 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
     const std::optional<fs::path> executable = find_executable(unpacking);
     if (!executable)
         return Error{"yt-dlp introuvable dans l'archive"};
-    const VersionAnswer answer = ask_ytdlp_release(
-        *executable, kVersionAnswerLimit, [&job] { return job::cancel_was_requested(job); });
+    const VersionAnswer answer = ask_fresh_ytdlp(*executable, job);
     if (answer.stopped)
         return Error{std::string(job::CANCEL_MARKER)};
-    if (!is_plain_name(answer.version))
+    if (answer.not_started)
+        return Error{start_failure_text(*answer.not_started, *executable)};
+    // One still silent at the limit is kept all the same (see install_ytdlp_release).
+    const std::string name =
+        answer.timed_out ? "unanswered-" + sha256.substr(0, 12) : answer.version;
+    if (!is_plain_name(name))
         return Error{"yt-dlp ne r\u00E9pond pas"};
     // The same version published again, or installed again over a damaged copy, keeps the
     // folder of the one in use: a job may still hold it.
-    std::string folder = answer.version;
+    std::string folder = name;
     for (int again = 1; fs::exists(ytdlp_versions_dir() / folder, error); ++again) {
-        folder = answer.version + "-" + sha256.substr(0, 12) +
+        folder = name + "-" + sha256.substr(0, 12) +
                  (again > 1 ? "-" + std::to_string(again) : std::string());
     }
-    fs::rename(executable->parent_path(), ytdlp_versions_dir() / folder, error);
-    if (error)
-        return Error{error.message()};
+    // The folder of a program just unpacked, which an antivirus may be scanning.
+    if ((error =
+             job::rename_when_released(executable->parent_path(), ytdlp_versions_dir() / folder)))
+        return Error{platform::system_words(error), error};
     if (Status listed = write_version_files(ytdlp_versions_dir() / folder); !listed)
         return write_failure(listed.error(), ytdlp_versions_dir() / folder / VERSION_FILES_LIST);
     return record_current({folder, sha256});
 }
 
 }  // namespace
+
+std::chrono::milliseconds fresh_ytdlp_answer_limit() {
+    return std::chrono::milliseconds(fresh_answer_limit.load());
+}
+
+void set_fresh_ytdlp_answer_limit(std::chrono::milliseconds limit) {
+    fresh_answer_limit = limit.count();
+}
 
 fs::path ytdlp_versions_dir() {
     return platform::bin_dir() / "yt-dlp-versions";
@@ -200,6 +235,18 @@ std::shared_ptr<const YtdlpHold> hold_current_ytdlp(bool* damaged, FilesCheck ch
         return nullptr;
     }
     return nullptr;
+}
+
+std::optional<std::string> forget_vanished_ytdlp() {
+    const std::optional<CurrentYtdlp> current = current_ytdlp();
+    if (!current)
+        return std::nullopt;
+    const fs::path folder = ytdlp_versions_dir() / current->folder;
+    std::error_code error;
+    if (!fs::is_directory(folder, error) || fs::exists(folder / YTDLP_EXECUTABLE, error) || error)
+        return std::nullopt;
+    fs::remove(current_record(), error);
+    return job::vanished_program_message(YTDLP_EXECUTABLE);
 }
 
 void tidy_ytdlp_versions() {

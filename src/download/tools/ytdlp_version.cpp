@@ -76,13 +76,19 @@ VersionAnswer ask_ytdlp_release(const std::filesystem::path& ytdlp, milliseconds
                                 const std::function<bool()>& stop_requested) {
     const platform::Command command{ytdlp, {"--version"}, {}};
     auto output = platform::run_for_output(command, limit, stop_requested, 4096);
-    if (!output)
-        return {};
+    if (!output) {
+        VersionAnswer refused;
+        refused.not_started = output.failure();
+        return refused;
+    }
     switch (output.value().end) {
         case platform::OutputEnd::Stopped:
             return {true, std::nullopt};
-        case platform::OutputEnd::TimedOut:
-            return {};
+        case platform::OutputEnd::TimedOut: {
+            VersionAnswer late;
+            late.timed_out = true;
+            return late;
+        }
         case platform::OutputEnd::Exited:
             break;
     }

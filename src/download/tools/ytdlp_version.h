@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace zv::tools {
 
 // The oldest release still taken from PATH, in days before today.
@@ -29,7 +31,9 @@ bool is_recent_release(std::optional<std::chrono::year_month_day> released,
 struct VersionAnswer {
     bool stopped = false;  // `stop_requested` ended the wait: there is no answer
     std::optional<std::chrono::year_month_day> released;  // nothing: it cannot tell
-    std::string version{};  // the answer's first line, blanks aside, when it names a release
+    std::string version{};   // the answer's first line, blanks aside, when it names a release
+    bool timed_out = false;  // it was still running when the limit passed
+    std::optional<Error> not_started{};  // the system refused to start it
 };
 
 // Worker thread. Runs `ytdlp --version` directly (no shell) and reads its date from its standard

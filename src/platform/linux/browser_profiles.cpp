@@ -56,4 +56,8 @@ bool has_cookie_profile(std::string_view browser) {
     return false;
 }
 
+bool cookies_readable(std::string_view) {
+    return true;
+}
+
 }  // namespace zv::platform

@@ -25,7 +25,7 @@ Renaming renamed_or(int code) {
         return {RenameResult::NameTaken, {}};
     if (code == EXDEV)
         return {RenameResult::OtherVolume, {}};
-    return {RenameResult::Failed, os_text(code)};
+    return {RenameResult::Failed, os_text(code), std::error_code(code, std::system_category())};
 }
 
 // For file systems that know no hard links either (FAT and the like): the name is claimed with
@@ -69,7 +69,8 @@ int write_all(int fd, const char* data, std::size_t size) {
 
 Copying copy_failure(int code) {
     const bool full = code == ENOSPC || code == EDQUOT;
-    return {full ? CopyResult::DiskFull : CopyResult::Failed, os_text(code)};
+    return {full ? CopyResult::DiskFull : CopyResult::Failed, os_text(code),
+            std::error_code(code, std::system_category())};
 }
 
 Copying copy_blocks(int from, int to, const std::function<bool()>& cancelled) {
@@ -113,6 +114,13 @@ Renaming rename_without_replacing(const std::filesystem::path& source,
     if (const int link_code = errno; !links_unsupported(link_code))
         return renamed_or(link_code);
     return claim_then_rename(source, target);
+}
+
+std::error_code rename_replacing(const std::filesystem::path& source,
+                                 const std::filesystem::path& target) {
+    if (::rename(source.c_str(), target.c_str()) == 0)
+        return {};
+    return std::error_code(errno, std::system_category());
 }
 
 Copying copy_to_new_file(const std::filesystem::path& source, const std::filesystem::path& target,

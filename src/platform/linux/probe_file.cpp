@@ -36,7 +36,8 @@ Status create_and_remove_probe_file(const std::filesystem::path& folder) {
         }
         error = errno;
     }
-    return Error{std::system_category().message(error)};
+    return Error{std::system_category().message(error),
+                 std::error_code(error, std::system_category())};
 }
 
 }  // namespace zv::platform

@@ -18,6 +18,7 @@
 
 #include "platform/linux/descriptor_ceiling.h"
 #include "platform/linux/process_guard.h"
+#include "platform/start_refusal.h"
 
 extern char** environ;
 
@@ -152,6 +153,8 @@ Result<int> reap(int pid) {
 }  // namespace
 
 Result<ChildProcess> ChildProcess::start(const Command& command) {
+    if (const int refused = refused_start_code(command.program))
+        return Error{os_error(refused), std::error_code(refused, std::system_category())};
     int null_raw = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null_raw < 0)
         return Error{os_error(errno)};
@@ -210,7 +213,7 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
     }
     if (received == sizeof child_error) {
         (void)reap(pid);
-        return Error{os_error(child_error)};
+        return Error{os_error(child_error), std::error_code(child_error, std::system_category())};
     }
     // Set up once the group exists. Should this program die before it is, the parent-death
     // signal still ends the child, which has had no time to start anything.

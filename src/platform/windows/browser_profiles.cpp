@@ -60,4 +60,8 @@ bool has_cookie_profile(std::string_view browser) {
     return false;
 }
 
+bool cookies_readable(std::string_view browser) {
+    return browser == "firefox";
+}
+
 }  // namespace zv::platform

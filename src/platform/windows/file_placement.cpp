@@ -14,7 +14,8 @@ using windows::system_error_text;
 
 Copying copy_failure(DWORD code) {
     const bool full = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
-    return {full ? CopyResult::DiskFull : CopyResult::Failed, system_error_text(code)};
+    return {full ? CopyResult::DiskFull : CopyResult::Failed, system_error_text(code),
+            std::error_code(static_cast<int>(code), std::system_category())};
 }
 
 HANDLE as_handle(const FileDescriptor& owner) {
@@ -70,7 +71,15 @@ Renaming rename_without_replacing(const std::filesystem::path& source,
         return {RenameResult::NameTaken, {}};
     if (code == ERROR_NOT_SAME_DEVICE)
         return {RenameResult::OtherVolume, {}};
-    return {RenameResult::Failed, system_error_text(code)};
+    return {RenameResult::Failed, system_error_text(code),
+            std::error_code(static_cast<int>(code), std::system_category())};
+}
+
+std::error_code rename_replacing(const std::filesystem::path& source,
+                                 const std::filesystem::path& target) {
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
 Copying copy_to_new_file(const std::filesystem::path& source, const std::filesystem::path& target,

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <string>
 
 #include "platform/folder_check.h"
@@ -74,7 +77,27 @@ folder_check::DataFolder folder_check::locate_data_dir() {
     return {join(system_temp_dir().native(), name.c_str()), Privacy::OwnerOnly};
 }
 
+namespace {
+
+// Where the user's Downloads folder is, also when the user moved it (its properties, Location)
+// or a company's policy redirected it: the known folder, as Explorer shows it. Not created, not
+// checked: a folder that does not exist yet is made by the first job.
+std::optional<std::filesystem::path> downloads_known_folder() {
+    wchar_t* path = nullptr;
+    const HRESULT found =
+        SHGetKnownFolderPath(FOLDERID_Downloads, KF_FLAG_DONT_VERIFY, nullptr, &path);
+    std::optional<std::filesystem::path> folder;
+    if (SUCCEEDED(found) && path != nullptr && *path != L'\0')
+        folder = std::filesystem::path(path);
+    CoTaskMemFree(path);
+    return folder;
+}
+
+}  // namespace
+
 std::filesystem::path default_download_dir() {
+    if (auto known = downloads_known_folder())
+        return *known;
     if (auto profile = windows::environment_variable(L"USERPROFILE"))
         return join(*profile, L"Downloads");
     return ".";

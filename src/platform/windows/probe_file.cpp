@@ -27,7 +27,7 @@ Status create_and_remove_probe_file(const std::filesystem::path& folder) {
         if (GetLastError() != ERROR_FILE_EXISTS)
             return windows::last_error();
     }
-    return Error{windows::system_error_text(ERROR_FILE_EXISTS)};
+    return windows::system_error(ERROR_FILE_EXISTS);
 }
 
 }  // namespace zv::platform

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/start_refusal.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/process_registry.h"
 #include "platform/windows/system_error_text.h"
@@ -198,6 +199,8 @@ Error no_child() {
 }  // namespace
 
 Result<ChildProcess> ChildProcess::start(const Command& command) {
+    if (const int refused = refused_start_code(command.program))
+        return windows::system_error(static_cast<unsigned long>(refused));
     auto null_device = open_null_device();
     if (!null_device)
         return Error{null_device.error()};

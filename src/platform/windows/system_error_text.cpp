@@ -20,8 +20,13 @@ std::string system_error_text(unsigned long code) {
     return utf8_from_wide(text);
 }
 
+Error system_error(unsigned long code) {
+    return Error{system_error_text(code),
+                 std::error_code(static_cast<int>(code), std::system_category())};
+}
+
 Error last_error() {
-    return Error{system_error_text(GetLastError())};
+    return system_error(GetLastError());
 }
 
 }  // namespace zv::platform::windows

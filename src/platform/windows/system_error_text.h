@@ -10,6 +10,9 @@ namespace zv::platform::windows {
 // error N" when the system has no text for it. Any thread.
 std::string system_error_text(unsigned long code);
 
+// The text with the code itself (platform/system_failure.h reads it).
+Error system_error(unsigned long code);
+
 // The same for GetLastError(), read first thing.
 Error last_error();
 

@@ -34,9 +34,10 @@ int end_of(const Status& status) {
         return Passed;
     if (status.error() == FOLDER_IS_A_FILE)
         return IsAFile;
-    if (status.error() == FOLDER_CANNOT_BE_MADE)
+    // A refused access adds what to do about it.
+    if (status.error().starts_with(FOLDER_CANNOT_BE_MADE))
         return CannotBeMade;
-    if (status.error() == FOLDER_NOT_WRITABLE)
+    if (status.error().starts_with(FOLDER_NOT_WRITABLE))
         return NotWritable;
     return Other;
 }

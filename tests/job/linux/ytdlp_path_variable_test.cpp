@@ -42,9 +42,10 @@ TEST(YtdlpCommand, PutsTheToolsFolderFirstOnPath) {
         else
             env.unset("PATH");
         const platform::Command command = build(OutputFormat::Mp4, "x");
-        ASSERT_EQ(command.environment.size(), 3u) << c.expected;
-        EXPECT_EQ(command.environment[2].first, "PATH");
-        EXPECT_EQ(command.environment[2].second, c.expected);
+        // After the encoding, the plugins' switch and the three temporary folders.
+        ASSERT_EQ(command.environment.size(), 6u) << c.expected;
+        EXPECT_EQ(command.environment.back().first, "PATH");
+        EXPECT_EQ(command.environment.back().second, c.expected);
     }
 }
 
@@ -53,9 +54,9 @@ TEST(YtdlpCommand, LeavesPathAloneForAFolderPathCannotName) {
     env.set("PATH", "/usr/bin");
     const platform::Command command =
         build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Mp3, "x", "/home/a:b/bin");
-    ASSERT_EQ(command.environment.size(), 2u);
-    EXPECT_EQ(command.environment[0].first, "PYTHONIOENCODING");
-    EXPECT_EQ(command.environment[1].first, "YTDLP_NO_PLUGINS");
+    for (const auto& [name, value] : command.environment)
+        EXPECT_NE(name, "PATH") << value;
+    EXPECT_EQ(command.environment.size(), 5u);
 }
 
 // In a data folder whose path holds "$HOME", yt-dlp runs in the job's scratch folder and is

@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/path_text.h"
 #include "support/environment_variable.h"
+#include "support/held_open.h"
 #include "support/running_program.h"
 #include "support/stand_in_steps.h"
 
@@ -199,6 +200,14 @@ std::optional<int> take(const Step& step, const CommandLine& line,
         zv::test::meet_polite_stop(values[0] == "ignore"   ? PoliteStop::Ignored
                                    : values[0] == "exit-0" ? PoliteStop::ExitsZero
                                                            : PoliteStop::Obeyed);
+    } else if (command == "hold-open" && needs(1)) {
+        // Kept open until the program ends.
+        static std::vector<zv::platform::FileDescriptor> open_files;
+        zv::platform::FileDescriptor file =
+            zv::test::hold_open(zv::platform::path_from_text(values[0]));
+        if (!file.valid())
+            return 3;
+        open_files.push_back(std::move(file));
     } else if (command == "wait" && needs(1)) {
         wait_for_file(values[0]);
     } else if (command == "wait" && needs(2)) {
