@@ -102,8 +102,10 @@ TEST(PortableName, TheFinishedFileTakesThePortableName) {
         test::TempDir scratch("zv-job");
         test::TempDir out("zv-out");
         const JobFolders folders{scratch / "parts", scratch / "made", out.path()};
-        fs::create_directories(folders.made);
-        const fs::path made = folders.made / platform::path_from_text(c.made);
+        // As yt-dlp leaves it: in the first video's own folder.
+        const fs::path made =
+            folders.made / VIDEO_FOLDER_SAMPLE / platform::path_from_text(c.made);
+        fs::create_directories(made.parent_path());
         test::write_file(made, "media");
         // Windows itself takes a device name for its device: there yt-dlp cannot have made it.
         if (!fs::is_regular_file(made))

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 class HeldFile : public ::testing::Test {
   protected:
     HeldFile() {
-        fs::create_directories(folders_.made);
+        fs::create_directories(made_.parent_path());
         fs::create_directories(folders_.output);
-        test::write_file(folders_.made / "Titre.mp4", "the video");
+        test::write_file(made_, "the video");
     }
     ~HeldFile() override {
         watch_held_file_retries({});
@@ -42,7 +42,7 @@ class HeldFile : public ::testing::Test {
         const fs::path program = dir_ / test::program_file_name("scanner");
         test::write_stand_in(
             program,
-            test::StandIn().hold_open(folders_.made / "Titre.mp4").print("held\n").wait_for(gate_));
+            test::StandIn().hold_open(made_).print("held\n").wait_for(gate_));
         auto started = platform::ChildProcess::start({program, {}, {}});
         ASSERT_TRUE(started.ok()) << started.error();
         holder_.emplace(std::move(started).value());
@@ -53,6 +53,8 @@ class HeldFile : public ::testing::Test {
     test::TempDir dir_{"zv-held"};
     fs::path gate_ = dir_ / "gate";
     JobFolders folders_{dir_ / "job" / "p", dir_ / "job" / "m", dir_ / "Vidéos"};
+    // As yt-dlp leaves it: in the first video's own folder.
+    fs::path made_ = folders_.made / VIDEO_FOLDER_SAMPLE / "Titre.mp4";
     SharedJob job_;
     std::optional<platform::ChildProcess> holder_;
 };
@@ -79,7 +81,7 @@ TEST_F(HeldFile, AHolderThatOutlastsThePatienceIsNamedByItsCode) {
     EXPECT_EQ(std::get<Failure>(outcome).message,
               "FICHIER OUVERT DANS UN AUTRE PROGRAMME \u00B7 FERMEZ-LE ET R\u00C9ESSAYEZ");
     let_go();
-    EXPECT_EQ(test::read_file(folders_.made / "Titre.mp4"), "the video") << "nothing was lost";
+    EXPECT_EQ(test::read_file(made_), "the video") << "nothing was lost";
 }
 
 }  // namespace
