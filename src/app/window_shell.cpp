@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include <atomic>
 #include <cfloat>
 #include <memory>
 #include <string>
@@ -198,9 +199,20 @@ FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still) {
     std::optional<ImVec2> pointer;
     if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
         pointer = io.MousePos;
-    return {glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0, still, io.MouseDown[0], pointer,
-            keys_held, io.DisplayFramebufferScale.x};
+    int left = 0;
+    int top = 0;
+    glfwGetWindowPos(window, &left, &top);
+    return {glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0,
+            still,
+            io.MouseDown[0],
+            pointer,
+            keys_held,
+            io.DisplayFramebufferScale.x,
+            ImVec2(static_cast<float>(left), static_cast<float>(top))};
 }
+
+// Set by another thread that wants a frame built, as input would.
+std::atomic<bool> woken{false};
 
 struct GlfwSession {
     GlfwSession() = default;
@@ -230,6 +242,11 @@ class BackendGuard {
 };
 
 }  // namespace
+
+void wake_window_shell() {
+    woken = true;
+    glfwPostEmptyEvent();
+}
 
 Status run_window_shell(const WindowOptions& options, const CreateFunction& create) {
     last_glfw_error.clear();
@@ -304,7 +321,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         } else {
             glfwPollEvents();
         }
-        if (events.input) {
+        if (events.input || woken.exchange(false)) {
             events.input = false;
             pacer.input_arrived();
         }
