@@ -54,6 +54,7 @@ namespace {
     X(atk_util_get_type)          \
     X(atk_action_get_type)        \
     X(atk_component_get_type)     \
+    X(atk_window_get_type)        \
     X(atk_text_get_type)          \
     X(atk_editable_text_get_type) \
     X(atk_value_get_type)         \
@@ -118,6 +119,7 @@ struct Tree {
     AtkObjectClass* base_class = nullptr;
     // The types by the interfaces they carry.
     GType plain = 0;
+    GType frame_type = 0;
     GType action = 0;
     GType entry = 0;
     GType bar = 0;
@@ -195,6 +197,8 @@ AtkStateSet* ref_state_set(AtkObject* object) {
         atk_state_set_add_state(set, ATK_STATE_COLLAPSED);
     if (node.role == AccessRole::Entry)
         atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
+    if (node.role == AccessRole::ProgressBar && !node.fraction)
+        atk_state_set_add_state(set, ATK_STATE_INDETERMINATE);
     return set;
 }
 
@@ -382,7 +386,7 @@ void class_init(gpointer klass, gpointer) {
 }
 
 // AtkUtil: the root the bridge serves, and the signals it listens to. An event type reads
-// "Toolkit:Type:signal[:detail]"; "window:activate" and its kind name the frame's own signals.
+// "Toolkit:Type:signal[:detail]"; the bridge's own kind, "window:create", is not served.
 AtkObject* get_root() {
     return tree().application.object;
 }
@@ -415,10 +419,7 @@ guint add_listener(GSignalEmissionHook listener, const gchar* event_type) {
     GType type = 0;
     std::string signal_name;
     std::string detail;
-    if (parts.size() == 2 && parts[0] == "window") {
-        type = tree().plain;
-        signal_name = parts[1];
-    } else if (parts.size() >= 3) {
+    if (parts.size() >= 3) {
         type = g_type_from_name(parts[1].c_str());
         signal_name = parts[2];
         if (parts.size() > 3)
@@ -431,7 +432,7 @@ guint add_listener(GSignalEmissionHook listener, const gchar* event_type) {
     else
         g_type_class_ref(type);
     guint signal = g_signal_lookup(signal_name.c_str(), type);
-    if (signal == 0)  // the signals ATK lacks are the program's own type's
+    if (signal == 0)  // a signal ATK lacks is the program's own type's
         signal = g_signal_lookup(signal_name.c_str(), tree().plain);
     if (signal == 0)
         return 0;
@@ -463,13 +464,15 @@ void add_interface(GType type, GType interface, GInterfaceInitFunc init) {
 void register_types(Tree& served) {
     served.plain = register_type(atk_object_get_type(), "ZvAccessible", class_init);
     add_interface(served.plain, atk_component_get_type(), component_init);
-    // Said by the frame; ATK of this version has no announcement of its own.
-    g_signal_new("announcement", served.plain, G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
-                 kTypeNone, 1, kTypeString);
-    g_signal_new("activate", served.plain, G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
-                 kTypeNone, 0);
-    g_signal_new("deactivate", served.plain, G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
-                 kTypeNone, 0);
+    // The frame's announcements: ATK's own signal once its class is made, where ATK has one
+    // (2.46 does); the program's otherwise, under the name the bridge listens to.
+    g_type_class_ref(atk_object_get_type());
+    if (g_signal_lookup("announcement", atk_object_get_type()) == 0)
+        g_signal_new("announcement", served.plain, G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
+                     kTypeNone, 1, kTypeString);
+    // The frame is a window, whose activation the bridge passes on.
+    served.frame_type = register_type(served.plain, "ZvAccessibleFrame", nullptr);
+    add_interface(served.frame_type, atk_window_get_type(), nullptr);
     served.action = register_type(served.plain, "ZvAccessibleAction", nullptr);
     add_interface(served.action, atk_action_get_type(), action_init);
     served.entry = register_type(served.plain, "ZvAccessibleEntry", nullptr);
@@ -563,6 +566,8 @@ void update_node(Served& served, const AccessNode& now) {
     }
     if (before.fraction != now.fraction)
         g_object_notify(reinterpret_cast<GObject*>(object), "accessible-value");
+    if (before.fraction.has_value() != now.fraction.has_value())
+        atk_object_notify_state_change(object, ATK_STATE_INDETERMINATE, !now.fraction);
     notify_states(object, before.states, now.states);
 }
 
@@ -577,7 +582,7 @@ Status start_atk_tree(std::function<void(AccessRequest)> ask) {
     g_main_context_push_thread_default(static_cast<GMainContext*>(served.context));
     register_types(served);
     make_object(served.application, served.plain, ATK_ROLE_APPLICATION, "ZovezaVorarovero");
-    make_object(served.frame, served.plain, ATK_ROLE_FRAME, "ZovezaVorarovero");
+    make_object(served.frame, served.frame_type, ATK_ROLE_FRAME, "ZovezaVorarovero");
     served.frame.parent = &served.application;
     served.application.children = {&served.frame};
     atk_object_set_parent(served.frame.object, served.application.object);
