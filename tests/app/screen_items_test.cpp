@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "support/app_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -50,7 +51,7 @@ void running(test::AppDriver& driver) {
         driver.frame();
 }
 void done(test::AppDriver& driver) {
-    driver.show(job::Done{std::filesystem::path("/tmp/Ma vid\u00E9o.mp4")}, driver.t);
+    driver.show(job::Done{platform::path_from_text("/tmp/Ma vid\u00E9o.mp4")}, driver.t);
     driver.frame_at(driver.t + 3.0);
 }
 void failed(test::AppDriver& driver) {
