@@ -32,7 +32,10 @@ if(ZV_BUILD_GUI)
   # window's urgency: linked, as GLFW maps it at the start anyway.
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
-  zv_loaded_when_needed(zv_picker_loaded_libraries PkgConfig::GTK3)
+  # ATK and its bridge to AT-SPI serve the screen to screen readers, loaded only when the session
+  # has an accessibility bus.
+  pkg_check_modules(ATK REQUIRED IMPORTED_TARGET atk atk-bridge-2.0)
+  zv_loaded_when_needed(zv_picker_loaded_libraries PkgConfig::GTK3 PkgConfig::ATK)
   set(ZV_PICKER_LIBRARIES zv_picker_loaded_libraries PkgConfig::X11)
   pkg_check_modules(ZV_GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gl)
   set(ZV_GUI_LIBRARIES PkgConfig::ZV_GUI_DEPS)

@@ -169,11 +169,14 @@ struct DownloaderApp::Frame {
     bool menu_had_keys = false;  // the menu was open when the keys were read: they are its
     bool menu_toggled = false;   // the format button opened or closed the menu in this frame
     bool moving = false;         // something on screen moves: the next frame is wanted at once
+    std::vector<platform::AccessRequest> asked{};  // a screen reader's requests for this frame
 };
 
 // The keyboard: Tab moves the focus through what can be used now, in screen order; Space or
 // Enter on the focused control counts as its click. While the menu is open the keys belong to it.
 void DownloaderApp::read_keys(Frame& current) {
+    current.asked = std::move(requests);
+    requests.clear();
     current.keys = ui::read_focus_keys();
     current.targets =
         ui::FocusTargets{current.layout.revealed, current.layout.revealed && !current.running,
@@ -193,6 +196,34 @@ void DownloaderApp::read_keys(Frame& current) {
     }
     current.field_cursor = ready.cursor;
     current.menu_had_keys = format_menu_open;
+    // A screen reader's text replaces the link as a paste would. The field gives up the keyboard
+    // for it: while it holds it, the toolkit keeps its own copy of the text.
+    for (const platform::AccessRequest& request : current.asked) {
+        if (request.kind != platform::AccessRequest::Kind::SetText || request.id != "link" ||
+            !current.layout.revealed || current.running)
+            continue;
+        url = request.text;
+        if (field_had_focus)
+            current.field_focus = ui::FieldFocus::Drop;
+    }
+}
+
+bool DownloaderApp::asked(const Frame& current, std::string_view id) {
+    return std::any_of(current.asked.begin(), current.asked.end(),
+                       [id](const platform::AccessRequest& request) {
+                           return request.kind == platform::AccessRequest::Kind::Press &&
+                                  request.id == id;
+                       });
+}
+
+void DownloaderApp::note(ScreenItem item) {
+    if (report_items)
+        shown.items.push_back(std::move(item));
+}
+
+void DownloaderApp::note_control(ScreenItem item) {
+    item.access.actionable = true;
+    note(std::move(item));
 }
 
 bool DownloaderApp::activated(const Frame& current, ui::Focus control) const {
@@ -209,7 +240,8 @@ void DownloaderApp::draw_input_row(Frame& current) {
     follow_the_field(field.focused);
     if (field.enter && !current.running)
         start_job(current.now);
-    const bool format_activated = activated(current, ui::Focus::Format);
+    const bool format_activated = activated(current, ui::Focus::Format) ||
+                                  (current.targets.format && asked(current, "format"));
     current.menu_toggled =
         ui::draw_format_button(row, current.layout, job::format_label(format), format_menu_open,
                                current.running, focus == ui::Focus::Format) ||
@@ -218,7 +250,9 @@ void DownloaderApp::draw_input_row(Frame& current) {
         toggle_menu(current.now, format_activated);
     const bool pressed = ui::draw_download_button(row, current.layout, current.mode,
                                                   focus == ui::Focus::Button, lift, current.now) ||
-                         activated(current, ui::Focus::Button);
+                         activated(current, ui::Focus::Button) ||
+                         (current.targets.button && asked(current, "button"));
+    note_row(current);
     if (pressed) {
         if (current.running)
             job::request_cancel(*job, job_options);
@@ -240,27 +274,37 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
         shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry,
         focus == ui::Focus::Error, error_copied_at);
     current.moving |= panel.animating;
-    const bool open =
-        panel.open_clicked || (panel.open_shown && activated(current, ui::Focus::Open));
+    const auto used = [&](bool shown, ui::Focus control, const char* id) {
+        return shown && (activated(current, control) || asked(current, id));
+    };
+    const bool open = panel.open_clicked || used(panel.open_shown, ui::Focus::Open, "open");
     open_shown = panel.open_shown;
     // A playlist opens its folder; a list of links the user's folder with its last file.
     if (const auto* done = std::get_if<job::Done>(&status); done && open)
         platform::show_result(done->final_path, done->list ? done->list->folder : folder);
-    const bool retry =
-        panel.retry_clicked || (panel.retry_shown && activated(current, ui::Focus::Retry));
+    const bool retry = panel.retry_clicked || used(panel.retry_shown, ui::Focus::Retry, "retry");
     retry_shown = panel.retry_shown;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
         retry_with_cookies(failed->cookies_browser, failed->resume_from, current.now);
-    const bool copy =
-        panel.error_clicked || (panel.error_shown && activated(current, ui::Focus::Error));
+    const bool copy = panel.error_clicked || used(panel.error_shown, ui::Focus::Error, "error");
     error_shown = panel.error_shown;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && copy)
         copy_error(*failed, current.now);
+    note_panel(current, snapshot);
     return snapshot;
 }
 
 // The format menu, on its own layer, while it is open.
 void DownloaderApp::draw_menu(Frame& current) {
+    // A screen reader chooses an item as a click on it would, the menu being open.
+    for (const job::OutputFormat item : job::kAllFormats) {
+        if (format_menu_open && !current.running &&
+            asked(current, "menu_" + std::string(job::format_label(item)))) {
+            format = item;
+            format_menu_open = false;
+            settings::save_settings(folder, format);
+        }
+    }
     if (!format_menu_open)
         return;
     move_in_menu();
@@ -275,18 +319,20 @@ void DownloaderApp::draw_menu(Frame& current) {
     } else if (menu.close) {
         format_menu_open = false;
     }
+    if (format_menu_open)
+        note_menu(current);
 }
 
 // The bottom line: the folder with its "[CHANGER]" action, and the footer.
-ui::Rect DownloaderApp::draw_folder_line(const Frame& current) {
+void DownloaderApp::draw_folder_line(const Frame& current) {
     const ui::Rect label =
         ui::draw_folder_label(current.area.main(), current.layout, folder, folder_note);
+    note_folder_line(current, label);
     if (ui::draw_folder_action(current.area.main(), current.layout, label, current.running,
                                focus == ui::Focus::Change) ||
-        activated(current, ui::Focus::Change))
+        activated(current, ui::Focus::Change) || (!current.running && asked(current, "change")))
         pick_folder();
     ui::draw_footer(current.area.main(), current.layout);
-    return label;
 }
 
 // Confetti falls on the "fx" layer; the frame that removes the last square asks for one more,
@@ -299,13 +345,163 @@ void DownloaderApp::drop_confetti(Frame& current) {
     ui::draw_confetti(current.area.fx(), particles);
 }
 
-// The items of the window tests' map, with the words that tell their state.
-void DownloaderApp::note_shown(const Frame& current, const ui::Rect& folder_label) {
+namespace {
+
+using platform::AccessRole;
+
+std::uint32_t control_states(bool usable, bool focused) {
+    return (usable ? platform::Enabled | platform::Focusable : 0u) |
+           (focused ? platform::Focused : 0u);
+}
+
+}  // namespace
+
+// The link field, the format button and the download button, as the row has just drawn them.
+void DownloaderApp::note_row(const Frame& current) {
+    if (!report_items)
+        return;
+    const ui::ScreenLayout& layout = current.layout;
+    ScreenItem link{access_node("link", AccessRole::Entry, "LIEN YOUTUBE",
+                                ui::link_field_rect(layout),
+                                control_states(layout.revealed, field_had_focus) |
+                                    (layout.revealed && !current.running ? platform::Editable
+                                                                         : 0u)),
+                    ""};
+    link.access.description = std::string(ui::LINK_HINT);
+    link.access.text = url;
+    note(std::move(link));
+    ScreenItem format_button{
+        access_node("format", AccessRole::ComboBox, std::string(job::format_label(format)),
+                    layout.format_button,
+                    control_states(current.targets.format, focus == ui::Focus::Format) |
+                        platform::Expandable | (format_menu_open ? platform::Expanded : 0u)),
+        format_menu_open ? "open" : "closed"};
+    note_control(std::move(format_button));
+    const bool download = current.mode == ui::ButtonMode::Download;
+    ScreenItem button{
+        access_node("button", AccessRole::PushButton, download ? "T\u00C9L\u00C9CHARGER" : "ANNULER",
+                    layout.download_button,
+                    control_states(current.targets.button, focus == ui::Focus::Button)),
+        download                                  ? "download"
+        : current.mode == ui::ButtonMode::Cancel ? "cancel"
+                                                  : "cancelling"};
+    note_control(std::move(button));
+}
+
+// The panel's parts: the bar and its lines while a job runs, the outcome's line and actions.
+void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapshot) {
+    if (!report_items)
+        return;
+    const ui::ScreenLayout& layout = current.layout;
+    const ui::PanelGeometry geometry = ui::panel_geometry(layout);
+    const ui::Rect notice{layout.row_left, geometry.notice_y - 15.0f, layout.row_right,
+                          geometry.notice_y + 15.0f};
+    const ui::Rect action_line{layout.row_left, geometry.open_y - 12.0f, layout.row_right,
+                               geometry.open_y + 12.0f};
+    std::string outcome;
+    JobView& job_view = shown.job;
+    job_view = {};
+    job_view.copied_at = error_copied_at;
+    if (current.running) {
+        job_view.phase = JobView::Phase::Running;
+        job_view.stage = snapshot.stage;
+        ScreenItem bar{access_node("progress", AccessRole::ProgressBar,
+                                   ui::first_line_text(snapshot),
+                                   {geometry.bar_left, geometry.blocks_top,
+                                    geometry.bar_left + geometry.bar_width,
+                                    geometry.blocks_top + ui::CELL_HEIGHT},
+                                   platform::Enabled, "panel"),
+                       ""};
+        bar.access.description = ui::second_line_text(snapshot);
+        if (!snapshot.indeterminate)
+            bar.access.fraction = std::clamp(shown_progress, 0.0f, 1.0f);
+        job_view.fraction = bar.access.fraction;
+        note(std::move(bar));
+    } else if (const auto* done = std::get_if<job::Done>(&status)) {
+        outcome = ui::done_line_text(*done, snapshot);
+        job_view.phase = JobView::Phase::Done;
+        job_view.outcome = outcome;
+    } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
+        job_view.phase = JobView::Phase::Failed;
+        job_view.outcome = ui::error_line_text(*failed);
+    } else if (std::holds_alternative<job::Cancelled>(status)) {
+        outcome = std::string(ui::CANCEL_TEXT);
+        job_view.phase = JobView::Phase::Cancelled;
+    }
+    note({access_node("notice", AccessRole::Label, outcome, notice, platform::Enabled, "panel"),
+          ""});
+    const auto action = [&](const char* id, std::string name, const ui::Rect& box,
+                            ui::Focus control) {
+        ScreenItem item{access_node(id, AccessRole::PushButton, std::move(name), box,
+                                    control_states(true, focus == control), "panel"),
+                        ""};
+        note_control(std::move(item));
+    };
+    if (const auto* failed = std::get_if<job::Failed>(&status)) {
+        const bool copied = error_copied_at >= status_since &&
+                            current.now - error_copied_at < ui::COPIED_NOTICE;
+        if (error_shown)
+            action("error",
+                   copied ? std::string(ui::COPIED_TEXT) : ui::error_line_text(*failed), notice,
+                   ui::Focus::Error);
+        if (const auto browser = job::cookie_browser_named(failed->cookies_browser);
+            browser && retry_shown)
+            action("retry", job::cookie_retry_text(*browser), action_line, ui::Focus::Retry);
+    }
+    if (open_shown)
+        action("open", std::string(ui::OPEN_TEXT), action_line, ui::Focus::Open);
+}
+
+// The menu's items under the format button, the chosen one selected.
+void DownloaderApp::note_menu(const Frame& current) {
+    if (!report_items)
+        return;
+    const ui::Rect menu = ui::menu_rect(current.layout);
+    for (std::size_t i = 0; i < job::kAllFormats.size(); ++i) {
+        const job::OutputFormat item = job::kAllFormats[i];
+        const float top = menu.top + ui::MENU_ITEM_HEIGHT * static_cast<float>(i);
+        const bool stands = menu_item && *menu_item == static_cast<int>(i);
+        ScreenItem entry{
+            access_node("menu_" + std::string(job::format_label(item)), AccessRole::MenuItem,
+                        std::string(job::format_label(item)),
+                        {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT},
+                        control_states(true, stands) | platform::Selectable |
+                            (item == format ? platform::Selected : 0u),
+                        "format"),
+            ""};
+        note_control(std::move(entry));
+    }
+}
+
+// Under the row and above the bottom line, all the panel draws; then the bottom line itself.
+void DownloaderApp::note_folder_line(const Frame& current, const ui::Rect& folder_label) {
+    if (!report_items)
+        return;
     const ui::ScreenLayout& layout = current.layout;
     const ui::FontBook& fonts = current.area.main().fonts();
-    const auto words = [this](std::string state, ui::Focus control) {
-        return focus == control ? state + " focused" : state;
-    };
+    note({access_node("panel", AccessRole::Panel, "",
+                      {layout.screen.left, layout.row_bottom + 1.0f, layout.screen.right,
+                       folder_label.top - 1.0f},
+                      platform::Enabled),
+          ""});
+    std::string folder_text = ui::folder_label(folder);
+    if (!folder_note.empty())
+        folder_text += std::string(ui::FOLDER_NOTE_SEPARATOR) + folder_note;
+    note({access_node("folder", AccessRole::Label, folder_text, folder_label, platform::Enabled),
+          ""});
+    ScreenItem change{access_node("change", AccessRole::PushButton,
+                                  std::string(ui::CHANGE_FOLDER_TEXT),
+                                  ui::folder_action_box(fonts, layout, folder_label),
+                                  control_states(!current.running, focus == ui::Focus::Change)),
+                      current.running ? "plain" : "usable"};
+    note_control(std::move(change));
+    note({access_node("footer", AccessRole::Label, std::string(ui::FOOTER_TEXT),
+                      ui::footer_box(fonts, layout), platform::Enabled),
+          ""});
+}
+
+// What the map tells beside the items, as the frame ends.
+void DownloaderApp::note_screen(const Frame& current) {
     shown.status = std::holds_alternative<job::Done>(status)        ? "done"
                    : std::holds_alternative<job::Failed>(status)    ? "failed"
                    : std::holds_alternative<job::Cancelled>(status) ? "cancelled"
@@ -317,36 +513,6 @@ void DownloaderApp::note_shown(const Frame& current, const ui::Rect& folder_labe
         "none", "link", "format", "button", "open", "retry", "change", "error"};
     shown.focus = kFocusNames[static_cast<std::size_t>(focus)];
     shown.link_text = url;
-    const char* button = current.mode == ui::ButtonMode::Download ? "download"
-                         : current.mode == ui::ButtonMode::Cancel ? "cancel"
-                                                                  : "cancelling";
-    const float notice_y = ui::panel_geometry(layout).notice_y;
-    shown.items = {
-        {"link", ui::link_field_rect(layout), field_had_focus ? "focused" : ""},
-        {"format", layout.format_button,
-         words(format_menu_open ? "open" : "closed", ui::Focus::Format)},
-        {"button", layout.download_button, words(button, ui::Focus::Button)},
-        // Under the row and above the bottom line: all the panel draws.
-        {"panel",
-         {layout.screen.left, layout.row_bottom + 1.0f, layout.screen.right,
-          folder_label.top - 1.0f},
-         ""},
-        // The row's width around the line of the done, error and cancel texts.
-        {"notice", {layout.row_left, notice_y - 15.0f, layout.row_right, notice_y + 15.0f}, ""},
-        {"folder", folder_label, ""},
-        {"change", ui::folder_action_box(fonts, layout, folder_label),
-         words(current.running ? "plain" : "usable", ui::Focus::Change)},
-        {"footer", ui::footer_box(fonts, layout), ""},
-    };
-    if (!format_menu_open)
-        return;
-    const ui::Rect menu = ui::menu_rect(layout);
-    for (std::size_t i = 0; i < job::kAllFormats.size(); ++i) {
-        const float top = menu.top + ui::MENU_ITEM_HEIGHT * static_cast<float>(i);
-        shown.items.push_back({"menu_" + std::string(job::format_label(job::kAllFormats[i])),
-                               {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT},
-                               ""});
-    }
 }
 
 bool DownloaderApp::frame() {
@@ -367,15 +533,17 @@ bool DownloaderApp::frame() {
                                 : job::cancel_was_requested(*job) ? ui::ButtonMode::Cancelling
                                                                   : ui::ButtonMode::Cancel;
     Frame current{now, dt, layout, area, running, mode};
+    if (report_items)
+        shown.items.clear();
     current.moving = ui::draw_header(area.main(), layout, now);
     read_keys(current);
     draw_input_row(current);
     const job::JobState snapshot = draw_panel(current);
     draw_menu(current);
-    const ui::Rect folder_label = draw_folder_line(current);
+    draw_folder_line(current);
     note_texts(fonts, snapshot);
     if (report_items)
-        note_shown(current, folder_label);
+        note_screen(current);
     signals = job_signals(status, shown_progress, snapshot.indeterminate);
     drop_confetti(current);
     // New characters are drawn once the atlas has them: in the next frame, asked for here.

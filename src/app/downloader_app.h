@@ -15,6 +15,7 @@
 #include "download/job/output_format.h"
 #include "download/job_runner.h"
 #include "download/shared/shared_job.h"
+#include "platform/accessible_tree.h"
 #include "ui/confetti.h"
 #include "ui/download_button.h"
 #include "ui/keyboard_focus.h"
@@ -74,9 +75,13 @@ class DownloaderApp {
     // job ended in that frame.
     JobSignals signals = job_signals(job::Idle{}, 0.0f, false);
     bool job_ended = false;
-    // Whether each frame notes its items in `shown`, for the window tests' item map.
+    // Whether each frame notes its items in `shown`, for the window tests' item map and for a
+    // screen reader.
     bool report_items = false;
     ShownScreen shown;
+    // What a screen reader asked for since the last frame: the next frame takes each as the
+    // click (or the typing) it stands for, and empties the list.
+    std::vector<platform::AccessRequest> requests;
 
   private:
     struct Frame;  // what the areas of one frame share
@@ -86,10 +91,18 @@ class DownloaderApp {
     void draw_input_row(Frame& current);
     job::JobState draw_panel(Frame& current);
     void draw_menu(Frame& current);
-    // Returns the folder label's box.
-    ui::Rect draw_folder_line(const Frame& current);
+    void draw_folder_line(const Frame& current);
     void drop_confetti(Frame& current);
-    void note_shown(const Frame& current, const ui::Rect& folder_label);
+    void note(ScreenItem item);
+    // A control with an action that does what its click does.
+    void note_control(ScreenItem item);
+    void note_row(const Frame& current);
+    void note_panel(const Frame& current, const job::JobState& snapshot);
+    void note_menu(const Frame& current);
+    void note_folder_line(const Frame& current, const ui::Rect& folder_label);
+    void note_screen(const Frame& current);
+    // A screen reader pressed `id` for this frame.
+    static bool asked(const Frame& current, std::string_view id);
     // Space or Enter on `control` counts as its click in this frame.
     bool activated(const Frame& current, ui::Focus control) const;
 

@@ -28,14 +28,14 @@ std::string item_map_text(const ShownScreen& screen, const FrameInput& input) {
     line("renderer " + input.renderer);
     line("status " + screen.status);
     line("focus " + screen.focus);
-    for (const MapItem& item : screen.items) {
-        const ui::Rect& box = item.box;
-        std::string words = item.name + ' ' + std::to_string(pixels(box.left, input.scale)) + ' ' +
-                            std::to_string(pixels(box.top, input.scale)) + ' ' +
-                            std::to_string(pixels(box.width(), input.scale)) + ' ' +
-                            std::to_string(pixels(box.height(), input.scale));
-        if (!item.state.empty())
-            words += ' ' + item.state;
+    for (const ScreenItem& item : screen.items) {
+        const platform::AccessBox& box = item.access.box;
+        std::string words = item.access.id + ' ' + std::to_string(pixels(box.left, input.scale)) +
+                            ' ' + std::to_string(pixels(box.top, input.scale)) + ' ' +
+                            std::to_string(pixels(box.width, input.scale)) + ' ' +
+                            std::to_string(pixels(box.height, input.scale));
+        if (const std::string state = map_words(item); !state.empty())
+            words += ' ' + state;
         line(words);
     }
     // The field holds one line; a pasted line break must not start a line of the map.

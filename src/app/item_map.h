@@ -12,29 +12,28 @@
 //   status idle|running|cancelling|done|failed|cancelled
 //   focus none|link|format|button|open|retry|change|error   the control Tab stands on
 //   NAME LEFT TOP WIDTH HEIGHT [WORDS]   an item in the window's pixels, and its state, such
-//                                        as "focused"
+//                                        as "focused"; the items are the nodes of the screen's
+//                                        accessible tree, under their ids
 //   text LINK                     the link field's text, last
 // Without the variable nothing is written.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ui/geometry.h"
+#include <imgui.h>
+
+#include "app/announcer.h"
+#include "app/screen_item.h"
 
 namespace zv::app {
 
-struct MapItem {
-    std::string name;
-    ui::Rect box;        // logical pixels
-    std::string state;   // words, or empty
-};
-
 // What the screen shows beside its items, as of the last frame.
 struct ShownScreen {
-    std::vector<MapItem> items;
+    std::vector<ScreenItem> items;
     std::string status;
     std::string focus;
     std::string link_text;
+    JobView job;  // what the panel shows of the job, for the announcements
 };
 
 // What only the shell and the toolkit know of the same frame.
@@ -45,6 +44,7 @@ struct FrameInput {
     std::optional<ImVec2> pointer;  // logical pixels
     int keys_held = 0;
     float scale = 1.0f;  // window pixels per logical pixel
+    ImVec2 window_place;  // the window's content on the screen, in screen pixels
     std::string renderer;  // the backend that draws: "opengl3", "opengl2"
 };
 

@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/announcer.h"
 #include "app/downloader_app.h"
 #include "app/fonts.h"
 #include "app/style.h"
 #include "app/window_options.h"
 #include "app/window_shell.h"
+#include "platform/accessibility.h"
 #include "platform/failure_notice.h"
 #include "platform/running_mark.h"
 #include "settings/settings.h"
@@ -31,6 +34,38 @@ std::string failure_notice_text(const std::string& words) {
            "DÉTAIL : " +
            words;
 }
+
+// The screen as screen readers get it: the tree of each frame, the announcements of the job's
+// changes, and their requests handed to the next frame.
+class ScreenReader {
+  public:
+    ScreenReader() : bridge_(wake_window_shell) {}
+
+    void after_frame(DownloaderApp& app, const FrameInput& input) {
+        if (!bridge_.active())
+            return;
+        if (!app.report_items) {
+            // The items are noted from the next frame on, which is wanted now.
+            app.report_items = true;
+            wake_window_shell();
+            return;
+        }
+        bridge_.publish(access_tree(app.shown.items, input.window_focused, input.scale,
+                                    static_cast<int>(input.window_place.x),
+                                    static_cast<int>(input.window_place.y)));
+        for (const std::string& text : announcer_.follow(app.shown.job, ImGui::GetTime()))
+            bridge_.announce(text);
+        std::vector<platform::AccessRequest> asked = bridge_.take_requests();
+        if (!asked.empty()) {
+            app.requests.insert(app.requests.end(), asked.begin(), asked.end());
+            wake_window_shell();
+        }
+    }
+
+  private:
+    platform::Accessibility bridge_;
+    Announcer announcer_;
+};
 
 }  // namespace
 
@@ -53,12 +88,19 @@ int run_program() {
             [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
             [app] { app->on_exit(); },
             {}};
-        if (ItemMap map = ItemMap::from_environment(); map.wanted()) {
-            app->report_items = true;
-            callbacks.after_frame = [app, map = std::move(map)](const FrameInput& input) mutable {
+        ItemMap map = ItemMap::from_environment();
+        app->report_items = map.wanted();
+        callbacks.after_frame = [app, map = std::move(map),
+                                 reader = std::shared_ptr<ScreenReader>()](
+                                    const FrameInput& input) mutable {
+            if (map.wanted())
                 map.write(item_map_text(app->shown, input));
-            };
-        }
+            // Looked for once the first picture is on the screen, so that it costs the first
+            // frame nothing.
+            if (!reader)
+                reader = std::make_shared<ScreenReader>();
+            reader->after_frame(*app, input);
+        };
         return callbacks;
     });
     if (!result) {

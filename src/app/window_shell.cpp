@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 
+#include <atomic>
 #include <cfloat>
 #include <memory>
 #include <string>
@@ -199,9 +200,21 @@ FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still,
     std::optional<ImVec2> pointer;
     if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
         pointer = io.MousePos;
-    return {glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0, still, io.MouseDown[0], pointer,
-            keys_held, io.DisplayFramebufferScale.x, backend.name};
+    int left = 0;
+    int top = 0;
+    glfwGetWindowPos(window, &left, &top);
+    return {glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0,
+            still,
+            io.MouseDown[0],
+            pointer,
+            keys_held,
+            io.DisplayFramebufferScale.x,
+            ImVec2(static_cast<float>(left), static_cast<float>(top)),
+            backend.name};
 }
+
+// Set by another thread that wants a frame built, as input would.
+std::atomic<bool> woken{false};
 
 struct GlfwSession {
     GlfwSession() = default;
@@ -250,6 +263,11 @@ std::unique_ptr<GLFWwindow, WindowCloser> make_window(const WindowOptions& optio
 }
 
 }  // namespace
+
+void wake_window_shell() {
+    woken = true;
+    glfwPostEmptyEvent();
+}
 
 Status run_window_shell(const WindowOptions& options, const CreateFunction& create) {
     last_glfw_error.clear();
@@ -322,7 +340,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         } else {
             glfwPollEvents();
         }
-        if (events.input) {
+        if (events.input || woken.exchange(false)) {
             events.input = false;
             pacer.input_arrived();
         }

@@ -47,6 +47,10 @@ struct ShellCallbacks {
 // frame: installs the fonts and the style on the toolkit and builds the application.
 using CreateFunction = std::function<ShellCallbacks(ImGuiIO& io)>;
 
+// Any thread, while the shell runs: a frame is built soon, as after input, even while the
+// window waits for events.
+void wake_window_shell();
+
 // Runs the window until the user closes it, on the calling (interface) thread. Ok after a normal
 // close; otherwise the shell's own description of why it could not start (GLFW's words: no
 // display, no suitable OpenGL configuration, no context for either backend, the last one's).

@@ -9,7 +9,10 @@ namespace {
 // must not make a line of its own that a test would read as an item.
 TEST(ItemMap, GivesTheWindowsPixelsAndOneLineForTheLink) {
     ShownScreen screen;
-    screen.items = {{"button", {690.0f, 300.0f, 880.0f, 352.0f}, "cancel focused"}};
+    screen.items = {{access_node("button", platform::AccessRole::PushButton, "ANNULER",
+                                 {690.0f, 300.0f, 880.0f, 352.0f},
+                                 platform::Focused | platform::Enabled),
+                     "cancel"}};
     screen.status = "running";
     screen.focus = "button";
     screen.link_text = "https://youtu.be/x\nbutton 0 0 1 1";

@@ -1,6 +1,7 @@
 #include "platform/linux/folder_portal.h"
 // Before GLib's headers, as in the other files that bind their functions.
 #include "platform/linux/library_binding.h"
+#include "platform/linux/session_bus.h"
 #include "platform/linux/x11_own_window.h"
 
 #include <gio/gio.h>
@@ -65,19 +66,6 @@ bool gio_loaded() {
 
 const GVariantType* variant_type(const char* text) {
     return reinterpret_cast<const GVariantType*>(text);  // a type is its type string
-}
-
-// The session bus's address: the variable, or the user's bus in the runtime folder. Never
-// "autolaunch:", which would start a bus for a program that only wanted a dialog.
-std::string session_bus_address() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0')
-        return {};
-    const fs::path socket = fs::path(runtime) / "bus";
-    std::error_code error;
-    return fs::is_socket(socket, error) ? "unix:path=" + socket.string() : std::string();
 }
 
 // One call to the portal; its reply or null.

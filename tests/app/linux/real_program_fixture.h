@@ -183,7 +183,11 @@ class RealProgram : public ::testing::Test {
         command.environment.emplace_back("ZV_ITEM_MAP", items_.path().string());
         // GTK's own dialog, as on a desktop without portals; nothing reaches the user's session.
         command.environment.emplace_back("GTK_USE_PORTAL", "0");
-        command.environment.emplace_back("NO_AT_BRIDGE", "1");
+        // Off the accessibility bus, unless the case gives the program a session bus of its own.
+        if (session_bus_.empty())
+            command.environment.emplace_back("NO_AT_BRIDGE", "1");
+        else
+            command.environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", session_bus_);
         command.environment.emplace_back("GSETTINGS_BACKEND", "memory");
         command.environment.insert(command.environment.end(), extra_environment_.begin(),
                                    extra_environment_.end());
@@ -341,6 +345,7 @@ class RealProgram : public ::testing::Test {
     ui::ScreenLayout layout_;
     test::ItemMapFile items_{home_ / "items.txt"};
     test::Environment extra_environment_;  // set before start()
+    std::string session_bus_;  // the program's session bus; none: it stays off the bus
     std::optional<platform::ChildProcess> program_;
     std::optional<test::WindowInfo> window_;
     test::Screenshot last_;
