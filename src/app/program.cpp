@@ -17,17 +17,21 @@ namespace zv::app {
 
 int run_program() {
     const WindowOptions options = window_options();
-    const Status result = run_window_shell(options, [](ImGuiIO& io) {
+    const Status result = run_window_shell(options, [](ImGuiIO& io, const ShellLink& link) {
         install_fonts(io);
         apply_style(ImGui::GetStyle());
         settings::Settings remembered = settings::load_settings();
         // Shared by the three callbacks, and gone with them when the shell returns.
         auto app = std::make_shared<DownloaderApp>(std::move(remembered.folder), remembered.format);
         app->folder_note = std::move(remembered.folder_note);
+        // A job's threads wake the window when its record changes; nothing else draws it then.
+        app->job_options.on_change = link.wake;
+        app->refresh_interval = link.refresh;
         ShellCallbacks callbacks{
             [app] {
                 const bool again = app->frame();
-                return FrameOutcome{again, app->signals, app->job_ended, app->glyphs.pending()};
+                return FrameOutcome{again, app->next_frame_in, app->signals, app->job_ended,
+                                    app->glyphs.pending()};
             },
             [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
             [app] { app->on_exit(); },
