@@ -35,6 +35,7 @@ from window_bench import start_display  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TICK = os.sysconf("SC_CLK_TCK")
 SETTLE = 1.0  # the last frame may come at most this long after an effect's end
+INTRO = 2.0  # the intro is over this long after the window shows (1.87 s from its first frame)
 QUIET = 5.0  # then this long without frames
 
 # Effect lengths, seconds from the moment the program sees their cause.
@@ -105,7 +106,8 @@ class Program:
                                       preexec_fn=lambda: os.sched_setaffinity(0, cpus))
         wait_for(lambda: self.xdotool("search", "--name", "^ZovezaVorarovero$"), 30, "the window")
         self.window = self.xdotool("search", "--name", "^ZovezaVorarovero$").split()[0]
-        self.settle()  # the intro
+        # The intro: it builds frames only when a step is due, which can look like rest.
+        self.settle(time.monotonic() + INTRO)
         self.row_y = self.find_row()
 
     def xdotool(self, *arguments):

@@ -14,6 +14,7 @@
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
 #include "settings/settings.h"
+#include "ui/block_bar.h"
 #include "ui/folder_line.h"
 #include "ui/font_book.h"
 #include "ui/format_button.h"
@@ -21,6 +22,7 @@
 #include "ui/header.h"
 #include "ui/job_panel.h"
 #include "ui/link_field.h"
+#include "ui/next_frame.h"
 #include "ui/panel_geometry.h"
 #include "ui/screen_area.h"
 #include "ui/screen_layout.h"
@@ -168,7 +170,8 @@ struct DownloaderApp::Frame {
     ui::FieldCursor field_cursor = ui::FieldCursor::Keep;
     bool menu_had_keys = false;  // the menu was open when the keys were read: they are its
     bool menu_toggled = false;   // the format button opened or closed the menu in this frame
-    bool moving = false;         // something on screen moves: the next frame is wanted at once
+    bool moving = false;         // something on screen moves: the next frame is wanted
+    ui::NextFrame next{now};     // when the screen next changes by itself
     std::vector<platform::AccessRequest> asked{};  // a screen reader's requests for this frame
 };
 
@@ -193,6 +196,12 @@ void DownloaderApp::read_keys(Frame& current) {
     if (ready.take) {
         current.field_focus = ui::FieldFocus::Take;
         focus = ui::Focus::Link;
+        // The toolkit hands the keyboard over within a few frames of the request; those come at
+        // once, and a field that still has not taken it waits for the next input.
+        if (++field_take_frames <= FIELD_TAKE_FRAMES)
+            current.next.at_once();
+    } else {
+        field_take_frames = 0;
     }
     current.field_cursor = ready.cursor;
     current.menu_had_keys = format_menu_open;
@@ -259,8 +268,28 @@ void DownloaderApp::draw_input_row(Frame& current) {
         else
             start_job(current.now);
     }
-    current.moving |= lift.moving() || current.layout.reveal < 1.0f ||
-                      ui::shake_running(current.now, error_flash_at);
+    const bool shaking = ui::shake_running(current.now, error_flash_at);
+    current.moving |= lift.moving() || current.layout.reveal < 1.0f || shaking;
+    if (lift.moving() || shaking)
+        current.next.at_once();
+    current.next.at(ui::next_reveal_step(current.now));
+}
+
+// While a job runs or something moves, every refresh of the display once had its frame; now a
+// frame waits until something is due. A frame after such a wait (a wake may end it early) stands
+// for the frames of the refreshes it skipped: the bar glides towards the progress of the last
+// frame for all but the last refresh, and the frame step is that one refresh. After a rest, or
+// later than it was due (the machine was busy), the step is the toolkit's, capped, as always.
+float DownloaderApp::frame_step(double now, float toolkit_step) {
+    const double waited = now - last_frame.at;
+    if (!last_frame.again || waited <= 1.5 * refresh_interval ||
+        now > last_frame.due_at + refresh_interval)
+        return std::min(toolkit_step, 0.05f);
+    if (job::is_running(status) && last_frame.glide_target) {
+        shown_progress = ui::smooth_progress(shown_progress, *last_frame.glide_target,
+                                             static_cast<float>(waited - refresh_interval));
+    }
+    return static_cast<float>(refresh_interval);
 }
 
 // The job panel, its two actions and the copy of its error line. Returns the copy of the job record it drew from.
@@ -274,6 +303,7 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
         shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry,
         focus == ui::Focus::Error, error_copied_at);
     current.moving |= panel.animating;
+    current.next.at(panel.next_step);
     const auto used = [&](bool shown, ui::Focus control, const char* id) {
         return shown && (activated(current, control) || asked(current, id));
     };
@@ -312,6 +342,8 @@ void DownloaderApp::draw_menu(Frame& current) {
         ui::draw_format_menu(current.area.menu(), current.layout, format, format_menu_toggled_at,
                              current.now, current.menu_toggled, menu_item);
     current.moving |= menu.unfolding;
+    if (menu.unfolding)
+        current.next.at(ui::next_tick(current.now, format_menu_toggled_at, ui::MENU_UNFOLD_STEP));
     if (menu.chosen) {
         format = *menu.chosen;
         format_menu_open = false;
@@ -341,6 +373,7 @@ void DownloaderApp::drop_confetti(Frame& current) {
     if (particles.empty())
         return;
     current.moving = true;
+    current.next.at_once();
     ui::advance_confetti(particles, current.dt, current.layout.screen.bottom);
     ui::draw_confetti(current.area.fx(), particles);
 }
@@ -519,8 +552,10 @@ bool DownloaderApp::frame() {
     const ImGuiIO& io = ImGui::GetIO();
     const ui::FontBook fonts(*io.Fonts);
     const double now = ImGui::GetTime();
-    const float dt = std::min(io.DeltaTime, 0.05f);
+    const float dt = frame_step(now, io.DeltaTime);
 
+    // From here on the record's next change wakes the window; the snapshot below comes after.
+    job->take_change_count();
     update_status(now);
     const bool running = job::is_running(status);
     const ui::TitleMeasure measure(fonts);
@@ -536,6 +571,7 @@ bool DownloaderApp::frame() {
     if (report_items)
         shown.items.clear();
     current.moving = ui::draw_header(area.main(), layout, now);
+    current.next.at(ui::next_header_step(now));
     read_keys(current);
     draw_input_row(current);
     const job::JobState snapshot = draw_panel(current);
@@ -546,8 +582,15 @@ bool DownloaderApp::frame() {
         note_screen(current);
     signals = job_signals(status, shown_progress, snapshot.indeterminate);
     drop_confetti(current);
-    // New characters are drawn once the atlas has them: in the next frame, asked for here.
-    return running || current.moving || glyphs.pending();
+    // New characters are drawn once the atlas has them: in the next frame, asked for here. A job
+    // started in this frame runs from the next one on.
+    if (glyphs.pending() || (!running && job::is_running(status)))
+        current.next.at_once();
+    next_frame_in = current.next.wait();
+    const bool again = running || current.moving || glyphs.pending();
+    last_frame = {now, current.next.moment(), again,
+                  job::is_running(status) ? std::optional(snapshot.progress) : std::nullopt};
+    return again;
 }
 
 void DownloaderApp::on_exit() {

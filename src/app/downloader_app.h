@@ -36,6 +36,11 @@ class DownloaderApp {
     // for input. The shell presents a frame only when its drawing differs from the picture on
     // the screen, so a frame that draws the same as the last one costs no rendering.
     bool frame();
+    // Set by each frame: seconds from its moment until the screen next changes by itself (a
+    // step of an animation, 0 while something moves at every frame); ui::NEVER when only input
+    // or a change of the job record (which calls job_options.on_change) can change it.
+    double next_frame_in = 0.0;
+    double refresh_interval = 1.0 / 60.0;  // seconds of one display refresh (the shell's)
 
     // Between frames, with the toolkit's current context: when the last frames showed
     // characters the fonts lack, builds the atlas again with them and returns true (the caller
@@ -71,10 +76,21 @@ class DownloaderApp {
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
     ui::ReadyField ready_field;         // the link field's keyboard at the start and after a job
+    int field_take_frames = 0;          // frames in a row that asked the field to take it
     // What the window shows of the job outside the screen, as of the last frame, and whether a
     // job ended in that frame.
     JobSignals signals = job_signals(job::Idle{}, 0.0f, false);
     bool job_ended = false;
+    // The last frame, for the frame step after a wait (see frame_step): its moment, the moment
+    // it said the next frame was due, whether it was not at rest, and the progress the bar
+    // glided towards (none when no job ran).
+    struct LastFrame {
+        double at = 0.0;
+        double due_at = 0.0;
+        bool again = false;
+        std::optional<float> glide_target;
+    };
+    LastFrame last_frame;
     // Whether each frame notes its items in `shown`, for the window tests' item map and for a
     // screen reader.
     bool report_items = false;
@@ -85,11 +101,14 @@ class DownloaderApp {
 
   private:
     struct Frame;  // what the areas of one frame share
+    static constexpr int FIELD_TAKE_FRAMES = 4;
 
     // The frame's areas, top to bottom, then the confetti above them all.
     void read_keys(Frame& current);
     void draw_input_row(Frame& current);
     job::JobState draw_panel(Frame& current);
+    // At the frame's start: the frame step, and the bar's glide over refreshes without a frame.
+    float frame_step(double now, float toolkit_step);
     void draw_menu(Frame& current);
     void draw_folder_line(const Frame& current);
     void drop_confetti(Frame& current);

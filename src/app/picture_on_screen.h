@@ -1,9 +1,9 @@
 #pragma once
 // What the window shows, kept as the toolkit's draw data of the last frame presented, so that a
-// frame whose drawing is the same to the last vertex is not rendered and swapped again. While a
-// job runs the frame is built at the display's rate, but the picture changes only some ten times
-// a second (the bar's blinking head, the figures); rasterising the unchanged picture again is
-// what a software renderer spends most of its time on.
+// frame whose drawing is the same to the last vertex is not rendered and swapped again. Frames are
+// built when something is due to change, but a step may leave the picture as it was (a wake for a
+// record field the screen does not show, an input that changes nothing); rasterising the
+// unchanged picture again is what a software renderer spends most of its time on.
 #include <imgui.h>
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,7 +40,8 @@ std::string failure_notice_text(const std::string& words) {
 // changes, and their requests handed to the next frame.
 class ScreenReader {
   public:
-    ScreenReader() : bridge_(wake_window_shell) {}
+    // `wake` has the shell build a frame soon, from any thread.
+    explicit ScreenReader(std::function<void()> wake) : wake_(wake), bridge_(std::move(wake)) {}
 
     void after_frame(DownloaderApp& app, const FrameInput& input) {
         if (!bridge_.active())
@@ -47,7 +49,7 @@ class ScreenReader {
         if (!app.report_items) {
             // The items are noted from the next frame on, which is wanted now.
             app.report_items = true;
-            wake_window_shell();
+            wake_();
             return;
         }
         bridge_.publish(access_tree(app.shown.items, input.window_focused, input.scale,
@@ -58,11 +60,12 @@ class ScreenReader {
         std::vector<platform::AccessRequest> asked = bridge_.take_requests();
         if (!asked.empty()) {
             app.requests.insert(app.requests.end(), asked.begin(), asked.end());
-            wake_window_shell();
+            wake_();
         }
     }
 
   private:
+    std::function<void()> wake_;
     platform::Accessibility bridge_;
     Announcer announcer_;
 };
@@ -73,24 +76,28 @@ int run_program() {
     // Held until the program ends: the installer and the uninstaller wait for its close.
     const platform::RunningMark running(APP_NAME);
     const WindowOptions options = window_options();
-    const Status result = run_window_shell(options, [](ImGuiIO& io) {
+    const Status result = run_window_shell(options, [](ImGuiIO& io, const ShellLink& link) {
         install_fonts(io);
         apply_style(ImGui::GetStyle());
         settings::Settings remembered = settings::load_settings();
         // Shared by the three callbacks, and gone with them when the shell returns.
         auto app = std::make_shared<DownloaderApp>(std::move(remembered.folder), remembered.format);
         app->folder_note = std::move(remembered.folder_note);
+        // A job's threads wake the window when its record changes; nothing else draws it then.
+        app->job_options.on_change = link.wake;
+        app->refresh_interval = link.refresh;
         ShellCallbacks callbacks{
             [app] {
                 const bool again = app->frame();
-                return FrameOutcome{again, app->signals, app->job_ended, app->glyphs.pending()};
+                return FrameOutcome{again, app->next_frame_in, app->signals, app->job_ended,
+                                    app->glyphs.pending()};
             },
             [app](ImGuiIO& fonts_io) { return app->refresh_fonts(fonts_io); },
             [app] { app->on_exit(); },
             {}};
         ItemMap map = ItemMap::from_environment();
         app->report_items = map.wanted();
-        callbacks.after_frame = [app, map = std::move(map),
+        callbacks.after_frame = [app, map = std::move(map), wake = link.wake,
                                  reader = std::shared_ptr<ScreenReader>()](
                                     const FrameInput& input) mutable {
             if (map.wanted())
@@ -98,7 +105,7 @@ int run_program() {
             // Looked for once the first picture is on the screen, so that it costs the first
             // frame nothing.
             if (!reader)
-                reader = std::make_shared<ScreenReader>();
+                reader = std::make_shared<ScreenReader>(wake);
             reader->after_frame(*app, input);
         };
         return callbacks;

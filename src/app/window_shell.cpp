@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cfloat>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -213,9 +214,6 @@ FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still,
             backend.name};
 }
 
-// Set by another thread that wants a frame built, as input would.
-std::atomic<bool> woken{false};
-
 struct GlfwSession {
     GlfwSession() = default;
     GlfwSession(const GlfwSession&) = delete;
@@ -243,6 +241,46 @@ class BackendGuard {
     void (*shutdown_)();
 };
 
+// How other threads wake the loop: a flag the loop takes after each wait, and an empty event that
+// ends the wait. The shell closes the line before GLFW ends; a wake after that does nothing. The
+// mutex is held across the post so that GLFW cannot end under it; the post sends one message to
+// the display and never waits.
+class WakeLine {
+  public:
+    WakeLine() : line_(std::make_shared<Line>()) {}
+    WakeLine(const WakeLine&) = delete;
+    WakeLine& operator=(const WakeLine&) = delete;
+    ~WakeLine() {
+        const std::lock_guard lock(line_->mutex);
+        line_->open = false;
+    }
+
+    std::function<void()> wake() const {
+        return [line = line_] {
+            line->woken.store(true);
+            const std::lock_guard lock(line->mutex);
+            if (line->open)
+                glfwPostEmptyEvent();
+        };
+    }
+
+    // Whether a wake came since the last call.
+    bool take_woken() { return line_->woken.exchange(false); }
+
+  private:
+    struct Line {
+        std::atomic<bool> woken{false};
+        std::mutex mutex;
+        bool open = true;
+    };
+    std::shared_ptr<Line> line_;
+};
+
+// A frame falls due a little after the step it waits for: the toolkit's frame time adds up the
+// frames' steps in single precision, so a frame woken exactly at the step could see a moment a
+// few nanoseconds short of it and draw the step before.
+constexpr double DUE_MARGIN = 1e-4;
+
 // The hidden window with a context `backend` can draw with; null, with GLFW's words kept, when
 // the driver offers none.
 std::unique_ptr<GLFWwindow, WindowCloser> make_window(const WindowOptions& options,
@@ -264,17 +302,13 @@ std::unique_ptr<GLFWwindow, WindowCloser> make_window(const WindowOptions& optio
 
 }  // namespace
 
-void wake_window_shell() {
-    woken = true;
-    glfwPostEmptyEvent();
-}
-
 Status run_window_shell(const WindowOptions& options, const CreateFunction& create) {
     last_glfw_error.clear();
     glfwSetErrorCallback(remember_glfw_error);
     if (!glfwInit())
         return glfw_failure("GLFW could not start");
     const GlfwSession session;
+    WakeLine wake_line;  // closed before the session ends GLFW
 
     // A driver without OpenGL 3 refuses the first context; the next backend asks for less.
     std::unique_ptr<GLFWwindow, WindowCloser> window;
@@ -313,7 +347,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     io.LogFilename = nullptr;
     // A steady text cursor: a blinking one would keep an idle window drawing.
     io.ConfigInputTextCursorBlink = false;
-    const ShellCallbacks app = create(io);
+    const double refresh = refresh_interval();
+    const ShellCallbacks app = create(io, ShellLink{wake_line.wake(), refresh});
 
     if (!ImGui_ImplGlfw_InitForOpenGL(window.get(), true)) {
         return Error{"the toolkit's GLFW backend could not start"};
@@ -329,7 +364,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     ShownSignals signals(window.get());
 
     FrameLog log = FrameLog::from_environment();
-    FramePacer pacer(refresh_interval());
+    FramePacer pacer(refresh);
     PictureOnScreen on_screen;
     while (!glfwWindowShouldClose(window.get())) {
         if (pacer.idle()) {
@@ -340,10 +375,12 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         } else {
             glfwPollEvents();
         }
-        if (events.input || woken.exchange(false)) {
+        if (events.input) {
             events.input = false;
             pacer.input_arrived();
         }
+        if (wake_line.take_woken())
+            pacer.woken();
         if (pacer.idle() || pacer.wait_before_next(glfwGetTime()) > 0.0)
             continue;
 
@@ -357,6 +394,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             on_screen.forget();
         }
         backend.new_frame();
+        // The clock the toolkit's backend reads for this frame's moment, a moment later.
+        const double frame_clock = glfwGetTime();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
         ImGui::NewFrame();
@@ -371,7 +410,9 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             present(window.get(), events, backend);
             log.frame_shown();
         }
-        pacer.frame_drawn(frame_start, drawn.again);
+        pacer.frame_drawn_next_at(frame_start, drawn.next_in > 0.0
+                                                   ? frame_clock + drawn.next_in + DUE_MARGIN
+                                                   : frame_clock);
         if (app.after_frame)
             app.after_frame(
                 frame_input(window.get(), io, !drawn.again && !drawn.glyphs_missing, backend));

@@ -20,7 +20,11 @@ namespace zv::app {
 // live until the shell returns, and go before the toolkit's context does.
 // What a frame tells the shell.
 struct FrameOutcome {
-    bool again = false;  // the next frame is wanted at once; otherwise the shell waits for input
+    // Something on the screen still moves or a job runs: the picture is not at rest.
+    bool again = false;
+    // Seconds from this frame's moment until the screen next changes by itself, when the shell
+    // builds the next frame (0: at once; infinity: only on input or a wake).
+    double next_in = 0.0;
     JobSignals signals;  // what the window shows of the job outside the screen
     bool job_ended = false;  // a job ended in this frame (a window in the background asks for
                              // the user's attention)
@@ -43,13 +47,18 @@ struct ShellCallbacks {
     std::function<void(const FrameInput& input)> after_frame;
 };
 
+// What the shell offers the application it builds.
+struct ShellLink {
+    // Any thread: makes the shell build a frame soon, for something that changed outside the
+    // window (the job record). Does nothing once the shell has returned; copies share one line to
+    // the shell, and may be kept as long as one likes.
+    std::function<void()> wake;
+    double refresh = 1.0 / 60.0;  // seconds of one display refresh: frames come no closer
+};
+
 // Called once on the interface thread when the shell has its drawing context, before the first
 // frame: installs the fonts and the style on the toolkit and builds the application.
-using CreateFunction = std::function<ShellCallbacks(ImGuiIO& io)>;
-
-// Any thread, while the shell runs: a frame is built soon, as after input, even while the
-// window waits for events.
-void wake_window_shell();
+using CreateFunction = std::function<ShellCallbacks(ImGuiIO& io, const ShellLink& link)>;
 
 // Runs the window until the user closes it, on the calling (interface) thread. Ok after a normal
 // close; otherwise the shell's own description of why it could not start (GLFW's words: no

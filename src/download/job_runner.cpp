@@ -394,7 +394,7 @@ StartResult start_job(std::string_view link_text, const std::filesystem::path& o
     std::vector<std::string> links = split_links(link_text);
     if (links.empty())
         return StartResult::EmptyLink;
-    job = make_shared_job();
+    job = make_shared_job(options.on_change);
     status = Running{};
     JobRequest request{std::move(links), output_folder, format, job, std::max(first_video, 1u)};
     Status started = options.launch([request = std::move(request), options]() mutable {

@@ -4,6 +4,7 @@
 // the pieces of its state that a start changes.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ struct JobOptions {
     tools::ToolSource tool_source;
     ThreadLauncher launch = start_detached_thread;
     tools::CoverLimits cover_limits = {};  // what a video's picture may cost (see cover_fetch.h)
+    // Given to each new job record: called from the job's threads when the record changes, so
+    // the interface draws only then (see SharedJob). Empty: nobody is told.
+    std::function<void()> on_change;
 };
 
 enum class StartResult {

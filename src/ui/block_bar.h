@@ -20,6 +20,15 @@ float smooth_progress(float shown, float progress, float dt);
 // four Pale cells running across at 22 cells per second.
 ImU32 running_cell_colour(int cell, int cells, float shown, bool indeterminate, double t);
 
+// The moment after frame time `now` at which the glide from `shown` towards `progress` next
+// changes what the bar shows (its filled cells or the percentage); NEVER when it has come as near
+// as the bar can show. (The frame after a wait glides over the whole wait: see the application.)
+double next_glide_step(int cells, float shown, float progress, double now);
+
+// The moment after `now` at which the running bar next changes by itself while the record stays as
+// it is: the gap's next cell, the head cell's blink, or the glide's next step; NEVER for none.
+double next_running_step(int cells, float shown, float progress, bool indeterminate, double now);
+
 // The colour of every cell `elapsed` seconds into the done flash: Ink in the even phases, Pale in
 // the odd ones.
 ImU32 flash_colour(double elapsed);

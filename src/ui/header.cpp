@@ -1,15 +1,23 @@
 #include "ui/header.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/fade.h"
+#include "ui/next_frame.h"
 #include "ui/palette.h"
 
 namespace zv::ui {
+namespace {
+
+constexpr double CURSOR_START = 0.1;        // the cursor shows from just after this moment
+constexpr double CURSOR_BLINK = 1.0 / 6.0;  // each half of its 3 Hz blink once the title is typed
+
+}  // namespace
 
 std::optional<Rect> title_cursor(const ScreenLayout& layout, double t) {
     const bool blink_on = static_cast<long long>(std::floor(6.0 * t)) % 2 == 0;
-    if (!(t < INTRO_END && t > 0.1 && (t < TYPING_END || blink_on)))
+    if (!(t < INTRO_END && t > CURSOR_START && (t < TYPING_END || blink_on)))
         return std::nullopt;
     const double size = layout.title_size;
     const float left = layout.letter_x[shown_letters(t)];
@@ -22,6 +30,19 @@ std::optional<Rect> title_cursor(const ScreenLayout& layout, double t) {
 
 float subtitle_opacity(double t) {
     return stepped_fade(t, TYPING_END, SUBTITLE_FADE);
+}
+
+double next_header_step(double t) {
+    NextFrame next(t);
+    if (t <= CURSOR_START)
+        next.at(CURSOR_START);
+    if (shown_letters(t) < TITLE_LETTERS)
+        next.at(next_tick(t, TYPING_START, LETTER_INTERVAL));
+    else if (t < INTRO_END)
+        next.at(std::min(next_tick(t, 0.0, CURSOR_BLINK), INTRO_END));
+    if (subtitle_opacity(t) < 1.0f)
+        next.at(next_tick(t, TYPING_END, SUBTITLE_FADE / 4.0));
+    return next.moment();
 }
 
 bool draw_header(const Painter& painter, const ScreenLayout& layout, double t) {

@@ -17,6 +17,10 @@ std::optional<Rect> title_cursor(const ScreenLayout& layout, double t);
 // The subtitle's stepped opacity at frame time t.
 float subtitle_opacity(double t);
 
+// The moment after t at which the header next changes by itself (a letter typed, the cursor's
+// blink or its end, a quarter of the subtitle's fade); NEVER once the intro is over.
+double next_header_step(double t);
+
 // Draws the shown letters, then the cursor, then the subtitle with the main painter. Returns
 // whether the header still moves (the intro is not over or the subtitle is still fading in).
 bool draw_header(const Painter& painter, const ScreenLayout& layout, double t);

@@ -223,6 +223,10 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
                                                frame.geometry.notice_y, PANEL_LINE_SIZE);
     result.error_shown = true;
     result.animating = opacity < 1.0f || copied;
+    if (opacity < 1.0f)
+        result.next_step = next_tick(frame.now, frame.since, NOTICE_FADE / 4.0);
+    if (copied)
+        result.next_step = std::min(result.next_step, copied_at + COPIED_NOTICE);
     if (const auto browser = job::cookie_browser_named(failed.cookies_browser)) {
         result.retry_clicked = draw_centred_action(frame, "retry", job::cookie_retry_text(*browser),
                                                    opacity, retry_focused);
@@ -238,10 +242,14 @@ PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job:
     if (!reached(elapsed, FLASH_DURATION)) {
         draw_cells(frame.painter, frame.geometry, [&](int) { return flash_colour(elapsed); });
         result.animating = true;
+        // The last phase ends in the burst.
+        result.next_step = next_tick(frame.now, frame.since, FLASH_PHASE);
         return result;
     }
     const float opacity = stepped_fade(frame.now, frame.since + FLASH_DURATION, NOTICE_FADE);
     result.animating = opacity < 1.0f;
+    if (result.animating)
+        result.next_step = next_tick(frame.now, frame.since + FLASH_DURATION, NOTICE_FADE / 4.0);
     if (opacity <= 0.0f)
         return result;
     draw_notice(frame, done_line_text(done, snapshot), opacity);
@@ -280,6 +288,8 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
     PanelResult result;
     if (job::is_running(status)) {
         draw_running(frame, snapshot, shown_progress);
+        result.next_step = next_running_step(frame.geometry.cells, shown_progress,
+                                             snapshot.progress, snapshot.indeterminate, now);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
         result = draw_done(frame, *done, snapshot, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
@@ -288,6 +298,8 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
         const double fade_start = since + CANCEL_NOTICE - kCancelFadeOut;
         draw_notice(frame, CANCEL_TEXT, 1.0f - stepped_fade(now, fade_start, kCancelFadeOut));
         result.animating = true;
+        // Its last step, at the end of the notice, empties the panel.
+        result.next_step = next_tick(now, fade_start, kCancelFadeOut / 4.0);
     }
     return result;
 }

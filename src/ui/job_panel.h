@@ -9,6 +9,7 @@
 #include "download/job/job_status.h"
 #include "download/shared/shared_job.h"
 #include "ui/confetti.h"
+#include "ui/next_frame.h"
 #include "ui/painter.h"
 #include "ui/screen_layout.h"
 #include "ui/text_fit.h"
@@ -36,6 +37,7 @@ struct PanelMemory {
 
 struct PanelResult {
     bool animating = false;      // a flash, a fade or the cancellation notice is on screen
+    double next_step = NEVER;    // the moment the panel next changes by itself (see NextFrame)
     bool open_clicked = false;   // "[OUVRIR LE DOSSIER]" was clicked in this frame
     bool open_shown = false;     // "[OUVRIR LE DOSSIER]" is on screen and usable
     bool retry_clicked = false;  // the retry with the browser's cookies was clicked

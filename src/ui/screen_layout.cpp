@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/animation_steps.h"
+#include "ui/next_frame.h"
 
 namespace zv::ui {
 
@@ -43,6 +44,10 @@ bool shake_running(double t, double flash_at) {
 float reveal_at(double t) {
     const double progress = std::clamp((t - REVEAL_START) / REVEAL_DURATION, 0.0, 1.0);
     return static_cast<float>(floor_steps(10.0 * progress) / 10.0);
+}
+
+double next_reveal_step(double t) {
+    return reveal_at(t) < 1.0f ? next_tick(t, REVEAL_START, REVEAL_DURATION / 10.0) : NEVER;
 }
 
 ScreenLayout compute_layout(const Rect& screen, double t, double error_flash_at,

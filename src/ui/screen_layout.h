@@ -59,6 +59,8 @@ bool shake_running(double t, double flash_at);
 
 // The row's opening factor at frame time t.
 float reveal_at(double t);
+// The moment after t at which the row opens by its next tenth; NEVER once it is open.
+double next_reveal_step(double t);
 
 ScreenLayout compute_layout(const Rect& screen, double t, double error_flash_at,
                             const TitleMeasure& measure);

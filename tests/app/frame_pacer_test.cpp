@@ -36,5 +36,23 @@ TEST(FramePacer, KeepsDrawingWhileTheFrameAsksAndNoFasterThanTheRefresh) {
     EXPECT_TRUE(pacer.idle());
 }
 
+// A frame may say when the screen next changes: the shell sleeps until then, or until input or a
+// wake, which each get their frame at once (input two more).
+TEST(FramePacer, SleepsUntilTheNextStepUnlessAWakeOrInputComesFirst) {
+    FramePacer pacer(REFRESH);
+    pacer.frame_drawn_next_at(1.0, 1.25);
+    EXPECT_FALSE(pacer.idle());
+    EXPECT_NEAR(pacer.wait_before_next(1.05), 0.2, 1e-12);
+    pacer.woken();
+    EXPECT_EQ(pacer.wait_before_next(1.05), 0.0);
+    pacer.frame_drawn_next_at(1.05, FramePacer::NEVER);
+    EXPECT_TRUE(pacer.idle()) << "nothing due: only input or a wake";
+    pacer.woken();
+    pacer.frame_drawn_next_at(1.5, FramePacer::NEVER);
+    EXPECT_TRUE(pacer.idle()) << "a wake is one frame";
+    pacer.frame_drawn_next_at(2.0, 2.001);
+    EXPECT_NEAR(pacer.wait_before_next(2.0), REFRESH, 1e-12) << "never faster than the refresh";
+}
+
 }  // namespace
 }  // namespace zv::app

@@ -70,6 +70,21 @@ TEST(StartJob, EveryJobGetsAFreshRecord) {
     EXPECT_EQ(previous->snapshot().video_title, "ancien") << "the old record is left alone";
 }
 
+// The window draws only when the record changes: the fresh record calls the options' hook.
+TEST(StartJob, TheFreshRecordTellsTheInterfaceOfItsChanges) {
+    HeldThreads held;
+    JobOptions options = held.options();
+    int told = 0;
+    options.on_change = [&told] { ++told; };
+    SharedJobHandle job = make_shared_job();
+    JobStatus status = Idle{};
+    ASSERT_EQ(start_job("https://example.invalid/v", "/out", OutputFormat::Mp4, job, status,
+                        options),
+              StartResult::Started);
+    job->with_lock([](JobState& s) { s.stage = "ANALYSE DU LIEN"; });
+    EXPECT_EQ(told, 1);
+}
+
 TEST(StartJob, WorkerThatCannotStartFailsTheJobInsteadOfHangingIt) {
     JobOptions refusing;
     refusing.launch = [](ThreadBody) -> Status {

@@ -3,6 +3,7 @@
 // held only for a field update or a copy: never across I/O, a wait or a draw.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,12 +73,28 @@ struct JobState {
 
 class SharedJob {
 public:
-    // Runs `update` with the lock held. Keep it to field assignments: texts are built before
-    // and moved in whole.
+    // `on_change`, when given, is called after the first change that follows each
+    // take_change_count (and after the first change of all), on the changing thread once the
+    // lock is released: the interface builds a frame only when the record changed, and is told so
+    // once however many changes come before it looks. It must be safe to call from any thread.
+    explicit SharedJob(std::function<void()> on_change = {}) : on_change_(std::move(on_change)) {}
+
+    // Runs `update` with the lock held; counts as a change of the record. Keep it to field
+    // assignments: texts are built before and moved in whole.
     template <class F>
     decltype(auto) with_lock(F&& update) {
+        ChangeNotice notice(*this);  // destroyed after the lock below is released
         std::lock_guard lock(mutex_);
+        ++changes_;
+        notice.due = std::exchange(armed_, false) && on_change_;
         return update(state_);
+    }
+
+    // Runs `inspect` on the fields with the lock held, changing nothing.
+    template <class F>
+    decltype(auto) read(F&& inspect) const {
+        std::lock_guard lock(mutex_);
+        return inspect(static_cast<const JobState&>(state_));
     }
 
     // A copy of every field, for drawing without the lock.
@@ -92,16 +109,39 @@ public:
         return std::exchange(state_.outcome, std::nullopt);
     }
 
+    // Interface thread, once a frame before the snapshot: how many changes the record has had.
+    // The next change calls `on_change` again.
+    std::uint64_t take_change_count() {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+        return changes_;
+    }
+
 private:
+    struct ChangeNotice {
+        explicit ChangeNotice(const SharedJob& job) : job(job) {}
+        ChangeNotice(const ChangeNotice&) = delete;
+        ChangeNotice& operator=(const ChangeNotice&) = delete;
+        ~ChangeNotice() {
+            if (due)
+                job.on_change_();
+        }
+        const SharedJob& job;
+        bool due = false;
+    };
+
     mutable std::mutex mutex_;
     JobState state_;
+    std::uint64_t changes_ = 0;
+    bool armed_ = true;
+    const std::function<void()> on_change_;
 };
 
 // Any thread but the one holding the lock. Whether the interface asked the job to stop; false
 // when the lock itself fails, so that whatever is waiting goes on as it was.
-inline bool cancel_was_requested(SharedJob& job) noexcept {
+inline bool cancel_was_requested(const SharedJob& job) noexcept {
     try {
-        return job.with_lock([](const JobState& state) { return state.cancel_requested; });
+        return job.read([](const JobState& state) { return state.cancel_requested; });
     } catch (...) {
         return false;
     }
@@ -110,6 +150,9 @@ inline bool cancel_was_requested(SharedJob& job) noexcept {
 // The interface holds one handle at all times, a job's worker another for the job's lifetime.
 using SharedJobHandle = std::shared_ptr<SharedJob>;
 
-inline SharedJobHandle make_shared_job() { return std::make_shared<SharedJob>(); }
+// `on_change`: see SharedJob.
+inline SharedJobHandle make_shared_job(std::function<void()> on_change = {}) {
+    return std::make_shared<SharedJob>(std::move(on_change));
+}
 
 }  // namespace zv::job
