@@ -583,8 +583,9 @@ bool DownloaderApp::frame() {
     signals = job_signals(status, shown_progress, snapshot.indeterminate);
     drop_confetti(current);
     // New characters are drawn once the atlas has them: in the next frame, asked for here. A job
-    // started in this frame runs from the next one on.
-    if (glyphs.pending() || (!running && job::is_running(status)))
+    // started in this frame runs from the next one on. What a screen reader's request changed
+    // shows in the next frame, drawn and noted from its start, as after a click.
+    if (glyphs.pending() || (!running && job::is_running(status)) || !current.asked.empty())
         current.next.at_once();
     next_frame_in = current.next.wait();
     const bool again = running || current.moving || glyphs.pending();
