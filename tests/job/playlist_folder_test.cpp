@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/path_text.h"
+#include "support/repeated_text.h"
 #include "support/temp_dir.h"
 
 namespace zv::job {
 namespace {
 
-std::string repeated(std::string_view piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
+using test::repeated;
 
 TEST(PlaylistFolder, NamesBothSystemsTake) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "download/job/finished_file.h"
 #include "platform/path_text.h"
+#include "support/repeated_text.h"
 #include "support/temp_dir.h"
 
 namespace zv::job {
@@ -15,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string repeated(std::string_view piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
+using test::repeated;
 
 // UTF-16 code units of well-formed UTF-8: what NTFS counts.
 std::size_t utf16_units(std::string_view text) {

@@ -12,6 +12,7 @@
 
 #include "platform/path_text.h"
 #include "support/app_driver.h"
+#include "support/repeated_text.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "ui/palette.h"
@@ -25,12 +26,7 @@ using test::AppDriver;
 using test::Quad;
 using Text = test::HeadlessScreen::DrawnText;
 
-std::string repeated(std::string_view piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
+using test::repeated;
 
 class JobPanel : public ::testing::Test {
   protected:

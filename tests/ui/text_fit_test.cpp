@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/utf8_text.h"
+#include "support/repeated_text.h"
 
 namespace zv::ui {
 namespace {
@@ -78,12 +79,7 @@ TEST(CutKeepingExtension, TheExtensionStaysAfterTheEllipsis) {
         EXPECT_EQ(cut_keeping_extension(c.name, c.count), c.expected) << c.name;
 }
 
-std::string repeated(std::string_view piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
+using test::repeated;
 
 TEST(CutText, KeepsShortTextsAndCutsLongOnesWithAnEllipsis) {
     struct Case {

@@ -9,16 +9,12 @@
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"
 #include "support/media_server.h"
+#include "support/repeated_text.h"
 
 namespace zv::job {
 namespace {
 
-std::string repeated(std::string_view piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
+using test::repeated;
 
 TEST(ListNames, ThePlaylistsFolderAndFilesTakeNamesBothSystemsAccept) {
     test::TestDataHome home;
