@@ -170,6 +170,7 @@ struct DownloaderApp::Frame {
     ui::FocusTargets targets{};
     ui::FieldFocus field_focus = ui::FieldFocus::Keep;
     ui::FieldCursor field_cursor = ui::FieldCursor::Keep;
+    bool paste_without_link = false;  // a paste before the row was drawn held no link
     bool menu_had_keys = false;  // the menu was open when the keys were read: they are its
     bool menu_toggled = false;   // the format button opened or closed the menu in this frame
     bool moving = false;         // something on screen moves: the next frame is wanted at once
@@ -196,6 +197,7 @@ void DownloaderApp::read_keys(Frame& current) {
         focus = ui::Focus::Link;
     }
     current.field_cursor = ready.cursor;
+    current.paste_without_link = ready.paste_without_link;
     current.menu_had_keys = format_menu_open;
 }
 
@@ -207,9 +209,19 @@ bool DownloaderApp::activated(const Frame& current, ui::Focus control) const {
 // The link field, the format button and the download button, inside the row's reveal.
 void DownloaderApp::draw_input_row(Frame& current) {
     const ui::Painter row = current.area.main().clipped(ui::reveal_clip(current.layout));
+    // The notice of a paste without a link lasts a moment, or until the link changes.
+    if (current.paste_without_link)
+        no_link_at = current.now;
+    const bool no_link_notice = current.now - no_link_at < ui::NO_LINK_NOTICE;
+    const std::string before = url;
     const ui::LinkFieldResult field =
         ui::draw_link_field(row, current.layout, url, current.running, current.field_focus,
-                            current.field_cursor);
+                            current.field_cursor, no_link_notice);
+    if (field.paste_without_link)
+        no_link_at = current.now;
+    else if (url != before)
+        no_link_at = -10.0;
+    field_scrolled = field.scrolled;
     follow_the_field(field.focused);
     if (field.enter && !current.running)
         start_job(current.now);
@@ -229,7 +241,7 @@ void DownloaderApp::draw_input_row(Frame& current) {
         else
             start_job(current.now);
     }
-    current.moving |= lift.moving() || current.layout.reveal < 1.0f ||
+    current.moving |= lift.moving() || current.layout.reveal < 1.0f || no_link_notice ||
                       ui::shake_running(current.now, error_flash_at);
 }
 
@@ -325,8 +337,23 @@ void DownloaderApp::note_shown(const Frame& current, const ui::Rect& folder_labe
                          : current.mode == ui::ButtonMode::Cancel ? "cancel"
                                                                   : "cancelling";
     const float notice_y = ui::panel_geometry(layout).notice_y;
+    // What the field shows besides its text, the notice and a scrolled text, then whether it
+    // has the keyboard.
+    const auto link_words = [&] {
+        std::string state;
+        const auto add = [&state](bool shown, std::string_view word) {
+            if (!shown)
+                return;
+            state += state.empty() ? "" : " ";
+            state += word;
+        };
+        add(current.now - no_link_at < ui::NO_LINK_NOTICE, "no-link");
+        add(field_scrolled, "scrolled");
+        add(field_had_focus, "focused");
+        return state;
+    };
     shown.items = {
-        {"link", ui::link_field_rect(layout), field_had_focus ? "focused" : ""},
+        {"link", ui::link_field_rect(layout), link_words()},
         {"format", layout.format_button,
          words(format_menu_open ? "open" : "closed", ui::Focus::Format)},
         {"button", layout.download_button, words(button, ui::Focus::Button)},
