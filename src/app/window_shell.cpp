@@ -12,6 +12,7 @@
 #include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
+#include "app/key_queue.h"
 #include "app/picture_on_screen.h"
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
@@ -283,6 +284,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     }
     const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
     follow_typed_letters(window.get());
+    KeyQueue keys(window.get());
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         return Error{"the toolkit's OpenGL 3 backend could not start"};
     }
@@ -304,7 +306,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         } else {
             glfwPollEvents();
         }
-        if (events.input) {
+        if (events.input || keys.waiting()) {
             events.input = false;
             pacer.input_arrived();
         }
@@ -320,6 +322,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
             events.exposed = false;
             on_screen.forget();
         }
+        keys.hand_on();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
