@@ -16,6 +16,22 @@ namespace {
 
 using test::Quad;
 
+// A clipboard of the test's own: on Windows the toolkit's default one is the system's, which the
+// other test programs running beside this one write into.
+struct PrivateClipboard {
+    std::string text;
+
+    explicit PrivateClipboard(ImGuiIO& io) {
+        io.ClipboardUserData = this;
+        io.GetClipboardTextFn = [](void* self) {
+            return static_cast<PrivateClipboard*>(self)->text.c_str();
+        };
+        io.SetClipboardTextFn = [](void* self, const char* copied) {
+            static_cast<PrivateClipboard*>(self)->text = copied;
+        };
+    }
+};
+
 class LinkField : public ::testing::Test {
   protected:
     LinkField() {
@@ -46,6 +62,7 @@ class LinkField : public ::testing::Test {
     test::TempDir data_{"zv-field"};
     test::ScopedEnv env_;
     test::AppDriver driver_;
+    PrivateClipboard clipboard_{driver_.screen.io()};
 };
 
 TEST_F(LinkField, APasteTakesTheLinksOutOfAChatMessage) {
@@ -93,6 +110,7 @@ TEST(LinkFieldIntro, APasteOfTheIntroTakesOnlyLinks) {
     test::ScopedEnv env;
     env.data_home(data.path());
     test::AppDriver driver;
+    const PrivateClipboard clipboard(driver.screen.io());
     driver.frame_at(0.1);
     const auto paste = [&](const char* clipboard) {
         ImGui::SetClipboardText(clipboard);

@@ -1,6 +1,7 @@
 #include "download/job/link_list.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/utf8_text.h"
 
@@ -64,14 +65,19 @@ bool ends_link(std::string_view rest) {
         return true;
     if (platform::trim_leading_space(rest).size() != rest.size())
         return true;
-    static constexpr std::string_view kStops[] = {
-        "<", ">", "\"", "`", "\u00AB", "\u00BB", "\u2018", "\u2019",
-        "\u201C", "\u201D", "\u2039", "\u203A"};
-    for (std::string_view stop : kStops) {
-        if (rest.starts_with(stop))
-            return true;
-    }
-    return false;
+    if (std::string_view("<>\"`").find(rest.front()) != std::string_view::npos)
+        return true;
+    // The typographic quotes, by their code points: no text of the screen shows them.
+    static const std::vector<std::string> kQuotes = [] {
+        std::vector<std::string> quotes;
+        for (const char32_t c : {U'\u00AB', U'\u00BB', U'\u2018', U'\u2019', U'\u201C', U'\u201D',
+                                 U'\u2039', U'\u203A'}) {
+            platform::append_utf8(quotes.emplace_back(), c);
+        }
+        return quotes;
+    }();
+    return std::any_of(kQuotes.begin(), kQuotes.end(),
+                       [&](const std::string& quote) { return rest.starts_with(quote); });
 }
 
 // A sentence's punctuation after a link is not part of it; a closing bracket is only when the
