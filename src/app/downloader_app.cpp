@@ -168,6 +168,7 @@ struct DownloaderApp::Frame {
     ui::FocusTargets targets{};
     ui::FieldFocus field_focus = ui::FieldFocus::Keep;
     ui::FieldCursor field_cursor = ui::FieldCursor::Keep;
+    bool paste_without_link = false;  // a paste before the row was drawn held no link
     bool menu_had_keys = false;  // the menu was open when the keys were read: they are its
     bool menu_toggled = false;   // the format button opened or closed the menu in this frame
     bool moving = false;         // something on screen moves: the next frame is wanted
@@ -204,6 +205,7 @@ void DownloaderApp::read_keys(Frame& current) {
         field_take_frames = 0;
     }
     current.field_cursor = ready.cursor;
+    current.paste_without_link = ready.paste_without_link;
     current.menu_had_keys = format_menu_open;
     // A screen reader's text replaces the link as a paste would. The field gives up the keyboard
     // for it: while it holds it, the toolkit keeps its own copy of the text.
@@ -243,9 +245,19 @@ bool DownloaderApp::activated(const Frame& current, ui::Focus control) const {
 // The link field, the format button and the download button, inside the row's reveal.
 void DownloaderApp::draw_input_row(Frame& current) {
     const ui::Painter row = current.area.main().clipped(ui::reveal_clip(current.layout));
+    // The notice of a paste without a link lasts a moment, or until the link changes.
+    if (current.paste_without_link)
+        no_link_at = current.now;
+    const bool no_link_notice = current.now - no_link_at < ui::NO_LINK_NOTICE;
+    const std::string before = url;
     const ui::LinkFieldResult field =
         ui::draw_link_field(row, current.layout, url, current.running, current.field_focus,
-                            current.field_cursor);
+                            current.field_cursor, no_link_notice);
+    if (field.paste_without_link)
+        no_link_at = current.now;
+    else if (url != before)
+        no_link_at = -10.0;
+    field_scrolled = field.scrolled;
     follow_the_field(field.focused);
     if (field.enter && !current.running)
         start_job(current.now);
@@ -269,10 +281,12 @@ void DownloaderApp::draw_input_row(Frame& current) {
             start_job(current.now);
     }
     const bool shaking = ui::shake_running(current.now, error_flash_at);
-    current.moving |= lift.moving() || current.layout.reveal < 1.0f || shaking;
+    current.moving |= lift.moving() || current.layout.reveal < 1.0f || shaking || no_link_notice;
     if (lift.moving() || shaking)
         current.next.at_once();
     current.next.at(ui::next_reveal_step(current.now));
+    if (no_link_notice)
+        current.next.at(no_link_at + ui::NO_LINK_NOTICE);
 }
 
 // While a job runs or something moves, every refresh of the display once had its frame; now a
@@ -400,6 +414,16 @@ void DownloaderApp::note_row(const Frame& current) {
                                     (layout.revealed && !current.running ? platform::Editable
                                                                          : 0u)),
                     ""};
+    // What the field shows besides its text: the notice of a paste without a link, a text
+    // scrolled from its start.
+    const auto add_look = [&link](bool shown, std::string_view word) {
+        if (!shown)
+            return;
+        link.look += link.look.empty() ? "" : " ";
+        link.look += word;
+    };
+    add_look(current.now - no_link_at < ui::NO_LINK_NOTICE, "no-link");
+    add_look(field_scrolled, "scrolled");
     link.access.description = std::string(ui::LINK_HINT);
     link.access.text = url;
     note(std::move(link));

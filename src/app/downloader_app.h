@@ -69,6 +69,8 @@ class DownloaderApp {
     job::JobOptions job_options;        // where jobs find their tools and threads; defaults in use
     ui::Focus focus = ui::Focus::None;  // the control that Space and Enter activate
     bool field_had_focus = false;       // the link field had the keyboard in the last frame
+    bool field_scrolled = false;        // the last frame showed the link scrolled from its start
+    double no_link_at = -10.0;          // frame time of the last paste that held no link
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
     bool retry_shown = false;           // the last frame showed the retry with cookies
     bool error_shown = false;           // the last frame showed an error line

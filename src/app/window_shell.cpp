@@ -14,6 +14,7 @@
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
 #include "app/gl_backend.h"
+#include "app/key_queue.h"
 #include "app/picture_on_screen.h"
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
@@ -355,6 +356,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     }
     const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
     follow_typed_letters(window.get());
+    KeyQueue keys(window.get());
     if (!backend.init())
         return Error{std::string("the toolkit's ") + backend.name + " backend could not start"};
     const BackendGuard gl_backend(backend.shutdown);
@@ -375,7 +377,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         } else {
             glfwPollEvents();
         }
-        if (events.input) {
+        if (events.input || keys.waiting()) {
             events.input = false;
             pacer.input_arrived();
         }
@@ -396,6 +398,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         backend.new_frame();
         // The clock the toolkit's backend reads for this frame's moment, a moment later.
         const double frame_clock = glfwGetTime();
+        keys.hand_on();
         ImGui_ImplGlfw_NewFrame();
         apply_logical_scale(events, io);
         ImGui::NewFrame();

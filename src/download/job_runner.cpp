@@ -38,6 +38,7 @@ namespace zv::job {
 namespace {
 
 constexpr std::string_view kAnalysisStage = "ANALYSE DU LIEN";
+constexpr std::string_view kLinksAnalysisStage = "ANALYSE DES LIENS";
 
 // yt-dlp prints no progress while a download gets no data; this much silence shows as a stall.
 constexpr std::chrono::seconds kStallAfter{3};
@@ -282,14 +283,17 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
     return outcome;
 }
 
-// One run of yt-dlp, from "ANALYSE DU LIEN" to its decided outcome. `cause` is what its error
+// One run of yt-dlp, from "ANALYSE DU LIEN" ("ANALYSE DES LIENS" for several) to its decided
+// outcome. `cause` is what its error
 // line named when it failed.
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                      const tools::ToolPaths& tools, const JobFolders& folders,
                      const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
     SharedJob& job = *request.job;
-    const bool cancelled_before_analysis = job.with_lock([](JobState& s) {
-        s.stage = kAnalysisStage;
+    const std::string_view analysis =
+        request.links.size() > 1 ? kLinksAnalysisStage : kAnalysisStage;
+    const bool cancelled_before_analysis = job.with_lock([&](JobState& s) {
+        s.stage = analysis;
         s.detail.clear();
         s.progress = 0.0f;
         s.indeterminate = true;

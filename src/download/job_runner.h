@@ -66,8 +66,9 @@ void request_cancel(SharedJob& job, const JobOptions& options = {});
 void kill_process_tree(std::uint32_t pid);
 
 // Worker thread: the data folder's check (see prepare_data_dir; a refused folder fails the job
-// before anything else), tools, folders, "ANALYSE DU LIEN", yt-dlp with its two readers, the
-// outcome, the removal of the temporary folder, then the one locked publication of the outcome.
+// before anything else), tools, folders, "ANALYSE DU LIEN" ("ANALYSE DES LIENS" for several),
+// yt-dlp with its two readers, the outcome, the removal of the temporary folder, then the one
+// locked publication of the outcome.
 // yt-dlp makes its file in the job's own folder; the worker then puts it into the output folder
 // (see finished_file.h). A list (several links, or a link that gives several videos) is one run
 // of yt-dlp: each video's file is put in place as soon as it is made, a video that fails on its

@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "download/job/link_list.h"
+
 namespace zv::ui {
 namespace {
 
@@ -31,7 +33,7 @@ void append_line_text(std::string& url, std::string_view text) {
 
 }  // namespace
 
-void ReadyField::take_this_frames_keys(std::string& url) {
+bool ReadyField::take_this_frames_keys(std::string& url) {
     ImGuiIO& io = ImGui::GetIO();
     for (const ImWchar c : io.InputQueueCharacters) {
         char bytes[5];
@@ -40,12 +42,20 @@ void ReadyField::take_this_frames_keys(std::string& url) {
     // Taken here, so that the field, taking the keyboard later in this frame, does not see
     // them a second time.
     io.InputQueueCharacters.resize(0);
+    bool without_link = false;
     if (const std::optional<ImGuiKey> key = paste_key()) {
-        if (const char* clipboard = ImGui::GetClipboardText())
-            append_line_text(url, clipboard);
+        // As the field takes a paste: only the links of the pasted text, unless it goes after
+        // what was typed already.
+        if (const char* clipboard = ImGui::GetClipboardText()) {
+            const std::string links = job::pasted_links(clipboard);
+            without_link = links.empty() && url.empty();
+            if (!without_link)
+                append_line_text(url, links.empty() ? std::string_view(clipboard) : links);
+        }
         // The same for the paste: its key counts as held since an earlier frame.
         io.KeysDownDuration[ImGui::GetKeyIndex(*key)] = FLT_MIN;
     }
+    return without_link;
 }
 
 void ReadyField::let_go() {
@@ -70,7 +80,7 @@ FieldRequest ReadyField::before_row(bool revealed, bool running, bool field_focu
         // keyboard in every frame until it has it.
         request.take = revealed && !running;
         if (!running)
-            take_this_frames_keys(url);
+            request.paste_without_link = take_this_frames_keys(url);
     }
     return request;
 }

@@ -14,21 +14,23 @@ namespace zv::ui {
 struct FieldRequest {
     bool take = false;  // the field must take the keyboard in this frame
     FieldCursor cursor = FieldCursor::Keep;
+    bool paste_without_link = false;  // this frame's paste into no text held no link
 };
 
 class ReadyField {
   public:
     // Before the row is drawn. `revealed`: the row is open; `running`: a job runs in this
     // frame; `field_focused`: the field had the keyboard in the last frame. While the field waits
-    // for the keyboard, the characters and the paste (Ctrl+V, Shift+Insert) of this frame are
-    // added to `url` here, and nothing else sees them.
+    // for the keyboard, the characters and the paste (Ctrl+V, Shift+Insert, as the field takes
+    // it) of this frame are added to `url` here, and nothing else sees them.
     FieldRequest before_row(bool revealed, bool running, bool field_focused, std::string& url);
 
     // The user moved the focus (Tab): the field stops waiting for the keyboard.
     void let_go();
 
   private:
-    void take_this_frames_keys(std::string& url);
+    // Whether a paste among them held no link.
+    bool take_this_frames_keys(std::string& url);
 
     bool was_running_ = false;  // a job ran in the last frame
     bool waiting_ = true;       // the field should have the keyboard and does not have it yet

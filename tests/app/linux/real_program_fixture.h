@@ -251,13 +251,19 @@ class RealProgram : public ::testing::Test {
         EXPECT_EQ(display_.run(argv).status, 0) << arguments.front();
     }
     // What the program's Ctrl+V will find: xclip owns the clipboard (in the background, until
-    // another owner takes it or the display ends).
+    // another owner takes it or the display ends). xclip returns before its background copy owns
+    // it, and a paste meanwhile could find the last owner going: the clipboard is read back
+    // until it gives the text.
     void set_clipboard(const std::string& text) {
         EXPECT_EQ(display_
                       .run({"sh", "-c", "printf %s \"$1\" | xclip -selection clipboard >/dev/null 2>&1",
                             "sh", text})
                       .status,
                   0);
+        EXPECT_TRUE(test::eventually(
+            [&] { return display_.run({"xclip", "-o", "-selection", "clipboard"}).out == text; },
+            30s))
+            << text;
     }
     // Until a line of the program's item map matches `pattern` whole (true), or the limit passes.
     bool map_shows(const std::string& pattern, std::chrono::milliseconds limit = 30s) {

@@ -199,6 +199,12 @@ TEST_F(ListJob, SeveralPastedLinksAreOneListOfLinks) {
             titles.push_back(shown);
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"1 a", "2 b", "3 c"}));
+    // Seen while yt-dlp starts, before its first line.
+    const std::vector<std::string> stages = test::stages_of(run);
+    EXPECT_NE(std::find(stages.begin(), stages.end(), "ANALYSE DES LIENS"), stages.end())
+        << ::testing::PrintToString(stages);
+    EXPECT_EQ(std::find(stages.begin(), stages.end(), "ANALYSE DU LIEN"), stages.end())
+        << ::testing::PrintToString(stages);
 }
 
 // A cancel while the second video downloads: the first file stays where it went, nothing of the
