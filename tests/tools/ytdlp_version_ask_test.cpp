@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "support/fake_tool.h"
 #include "support/poll.h"
+#include "support/process_end.h"
 #include "support/temp_dir.h"
 
 namespace zv::tools {
@@ -54,10 +55,21 @@ TEST_F(AskYtdlp, GivesUpOnACopyThatHangs) {
     const fs::path pid = dir_ / "pid";
     test::write_ytdlp_answering(fake(), "2024.11.18",
                                 test::StandIn().record_process_id(pid).sleep_seconds(30));
-    const VersionAnswer answer = ask_ytdlp_release(fake(), 300ms, {});
+    // On a busy machine the limit can pass before the copy has even started, and it would be
+    // ended before it says who it is. The stop question, asked before the limit is looked at,
+    // holds the limit back until the copy has said it, and never asks to stop.
+    const auto until_it_said_who_it_is = [&] {
+        test::eventually([&] { return fs::exists(pid); });
+        return false;
+    };
+    const VersionAnswer answer = ask_ytdlp_release(fake(), 300ms, until_it_said_who_it_is);
     EXPECT_FALSE(answer.stopped);
+    EXPECT_TRUE(answer.timed_out);
     EXPECT_EQ(answer.released, std::nullopt);
+    ASSERT_TRUE(fs::exists(pid)) << "the copy never ran";
     const auto group = static_cast<std::uint32_t>(std::stoul(test::read_file(pid)));
+    // The copy itself, seen by its pid: Windows forgets the tree of a child it has reaped.
+    EXPECT_TRUE(test::process_ends_within(group, 30s));
     EXPECT_TRUE(test::eventually([&] { return !platform::process_tree_exists(group); }));
 }
 

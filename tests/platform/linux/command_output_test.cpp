@@ -60,15 +60,25 @@ TEST(RunForOutput, EndsTheWholeGroupOfAChildThatOutlivesTheLimit) {
         const char* out;
     };
     const Case cases[] = {
-        // Keeps its pipes open, with a grandchild holding them too.
-        {"echo $$ > " + pid_file + "; echo started; sleep 30 & sleep 30", "started\n"},
+        // Keeps its pipes open, with a grandchild holding them too. Its line is out before its pid.
+        {"echo started; echo $$ > " + pid_file + "; sleep 30 & sleep 30", "started\n"},
         // Closes its pipes and goes on running.
         {"echo $$ > " + pid_file + "; exec >&- 2>&-; sleep 30", ""},
     };
+    // On a busy machine the limit can pass before the shell has written its pid, and it would be
+    // ended before it does. The stop question, asked before the limit is looked at, holds the
+    // limit back until the pid is out (echo writes its line after making the file), and never
+    // asks to stop.
+    const auto until_the_pid_is_out = [&] {
+        test::eventually([&] { return test::read_file(pid_file).ends_with('\n'); });
+        return false;
+    };
     for (const Case& c : cases) {
-        const CommandOutput output = run_ok(shell(c.script), 300ms);
+        std::filesystem::remove(pid_file);  // the first case's would open the gate at once
+        const CommandOutput output = run_ok(shell(c.script), 300ms, until_the_pid_is_out);
         EXPECT_EQ(output.end, OutputEnd::TimedOut) << c.script;
         EXPECT_EQ(output.standard_output, c.out) << c.script;
+        ASSERT_TRUE(test::read_file(pid_file).ends_with('\n')) << c.script;
         const std::uint32_t group = group_in(pid_file);
         EXPECT_TRUE(test::eventually([&] { return !process_tree_exists(group); })) << c.script;
     }
