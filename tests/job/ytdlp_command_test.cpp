@@ -88,10 +88,16 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
         // The tags, the album and the track number falling back on the playlist's, the
         // description cut to fit ffmpeg's command line.
         EXPECT_TRUE(has(options, "--embed-metadata"));
-        EXPECT_EQ(values_of(options, "--parse-metadata"),
-                  (Arguments{"%(album,playlist_title|)s:(?P<album>.+)",
-                             "%(track_number,playlist_index|)s:(?P<track_number>\\d+)",
-                             "%(description|).5000s:(?s)(?P<description>.+)"}));
+        // The date as players read it; in MP3 the description is the comment.
+        Arguments parsed = {"%(album,playlist_title|)s:(?P<album>.+)",
+                            "%(track_number,playlist_index|)s:(?P<track_number>\\d+)",
+                            "%(upload_date>%Y-%m-%d|)s:(?P<meta_date>.+)"};
+        if (format == OutputFormat::Mp3)
+            parsed.insert(parsed.end(), {"%(description|).5000s:(?s)(?P<meta_comment>.*)",
+                                         ":(?P<description>)"});
+        else
+            parsed.push_back("%(description|).5000s:(?s)(?P<description>.+)");
+        EXPECT_EQ(values_of(options, "--parse-metadata"), parsed);
         ASSERT_GE(command.environment.size(), 2u);
         EXPECT_EQ(command.environment[0],
                   (std::pair<std::string, std::string>{"PYTHONIOENCODING", "utf-8"}));
@@ -135,7 +141,12 @@ TEST(YtdlpCommand, EachFormatAsksForItsStreamsAndConversion) {
         Arguments tag_version;  // --postprocessor-args
     };
     const Case cases[] = {
-        {OutputFormat::Mp3, "mp3", {"320K"}, true, {"Metadata+ffmpeg_o:-id3v2_version 3"}},
+        {OutputFormat::Mp3,
+         "mp3",
+         {"320K"},
+         true,
+         {"Metadata+ffmpeg_o:-id3v2_version 3 -metadata purl= -metadata major_brand= -metadata "
+          "minor_version= -metadata compatible_brands="}},
         {OutputFormat::Wav, "wav", {}, false, {}},
     };
     for (const Case& c : cases) {

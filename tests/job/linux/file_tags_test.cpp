@@ -3,6 +3,8 @@
 // ffprobe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "download/job_runner.h"
@@ -58,6 +60,50 @@ class FileTags : public ::testing::Test {
         return false;
     }
 
+    // The frames of an ID3v2.3 tag in their order: each frame's id, a TXXX frame's with its own
+    // name after a colon ("TXXX:purl").
+    static std::vector<std::string> id3_frames(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string header(10, '\0');
+        in.read(header.data(), 10);
+        if (!in || !header.starts_with(std::string("ID3\x03", 4)))
+            return {};
+        const auto byte = [](const std::string& text, std::size_t at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(text[at]));
+        };
+        // The tag's size is written in 7 bits a byte; a frame's in 8.
+        std::uint32_t size = 0;
+        for (std::size_t i = 6; i < 10; ++i)
+            size = (size << 7) | (byte(header, i) & 0x7f);
+        std::string tag(size, '\0');
+        in.read(tag.data(), size);
+        std::vector<std::string> frames;
+        for (std::size_t at = 0; at + 10 <= tag.size() && tag[at] != '\0';) {
+            std::uint32_t length = 0;
+            for (std::size_t i = 4; i < 8; ++i)
+                length = (length << 8) | byte(tag, at + i);
+            std::string id = tag.substr(at, 4);
+            if (id == "TXXX") {
+                // Its encoding byte, then its name: the names ffmpeg writes are ASCII, in one or
+                // two bytes a character, so the bytes kept are those that are not zero.
+                const std::string body = tag.substr(at + 10, length);
+                std::string name;
+                const bool wide = !body.empty() && body[0] != '\0';
+                for (std::size_t i = wide ? 3 : 1; i < body.size(); i += wide ? 2 : 1) {
+                    const char c = body[i];
+                    if (c == '\0' && (!wide || (i + 1 < body.size() && body[i + 1] == '\0')))
+                        break;
+                    if (c != '\0')
+                        name += c;
+                }
+                id += ":" + name;
+            }
+            frames.push_back(std::move(id));
+            at += 10 + length;
+        }
+        return frames;
+    }
+
     static std::string id3_header(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::string head(4, '\0');
@@ -101,6 +147,62 @@ TEST_F(FileTags, EachFormatCarriesTheTitleArtistAndDateAndACoverWhereItHasRoom) 
             EXPECT_EQ(test::probe_tag(file, "description"), "Une description");
     }
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// The tags a music player shows, each where players read it: in MP3 the description as the
+// comment, no frame of the site's own names nor of the MP4 it was made from; the date written as
+// a date (in MP3 its year and its day).
+TEST_F(FileTags, EachTagSitsInTheFrameAPlayerReads) {
+    test::make_sample_picture(media_ / "cover.png");
+    const std::string link = page("cover.png");
+    struct Tag {
+        const char* name;
+        const char* value;  // empty: the file has no such tag
+    };
+    struct Case {
+        OutputFormat format;
+        std::vector<Tag> tags;
+    };
+    const Case cases[] = {
+        {OutputFormat::Mp3,
+         {{"title", "Chanson du test"},
+          {"artist", "Artiste Exemple"},
+          {"date", "2024-05-06"},
+          {"comment", "Une description"},
+          {"description", ""},
+          {"synopsis", ""},
+          {"purl", ""},
+          {"major_brand", ""},
+          {"minor_version", ""},
+          {"compatible_brands", ""}}},
+        {OutputFormat::Mp4,
+         {{"title", "Chanson du test"},
+          {"artist", "Artiste Exemple"},
+          {"date", "2024-05-06"},
+          {"description", "Une description"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(format_label(c.format));
+        clear_output();
+        const auto file = only_file(test::run_job_to_end(link, out_.path(), c.format));
+        ASSERT_FALSE(file.empty());
+        for (const Tag& tag : c.tags)
+            EXPECT_EQ(test::probe_tag(file, tag.name), tag.value) << tag.name;
+        if (c.format != OutputFormat::Mp3)
+            continue;
+        const std::vector<std::string> frames = id3_frames(file);
+        const auto count = [&](std::string_view id) {
+            return std::count_if(frames.begin(), frames.end(),
+                                 [&](const std::string& frame) { return frame.starts_with(id); });
+        };
+        const std::string list = ::testing::PrintToString(frames);
+        for (const char* id : {"TIT2", "TPE1", "TYER", "TDAT", "APIC"})
+            EXPECT_EQ(count(id), 1) << id << " in " << list;
+        // ffmpeg writes a comment as a TXXX frame named "comment", which players show; it has
+        // no way to write COMM.
+        EXPECT_EQ(count("TXXX"), count("TXXX:comment")) << list;
+        EXPECT_EQ(count("TXXX:comment"), 1) << list;
+    }
 }
 
 // A picture the site names but does not serve: the file comes without a cover and the job ends
