@@ -24,7 +24,7 @@ inline constexpr std::size_t TITLE_CHARACTERS = 54;
 inline constexpr std::size_t DONE_NAME_CHARACTERS = 56;
 inline constexpr double NOTICE_FADE = 0.2;
 inline constexpr double CANCEL_NOTICE = 1.6;  // then the panel is empty again
-inline constexpr float LIST_FAILURE_STEP = 20.0f;  // a list's failure line below its count
+inline constexpr float LIST_FAILURE_STEP = 20.0f;  // a line below a notice: a failure, an error's end
 
 // The application's fields that the panel keeps from frame to frame; only advance_panel changes
 // them.
@@ -69,7 +69,7 @@ std::string second_line_fitted(const job::JobState& snapshot, float width,
 // characters; a cut file name keeps its extension. For a list, its count: "TERMINÉ  11 / 12
 // TÉLÉCHARGÉS · 1 ÉCHEC", with the first failure's message on a line of its own below.
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot);
-// "ERREUR  " and the whole message (the panel shows as much of it as fits the screen).
+// "ERREUR  " and the whole message (the panel shows it on up to two lines between its margins).
 std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
 inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
