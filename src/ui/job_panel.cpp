@@ -230,6 +230,7 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
             frame, "error_end", lines.second, opacity, error_focused,
             frame.geometry.notice_y + LIST_FAILURE_STEP, PANEL_LINE_SIZE);
         below.geometry.open_y += LIST_FAILURE_STEP;
+        result.error_wrapped = true;
     }
     result.error_shown = true;
     result.animating = opacity < 1.0f || copied;

@@ -44,6 +44,7 @@ struct PanelResult {
     bool retry_shown = false;    // that retry is on screen and usable
     bool error_clicked = false;  // the error line was clicked: its whole text is to be copied
     bool error_shown = false;    // the error line is on screen and usable
+    bool error_wrapped = false;  // it takes a second line, and the retry is one line lower
 };
 
 // The line above the bar: the video's title cut to 54 characters, or the step before it is known;
