@@ -100,12 +100,13 @@ TEST_F(SettingsTest, FolderMustBeADirectoryNow) {
         std::string saved;
         std::string note;
     } cases[] = {
-        {platform::path_text(root_ / "a-file"), "DOSSIER ENREGISTR\u00C9 \u00AB a-file \u00BB INTROUVABLE"},
+        {platform::path_text(root_ / "a-file"),
+         "DOSSIER ENREGISTR\u00C9 \u00AB a-file \u00BB INTROUVABLE"},
         {platform::path_text(existing_ / "a-file"),
          "DOSSIER ENREGISTR\u00C9 \u00AB a-file \u00BB INTROUVABLE"},
         {platform::path_text(root_ / "unplugged" / "Musique"),
          "DOSSIER ENREGISTR\u00C9 \u00AB Musique \u00BB INTROUVABLE"},
-        {platform::path_text(root_ / "unplugged" / "Vidéos") + "/",
+        {platform::path_text(root_ / "unplugged" / platform::path_from_text("Vidéos")) + "/",
          "DOSSIER ENREGISTR\u00C9 \u00AB Vidéos \u00BB INTROUVABLE"},
     };
     for (const auto& c : cases) {
