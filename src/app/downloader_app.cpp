@@ -332,6 +332,7 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
         retry_with_cookies(failed->cookies_browser, failed->resume_from, current.now);
     const bool copy = panel.error_clicked || used(panel.error_shown, ui::Focus::Error, "error");
     error_shown = panel.error_shown;
+    error_wrapped = panel.error_wrapped;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && copy)
         copy_error(*failed, current.now);
     note_panel(current, snapshot);
@@ -451,10 +452,12 @@ void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapsh
         return;
     const ui::ScreenLayout& layout = current.layout;
     const ui::PanelGeometry geometry = ui::panel_geometry(layout);
+    // An error on two lines holds the band of its second line, and the retry moves below it.
+    const float wrapped = error_wrapped ? ui::LIST_FAILURE_STEP : 0.0f;
     const ui::Rect notice{layout.row_left, geometry.notice_y - 15.0f, layout.row_right,
-                          geometry.notice_y + 15.0f};
-    const ui::Rect action_line{layout.row_left, geometry.open_y - 12.0f, layout.row_right,
-                               geometry.open_y + 12.0f};
+                          geometry.notice_y + 15.0f + wrapped};
+    const ui::Rect action_line{layout.row_left, geometry.open_y - 12.0f + wrapped,
+                               layout.row_right, geometry.open_y + 12.0f + wrapped};
     std::string outcome;
     JobView& job_view = shown.job;
     job_view = {};

@@ -74,6 +74,7 @@ class DownloaderApp {
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
     bool retry_shown = false;           // the last frame showed the retry with cookies
     bool error_shown = false;           // the last frame showed an error line
+    bool error_wrapped = false;         // on two lines
     double error_copied_at = -10.0;     // frame time the error line was last copied
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack

@@ -10,7 +10,8 @@ namespace zv::platform {
 // instead: a drive that is not there ("LECTEUR D: ABSENT"), a name Windows keeps for its devices
 // (CON, NUL, AUX, PRN, COM1 to COM9, LPT1 to LPT9, with or without an extension) or one it would
 // cut short (a trailing dot or space, which it drops, so that another folder than the one
-// named would be used), or no such folder.
+// named would be used), or no such folder ("DOSSIER ENREGISTRÉ « Musique » INTROUVABLE", by its
+// last name).
 std::string saved_folder_note(const std::filesystem::path& folder);
 
 }  // namespace zv::platform

@@ -22,7 +22,7 @@ namespace {
 // A list's place (" · 3 / 12") shows whole, but never takes so much of the line that the list's
 // name has no room left: at most this many characters, so the name keeps at least 14.
 constexpr std::size_t kPlaceCharactersAtMost = 40;
-// The error line is cut to keep the screen's 32-pixel margin on either side, the margin the
+// The error lines keep the screen's 32-pixel margin on either side, the margin the
 // folder line and the footer keep too.
 constexpr float kErrorLineMargins = 64.0f;
 // "ANNULÉ" fades out over its last 0.4 s, in the four steps every fade has, and is gone when the
@@ -215,12 +215,23 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
         return measure_text(frame.painter.fonts(), text, Face::Body, PANEL_LINE_SIZE).x;
     };
     const bool copied = copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
-    const std::string line = copied
-                                 ? std::string(COPIED_TEXT)
-                                 : fit_end(error_line_text(failed),
-                                           frame.layout.screen.width() - kErrorLineMargins, width);
-    result.error_clicked = draw_centred_action(frame, "error", line, opacity, error_focused,
-                                               frame.geometry.notice_y, PANEL_LINE_SIZE);
+    // A message too wide for the line goes on to a second one, so that the instruction that
+    // ends it shows whole; the action below moves down by that line.
+    const TwoLines lines =
+        copied ? TwoLines{std::string(COPIED_TEXT), {}}
+               : fit_two_lines(error_line_text(failed),
+                               frame.layout.screen.width() - kErrorLineMargins, width);
+    result.error_clicked = draw_centred_action(frame, "error", lines.first, opacity,
+                                               error_focused, frame.geometry.notice_y,
+                                               PANEL_LINE_SIZE);
+    PanelFrame below = frame;
+    if (!lines.second.empty()) {
+        result.error_clicked |= draw_centred_action(
+            frame, "error_end", lines.second, opacity, error_focused,
+            frame.geometry.notice_y + LIST_FAILURE_STEP, PANEL_LINE_SIZE);
+        below.geometry.open_y += LIST_FAILURE_STEP;
+        result.error_wrapped = true;
+    }
     result.error_shown = true;
     result.animating = opacity < 1.0f || copied;
     if (opacity < 1.0f)
@@ -228,7 +239,7 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
     if (copied)
         result.next_step = std::min(result.next_step, copied_at + COPIED_NOTICE);
     if (const auto browser = job::cookie_browser_named(failed.cookies_browser)) {
-        result.retry_clicked = draw_centred_action(frame, "retry", job::cookie_retry_text(*browser),
+        result.retry_clicked = draw_centred_action(below, "retry", job::cookie_retry_text(*browser),
                                                    opacity, retry_focused);
         result.retry_shown = true;
     }

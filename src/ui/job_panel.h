@@ -24,7 +24,7 @@ inline constexpr std::size_t TITLE_CHARACTERS = 54;
 inline constexpr std::size_t DONE_NAME_CHARACTERS = 56;
 inline constexpr double NOTICE_FADE = 0.2;
 inline constexpr double CANCEL_NOTICE = 1.6;  // then the panel is empty again
-inline constexpr float LIST_FAILURE_STEP = 20.0f;  // a list's failure line below its count
+inline constexpr float LIST_FAILURE_STEP = 20.0f;  // a line below a notice: a failure, an error's end
 
 // The application's fields that the panel keeps from frame to frame; only advance_panel changes
 // them.
@@ -44,6 +44,7 @@ struct PanelResult {
     bool retry_shown = false;    // that retry is on screen and usable
     bool error_clicked = false;  // the error line was clicked: its whole text is to be copied
     bool error_shown = false;    // the error line is on screen and usable
+    bool error_wrapped = false;  // it takes a second line, and the retry is one line lower
 };
 
 // The line above the bar: the video's title cut to 54 characters, or the step before it is known;
@@ -69,7 +70,7 @@ std::string second_line_fitted(const job::JobState& snapshot, float width,
 // characters; a cut file name keeps its extension. For a list, its count: "TERMINÉ  11 / 12
 // TÉLÉCHARGÉS · 1 ÉCHEC", with the first failure's message on a line of its own below.
 std::string done_line_text(const job::Done& done, const job::JobState& snapshot);
-// "ERREUR  " and the whole message (the panel shows as much of it as fits the screen).
+// "ERREUR  " and the whole message (the panel shows it on up to two lines between its margins).
 std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
 inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";

@@ -1,5 +1,6 @@
 #include "ui/text_fit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/utf8_text.h"
@@ -72,6 +73,46 @@ std::string fit_end(std::string_view text, float width, const MeasureWidth& meas
                                  std::string(kEllipsis)) <= width;
     });
     return std::string(platform::first_characters(text, kept)) + std::string(kEllipsis);
+}
+
+TwoLines fit_two_lines(std::string_view text, float width, const MeasureWidth& measure) {
+    if (measure(text) <= width)
+        return {std::string(text), {}};
+    const auto fits = [&](std::string_view part) { return measure(part) <= width; };
+    // Broken at `at`, the rest starting after the `skip` characters of the break.
+    const auto whole = [&](std::size_t at, std::size_t skip) {
+        return at > 0 && fits(text.substr(0, at)) && fits(text.substr(at + skip));
+    };
+    constexpr std::string_view kJoint = " \u00B7 ";
+    for (std::size_t at = text.rfind(kJoint); at != std::string_view::npos && at > 0;
+         at = text.rfind(kJoint, at - 1)) {
+        if (whole(at, kJoint.size()))
+            return {std::string(text.substr(0, at)), std::string(text.substr(at + kJoint.size()))};
+    }
+    for (std::size_t at = text.rfind(' '); at != std::string_view::npos && at > 0;
+         at = text.rfind(' ', at - 1)) {
+        if (whole(at, 1))
+            return {std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
+    }
+    // Too long for two lines: the instruction after the last " · " stays whole when it fits a
+    // line, and what comes before it gives way.
+    const std::size_t joint = text.rfind(kJoint);
+    if (joint != std::string_view::npos && joint > 0 && fits(text.substr(joint + kJoint.size())))
+        return {fit_end(text.substr(0, joint), width, measure),
+                std::string(text.substr(joint + kJoint.size()))};
+    std::size_t at = text.rfind(' ');
+    while (at != std::string_view::npos && at > 0 && !fits(text.substr(0, at)))
+        at = text.rfind(' ', at - 1);
+    if (at == std::string_view::npos || at == 0) {
+        // No space to break at: between characters.
+        const std::size_t kept = largest_fitting(character_count(text), [&](std::size_t k) {
+            return k == 0 || fits(platform::first_characters(text, k));
+        });
+        const std::size_t end =
+            platform::first_characters(text, std::max<std::size_t>(kept, 1)).size();
+        return {std::string(text.substr(0, end)), fit_end(text.substr(end), width, measure)};
+    }
+    return {std::string(text.substr(0, at)), fit_end(text.substr(at + 1), width, measure)};
 }
 
 std::string fit_path_middle(std::string_view path, float width, const MeasureWidth& measure,

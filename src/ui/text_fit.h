@@ -16,6 +16,17 @@ using MeasureWidth = std::function<float(std::string_view)>;
 // characters) that, followed by "…", is. "…" alone when not even one character fits.
 std::string fit_end(std::string_view text, float width, const MeasureWidth& measure);
 
+// `text` on at most two lines, each at most `width` wide: unchanged on the first when it fits;
+// otherwise broken, both lines whole, before the last " · " that allows it, else at the last
+// space that does. Too long for two lines, the instruction after the last " · " keeps the second
+// line whole when it fits there and the start is cut with fit_end; else the second line is.
+// The second line is empty when one is enough.
+struct TwoLines {
+    std::string first;
+    std::string second;
+};
+TwoLines fit_two_lines(std::string_view text, float width, const MeasureWidth& measure);
+
 // A folder's path shortened in its middle so that it is at most `width` wide: first whole folder
 // names leave from the middle ("/home/…/Musique", keeping the first name and as many of the
 // last as fit), then the first name goes ("…/Musique"), and when even that is too wide the

@@ -94,12 +94,26 @@ TEST_F(SettingsTest, FolderMustBeADirectoryNow) {
     for (const std::filesystem::path& file : {root_ / "a-file", existing_ / "a-file"}) {
         test::write_file(file, "x");
     }
-    for (const std::filesystem::path& saved :
-         {root_ / "a-file", existing_ / "a-file", root_ / "unplugged" / "Musique"}) {
-        test::write_file(config(), "dir=" + platform::path_text(saved) + "\n");
+    // The note names the folder that is missing, by its last name: the line shows the default
+    // folder's path, not that one's.
+    const struct {
+        std::string saved;
+        std::string note;
+    } cases[] = {
+        {platform::path_text(root_ / "a-file"),
+         "DOSSIER ENREGISTR\u00C9 \u00AB a-file \u00BB INTROUVABLE"},
+        {platform::path_text(existing_ / "a-file"),
+         "DOSSIER ENREGISTR\u00C9 \u00AB a-file \u00BB INTROUVABLE"},
+        {platform::path_text(root_ / "unplugged" / "Musique"),
+         "DOSSIER ENREGISTR\u00C9 \u00AB Musique \u00BB INTROUVABLE"},
+        {platform::path_text(root_ / "unplugged" / platform::path_from_text("Vidéos")) + "/",
+         "DOSSIER ENREGISTR\u00C9 \u00AB Vidéos \u00BB INTROUVABLE"},
+    };
+    for (const auto& c : cases) {
+        test::write_file(config(), "dir=" + c.saved + "\n");
         const Settings settings = load_settings();
-        EXPECT_EQ(settings.folder, default_folder()) << saved;
-        EXPECT_EQ(settings.folder_note, "DOSSIER ENREGISTR\u00C9 INTROUVABLE") << saved;
+        EXPECT_EQ(settings.folder, default_folder()) << c.saved;
+        EXPECT_EQ(settings.folder_note, c.note) << c.saved;
     }
     test::write_file(config(), "dir=" + platform::path_text(existing_) + "\n");
     EXPECT_EQ(load_settings().folder_note, "");

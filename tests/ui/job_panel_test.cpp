@@ -329,7 +329,7 @@ TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {
 }
 
 TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
-    const std::string message = "ÉCHEC " + repeated("TRÈS LONG MESSAGE ", 8);
+    const std::string message = "ÉCHEC " + repeated("TRÈS LONG MESSAGE ", 16);
     const std::string line = "ERREUR  " + message;
     ASSERT_EQ(ui::error_line_text(job::Failed{message}), line);
     for (const float width : {760.0f, 980.0f}) {
@@ -346,16 +346,20 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
         for (const auto& [d, opacity] : {std::pair{0.16, 0.75f}, std::pair{0.5, 1.0f}}) {
             const std::vector<Quad> quads = driver_.frame_at(since + d);
             const std::vector<Text> all = lines(quads, 14);
-            ASSERT_EQ(all.size(), 1u);
-            // The start of the line, cut with an ellipsis inside the margins; the record keeps
-            // the whole message.
-            ASSERT_TRUE(all[0].text.ends_with("\u2026")) << all[0].text;
-            const std::string shown = all[0].text.substr(0, all[0].text.size() - 3);
-            EXPECT_TRUE(line.starts_with(shown)) << all[0].text;
-            EXPECT_GT(shown.size(), 60u);
-            EXPECT_EQ(all[0].colour, ui::faded_ink(opacity));
-            EXPECT_GE(all[0].box.left, 32.0f);
-            EXPECT_LE(all[0].box.right, width - 32.0f);
+            ASSERT_EQ(all.size(), 2u);
+            // Two lines broken at a space, the second cut with an ellipsis inside the margins;
+            // the record keeps the whole message.
+            ASSERT_TRUE(all[1].text.ends_with("\u2026")) << all[1].text;
+            const std::string shown =
+                all[0].text + " " + all[1].text.substr(0, all[1].text.size() - 3);
+            EXPECT_TRUE(line.starts_with(shown)) << shown;
+            EXPECT_GT(shown.size(), 120u);
+            EXPECT_NEAR(all[1].box.top - all[0].box.top, ui::LIST_FAILURE_STEP, 0.5f);
+            for (const Text& text : all) {
+                EXPECT_EQ(text.colour, ui::faded_ink(opacity));
+                EXPECT_GE(text.box.left, 32.0f);
+                EXPECT_LE(text.box.right, width - 32.0f);
+            }
             EXPECT_EQ(cells_in(quads, ui::Ink) + cells_in(quads, ui::Pale), 0);
         }
         EXPECT_EQ(std::get<job::Failed>(driver_.app.status).message, message);
@@ -365,7 +369,65 @@ TEST_F(JobPanel, FailedShowsAsMuchOfTheMessageAsFitsBetweenTheMargins) {
     }
 }
 
-// The error line cut at the margins copies whole on a click: the message, or yt-dlp's own line
+// At the narrowest window a message too wide for one line goes on to a second, broken before the
+// instruction that ends it, which shows whole (the cause gives way when even two lines cannot
+// hold it all); the retry under it moves down by that line.
+TEST_F(JobPanel, LongMessagesWrapWithTheirInstructionWholeAtTheNarrowestWindow) {
+    driver_.set_display({760, 560});
+    const std::string robot = "YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT";
+    const struct {
+        std::string message;
+        std::string browser;
+        std::string instruction;  // what the second line says
+        bool cause_cut = false;   // too long for two lines: the start gives way
+    } cases[] = {
+        {robot + std::string(job::SIGN_IN_HINT), "", "CONNECTEZ-VOUS DANS UN NAVIGATEUR"},
+        {robot + std::string(job::FIREFOX_HINT), "",
+         "INSTALLEZ FIREFOX ET CONNECTEZ-VOUS À YOUTUBE"},
+        {"PROXY http://proxy-sortant-du-siege.region-ouest.entreprise.example:3128 INJOIGNABLE · VÉRIFIEZ QU'IL "
+         "FONCTIONNE OU RETIREZ-LE DES RÉGLAGES",
+         "", "VÉRIFIEZ QU'IL FONCTIONNE OU RETIREZ-LE DES RÉGLAGES", true},
+        {"LE PROXY http://proxy.entreprise.example:3128 DEMANDE UN MOT DE PASSE · METTEZ NOM "
+         "ET MOT DE PASSE DANS SON ADRESSE",
+         "", "METTEZ NOM ET MOT DE PASSE DANS SON ADRESSE"},
+        {robot + " · AVEC UNE EXPLICATION QUI DIT CE QUE LE NAVIGATEUR DOIT FAIRE", "firefox",
+         "AVEC UNE EXPLICATION QUI DIT CE QUE LE NAVIGATEUR DOIT FAIRE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        driver_.show(job::Failed{c.message, c.browser}, driver_.t);
+        const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+        const std::vector<Text> all = lines(quads, 14);
+        ASSERT_EQ(all.size(), 2u) << all[0].text;
+        EXPECT_EQ(all[1].text, c.instruction);
+        const std::string whole = "ERREUR  " + c.message;
+        if (c.cause_cut) {
+            ASSERT_TRUE(all[0].text.ends_with("\u2026")) << all[0].text;
+            EXPECT_TRUE(whole.starts_with(all[0].text.substr(0, all[0].text.size() - 3)));
+        } else {
+            EXPECT_EQ(all[0].text + " · " + all[1].text, whole);
+        }
+        for (const Text& text : all) {
+            EXPECT_GE(text.box.left, 32.0f);
+            EXPECT_LE(text.box.right, 760.0f - 32.0f);
+        }
+        EXPECT_GT(all[1].box.top, all[0].box.bottom);
+        if (!c.browser.empty()) {
+            const Text retry = driver_.text_starting(quads, 13, "[RÉESSAYER");
+            EXPECT_GT(retry.box.top - 5.0f, all[1].box.bottom);
+            EXPECT_NEAR((retry.box.top + retry.box.bottom) / 2.0f,
+                        geometry().open_y + ui::LIST_FAILURE_STEP, 2.0f);
+        }
+        // Either line copies the whole message.
+        ImGui::SetClipboardText("");
+        driver_.click(test::centre_of(all[1].box));
+        EXPECT_EQ(std::string(ImGui::GetClipboardText()), c.message);
+        driver_.frame_at(driver_.t + ui::COPIED_NOTICE + 0.1);  // "COPIÉ" is over
+    }
+    driver_.app.status = job::Idle{};
+}
+
+// The error line, shown on up to two lines, copies whole on a click: the message, or yt-dlp's own line
 // when the message is its words, and says "COPIÉ" in its place for a moment.
 TEST_F(JobPanel, AClickOnTheErrorLineCopiesItWholeAndSaysSo) {
     driver_.set_display({760, 560});
@@ -373,7 +435,6 @@ TEST_F(JobPanel, AClickOnTheErrorLineCopiesItWholeAndSaysSo) {
     const double since = driver_.t;
     driver_.show(job::Failed{words.substr(0, 90), "", "ERROR: " + words}, since);
     const Text line = driver_.text_starting(driver_.frame_at(since + 1.0), 14, "ERREUR");
-    ASSERT_TRUE(line.text.ends_with("\u2026")) << line.text;
     ImGui::SetClipboardText("");
     driver_.click(test::centre_of(line.box));
     EXPECT_EQ(std::string(ImGui::GetClipboardText()), "ERROR: " + words);

@@ -36,6 +36,29 @@ TEST(FitEnd, KeepsWhatFitsAndCutsTheRestWithAnEllipsis) {
         EXPECT_EQ(fit_end(c.text, c.width, ten_per_character), c.expected) << c.width;
 }
 
+// Two lines of at most 10 characters here: broken before the instruction when both parts fit,
+// else at a space, and when two lines cannot hold it all the instruction stays whole.
+TEST(FitTwoLines, BreaksBeforeTheInstructionAndNeverCutsIt) {
+    struct Case {
+        std::string text;
+        std::string first, second;
+    };
+    const Case cases[] = {
+        {"AB \u00B7 CD", "AB \u00B7 CD", ""},                     // fits: one line
+        {"AB CD \u00B7 EFGH IJ", "AB CD", "EFGH IJ"},              // before the " · "
+        {"AB \u00B7 CD \u00B7 EFGHIJKL", "AB \u00B7 CD", "EFGHIJKL"},  // the last that allows it
+        {"ABCDEFGH IJ \u00B7 KL", "ABCDEFGH", "IJ \u00B7 KL"},     // a space, both whole
+        {"ABCDEFGHIJKL \u00B7 MN OP", "ABCDEFGHI\u2026", "MN OP"},  // the cause gives way
+        {"AB CD EF GH IJ KL MN", "AB CD EF", "GH IJ KL \u2026"},   // no instruction: cut at its end
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJ", "KLMNOP"},              // no space: between characters
+    };
+    for (const Case& c : cases) {
+        const TwoLines lines = fit_two_lines(c.text, 100.0f, ten_per_character);
+        EXPECT_EQ(lines.first, c.first) << c.text;
+        EXPECT_EQ(lines.second, c.second) << c.text;
+    }
+}
+
 TEST(FitPathMiddle, FolderNamesLeaveFromTheMiddleThenCharacters) {
     struct Case {
         std::string path;

@@ -55,7 +55,13 @@ std::string saved_folder_note(const fs::path& folder) {
     std::error_code error;
     if (fs::is_directory(folder, error))
         return {};
-    return "DOSSIER ENREGISTR\u00C9 INTROUVABLE";
+    // Named by its last name: the line already shows the folder used instead.
+    fs::path name = folder.filename();
+    if (name.empty())  // a path that ends in a separator
+        name = folder.parent_path().filename();
+    if (name.empty())
+        return "DOSSIER ENREGISTR\u00C9 INTROUVABLE";
+    return "DOSSIER ENREGISTR\u00C9 " + quoted(name) + " INTROUVABLE";
 }
 
 }  // namespace zv::platform

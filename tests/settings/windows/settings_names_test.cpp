@@ -54,7 +54,7 @@ TEST_F(SettingsTest, FolderWindowsCannotUseGivesANote) {
         {root_ / "Musique.", "\u00AB Musique. \u00BB : POINT OU ESPACE FINAL"},
         {root_ / "Musique " / "2026", "\u00AB Musique  \u00BB : POINT OU ESPACE FINAL"},
         {std::string(1, missing) + ":\\Musique", std::string("LECTEUR ") + missing + ": ABSENT"},
-        {existing_ / "gone", "DOSSIER ENREGISTR\u00C9 INTROUVABLE"},
+        {existing_ / "gone", "DOSSIER ENREGISTR\u00C9 \u00AB gone \u00BB INTROUVABLE"},
     };
     // "Musique" exists, so that a dropped dot or space would find a folder.
     std::filesystem::create_directories(root_ / "Musique");
