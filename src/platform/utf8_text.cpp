@@ -162,4 +162,27 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
     return text.substr(0, end);
 }
 
+std::string_view first_bytes(std::string_view text, std::size_t bytes) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = next_sequence(text.substr(end)).length;
+        if (end + length > bytes)
+            break;
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
+std::string without_characters(std::string_view text, bool (*drop)(char32_t)) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Sequence sequence = next_sequence(text.substr(at));
+        if (!sequence.valid || !drop(sequence.value))
+            kept.append(text.substr(at, sequence.length));
+        at += sequence.length;
+    }
+    return kept;
+}
+
 }  // namespace zv::platform

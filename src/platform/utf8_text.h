@@ -36,4 +36,11 @@ bool is_blank(std::string_view text);
 // ill-formed sequence counts as the one character it would be repaired into.
 std::string_view first_characters(std::string_view text, std::size_t count);
 
+// The longest start of `text` of at most `bytes` bytes that ends on a whole character (an
+// ill-formed sequence counts as one).
+std::string_view first_bytes(std::string_view text, std::size_t bytes);
+
+// `text` without the characters `drop` names; ill-formed sequences are kept as they are.
+std::string without_characters(std::string_view text, bool (*drop)(char32_t));
+
 }  // namespace zv::platform

@@ -8,6 +8,7 @@
 
 #include "download/job/finished_file.h"
 #include "platform/path_text.h"
+#include "platform/utf8_text.h"
 #include "support/repeated_text.h"
 #include "support/temp_dir.h"
 
@@ -76,10 +77,10 @@ TEST(PortableName, FileNamesLoseBidiControlsAndDeviceNamesAndFitTheirBytes) {
 
 TEST(PortableName, FirstBytesEndOnAWholeCharacter) {
     const std::string cjk = "日本語";  // 3 bytes each
-    EXPECT_EQ(first_bytes(cjk, 9), cjk);
-    EXPECT_EQ(first_bytes(cjk, 8), "日本");
-    EXPECT_EQ(first_bytes(cjk, 2), "");
-    EXPECT_EQ(utf16_units(first_bytes(repeated("\U0001F600", 100), NAME_BYTES)), 126u);
+    EXPECT_EQ(platform::first_bytes(cjk, 9), cjk);
+    EXPECT_EQ(platform::first_bytes(cjk, 8), "日本");
+    EXPECT_EQ(platform::first_bytes(cjk, 2), "");
+    EXPECT_EQ(utf16_units(platform::first_bytes(repeated("\U0001F600", 100), NAME_BYTES)), 126u);
 }
 
 // The finished file takes the name by these rules, which the other system would refuse or

@@ -39,7 +39,7 @@ std::string playlist_folder_name(std::string_view title) {
             continue;
         name += kept;
     }
-    const std::string_view cut = trim_dots_and_spaces(first_bytes(
+    const std::string_view cut = trim_dots_and_spaces(platform::first_bytes(
         platform::first_characters(trim_dots_and_spaces(name), kNameCharacters), kNameBytes));
     if (cut.empty())
         return std::string(kUnnamed);

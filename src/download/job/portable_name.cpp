@@ -8,29 +8,6 @@
 namespace zv::job {
 namespace {
 
-// The bytes of the character that starts at `text[at]`, in well-formed UTF-8.
-std::size_t character_length(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return std::min(length, text.size() - at);
-}
-
-char32_t character_at(std::string_view text, std::size_t at, std::size_t length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    switch (length) {
-        case 1:
-            return byte(0);
-        case 2:
-            return (char32_t{byte(0)} & 0x1F) << 6 | (byte(1) & 0x3F);
-        case 3:
-            return (char32_t{byte(0)} & 0x0F) << 12 | (char32_t{byte(1)} & 0x3F) << 6 |
-                   (byte(2) & 0x3F);
-        default:
-            return (char32_t{byte(0)} & 0x07) << 18 | (char32_t{byte(1)} & 0x3F) << 12 |
-                   (char32_t{byte(2)} & 0x3F) << 6 | (byte(3) & 0x3F);
-    }
-}
-
 // The longest extension kept whole when a file's name is cut: ".mp4", ".webm", ".part".
 constexpr std::size_t kExtensionBytes = 16;
 
@@ -49,26 +26,7 @@ bool is_bidi_control(char32_t c) {
 }
 
 std::string without_bidi_controls(std::string_view text) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = character_length(text, at);
-        if (!is_bidi_control(character_at(text, at, length)))
-            kept.append(text.substr(at, length));
-        at += length;
-    }
-    return kept;
-}
-
-std::string_view first_bytes(std::string_view text, std::size_t bytes) {
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t length = character_length(text, end);
-        if (end + length > bytes)
-            break;
-        end += length;
-    }
-    return text.substr(0, end);
+    return platform::without_characters(text, is_bidi_control);
 }
 
 bool is_device_name(std::string_view name) {
@@ -99,7 +57,7 @@ std::filesystem::path portable_file_name(const std::filesystem::path& name, std:
         const bool has_extension =
             dot != std::string::npos && dot > 0 && text.size() - dot <= kExtensionBytes;
         const std::string extension = has_extension ? text.substr(dot) : std::string();
-        text = std::string(first_bytes(text.substr(0, text.size() - extension.size()),
+        text = std::string(platform::first_bytes(text.substr(0, text.size() - extension.size()),
                                        bytes - extension.size())) +
                extension;
     }

@@ -22,10 +22,6 @@ bool is_bidi_control(char32_t c);
 // `text` (well-formed UTF-8) without its bidirectional controls.
 std::string without_bidi_controls(std::string_view text);
 
-// The longest start of `text` (well-formed UTF-8) of at most `bytes` bytes that ends on a whole
-// character.
-std::string_view first_bytes(std::string_view text, std::size_t bytes);
-
 // True when Windows takes `name` for one of its devices (CON, PRN, AUX, NUL, COM1 to COM9, LPT1
 // to LPT9, also with a superscript digit), in any case: only the part before the first dot counts
 // ("aux.txt", "LPT1.tar.gz"), with the spaces around it.
