@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "download/job/link_list.h"
 #include "download/job/list_tally.h"
@@ -233,22 +235,27 @@ std::map<std::string, std::filesystem::path> files_under(const std::filesystem::
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(folder, error), end;
          !error && it != end; it.increment(error)) {
-        if (it->is_regular_file())
-            files.emplace(std::filesystem::relative(it->path(), folder).generic_string(),
-                          it->path());
+        // The job moves and removes files while this looks: a file gone already is skipped.
+        std::error_code gone;
+        if (it->is_regular_file(gone))
+            files.emplace(it->path().lexically_relative(folder).generic_string(), it->path());
     }
     return files;
 }
 
-// What the job's scratch folders hold of finished videos: the files in their "made" folders.
-std::size_t made_files(const std::filesystem::path& tmp) {
-    std::size_t count = 0;
-    std::error_code error;
-    for (std::filesystem::directory_iterator job(tmp, error), end; !error && job != end;
-         job.increment(error)) {
-        count += files_under(job->path() / "made").size();
+// The videos the job's scratch folders hold finished, by their place in the run: yt-dlp
+// finishes each in a folder of the scratch "m" folder named by its number.
+std::set<int> made_videos(const std::filesystem::path& tmp) {
+    std::set<int> videos;
+    for (const auto& [name, file] : files_under(tmp)) {
+        const std::filesystem::path relative(name);
+        auto part = relative.begin();
+        if (relative.begin() == relative.end() || ++part == relative.end() || *part != "m" ||
+            ++part == relative.end())
+            continue;
+        videos.insert(std::atoi(part->c_str()));
     }
-    return count;
+    return videos;
 }
 
 std::uintmax_t bytes_under(const std::filesystem::path& folder) {
@@ -296,11 +303,11 @@ TEST_F(ListJob, VideosSharingATitleEachKeepTheirOwnMedia) {
             if (!volume->error().empty())
                 GTEST_SKIP() << "no volume of our own: " << volume->error();
         }
-        std::size_t most_made = 0;
+        bool first_left = false;
         const test::JobRun run = test::run_job_to_end(
             c.link, out.path(), c.format, [&](const JobState& frame, SharedJob&) {
-                if (frame.list_index == 2)
-                    most_made = std::max(most_made, made_files(home_.tmp()));
+                if (frame.list_index == 2 && made_videos(home_.tmp()).count(1) != 0)
+                    first_left = true;
             });
         EXPECT_EQ(list_tally_text(summary_of(run)), "2 / 2 T\u00C9L\u00C9CHARG\u00C9S");
         const auto files = files_under(out.path());
@@ -318,7 +325,7 @@ TEST_F(ListJob, VideosSharingATitleEachKeepTheirOwnMedia) {
             else
                 EXPECT_NEAR(test::probe_duration(file), item + 1.0, 0.2) << item + 1;
         }
-        EXPECT_LE(most_made, 1u);
+        EXPECT_FALSE(first_left);
         EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
     }
 }
@@ -375,8 +382,8 @@ TEST_F(ListJob, ManyLinksOfOneTitleAreEachTheirOwnVideo) {
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
-// Six videos into a folder on another volume: the scratch folder holds at most the video being
-// put in place and the next one, never the whole list (each copy across once left its source).
+// Six videos into a folder on another volume: the scratch folder never holds a video the list
+// has gone past (each copy across once left its source there, and the list took room for all).
 TEST_F(ListJob, AListAcrossVolumesNeedsScratchRoomForTwoVideos) {
     std::string page = "<!DOCTYPE html><html><head><title>Six</title></head><body>";
     for (int i = 1; i <= 6; ++i) {
@@ -388,16 +395,21 @@ TEST_F(ListJob, AListAcrossVolumesNeedsScratchRoomForTwoVideos) {
     test::SmallVolume volume(out_.path(), 16 * 1024 * 1024);
     if (!volume.error().empty())
         GTEST_SKIP() << "no volume of our own: " << volume.error();
-    std::size_t most_made = 0;
+    std::set<std::string> left_behind;
     std::uintmax_t peak = 0;
     const test::JobRun run = test::run_job_to_end(
         server_.url("six.html"), out_.path(), OutputFormat::Mp4,
-        [&](const JobState&, SharedJob&) {
-            most_made = std::max(most_made, made_files(home_.tmp()));
+        [&](const JobState& frame, SharedJob&) {
+            // The job places a video before it shows the next one's place, so a video before
+            // the place shown is in the output folder and nowhere else.
+            for (const int video : made_videos(home_.tmp()))
+                if (video < static_cast<int>(frame.list_index))
+                    left_behind.insert(std::to_string(video) + " at " +
+                                       std::to_string(frame.list_index));
             peak = std::max(peak, bytes_under(home_.tmp()));
         });
     EXPECT_EQ(summary_of(run).finished, 6u);
-    EXPECT_LE(most_made, 2u);
+    EXPECT_TRUE(left_behind.empty()) << *left_behind.begin();
     RecordProperty("scratch_peak_bytes", std::to_string(peak));
     std::cout << "scratch peak: " << peak << " bytes, output: " << bytes_under(out_.path())
               << " bytes\n";
