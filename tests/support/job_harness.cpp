@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "download/tools/tool_names.h"
@@ -45,38 +47,72 @@ job::JobOptions offline_job_options() {
     return options;
 }
 
+namespace {
+
+// Every state the job passes through, taken on the changing thread right after each change, so
+// that a step shorter than the test's look at the job is still seen. Shared with the job's
+// hook, which may outlive the run.
+struct StateLog {
+    std::mutex mutex;
+    std::vector<job::JobState> states;
+
+    void add(job::JobState state) {
+        std::lock_guard lock(mutex);
+        const auto same = [&](const job::JobState& last) {
+            return state.stage == last.stage && state.detail == last.detail &&
+                   state.progress == last.progress && state.indeterminate == last.indeterminate &&
+                   state.child_pid == last.child_pid && state.video_title == last.video_title &&
+                   state.list_index == last.list_index && state.list_count == last.list_count;
+        };
+        if (states.empty() || !same(states.back()))
+            states.push_back(std::move(state));
+    }
+};
+
+}  // namespace
+
 JobRun run_job_to_end(std::string_view link, const std::filesystem::path& folder,
                       job::OutputFormat format, const FrameHook& hook, std::chrono::seconds limit,
                       const job::JobOptions& options) {
     JobRun run;
-    job::SharedJobHandle shared = job::make_shared_job();
+    // The job's hook reaches the record through this box, weakly: the record owns the hook,
+    // and a hook called after the run has returned finds nothing to log.
+    const auto box = std::make_shared<job::SharedJobHandle>();
+    job::SharedJobHandle& shared = *box;
     run.status = job::Idle{};
+    const auto log = std::make_shared<StateLog>();
+    job::JobOptions logged = options;
+    // Asking for the next change at once makes every later change call the hook again.
+    logged.on_change = [log, weak = std::weak_ptr<job::SharedJobHandle>(box),
+                        given = options.on_change] {
+        if (const auto held = weak.lock(); held && *held) {
+            (*held)->take_change_count();
+            log->add((*held)->snapshot());
+        }
+        if (given)
+            given();
+    };
     const auto start = std::chrono::steady_clock::now();
-    if (job::start_job(link, folder, format, shared, run.status, options) !=
+    const auto states = [&] {
+        std::lock_guard lock(log->mutex);
+        return log->states;
+    };
+    if (job::start_job(link, folder, format, shared, run.status, logged) !=
         job::StartResult::Started) {
         return run;
     }
     while (std::chrono::steady_clock::now() - start < limit) {
         job::take_outcome(*shared, run.status);
-        job::JobState frame = shared->snapshot();
-        if (run.frames.empty() || frame.stage != run.frames.back().stage ||
-            frame.detail != run.frames.back().detail ||
-            frame.progress != run.frames.back().progress ||
-            frame.indeterminate != run.frames.back().indeterminate ||
-            frame.child_pid != run.frames.back().child_pid ||
-            frame.video_title != run.frames.back().video_title ||
-            frame.list_index != run.frames.back().list_index ||
-            frame.list_count != run.frames.back().list_count) {
-            run.frames.push_back(frame);
-        }
         if (!job::is_running(run.status)) {
             run.finished = true;
+            run.frames = states();
             return run;
         }
         if (hook)
-            hook(frame, *shared);
+            hook(shared->snapshot(), *shared);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    run.frames = states();
     return run;
 }
 
