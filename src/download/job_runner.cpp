@@ -322,7 +322,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     const std::filesystem::path scratch = folders.parts.parent_path();
     const std::filesystem::path conversion_file = scratch / kConversionProgressName;
     tools::ToolHandover handover = tools::tool_handover(tools);
-    YtdlpRun run{
+    const YtdlpRun run{
         .ytdlp = tools.ytdlp_path,
         .ffmpeg = tools.ffmpeg_path,
         .deno = std::move(handover.deno),
