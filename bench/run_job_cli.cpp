@@ -78,11 +78,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", tools.error().c_str());
             return 1;
         }
-        auto command = job::build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
-                                                argv[first + 1], platform::tmp_dir(), *format,
-                                                argv[first], platform::bin_dir());
-        std::printf("%s\n", command.program.c_str());
-        for (const std::string& argument : command.arguments)
+        auto command = job::build_ytdlp_command({.ytdlp = tools.value().ytdlp_path,
+                                                 .ffmpeg = tools.value().ffmpeg_path,
+                                                 .tools_folder = platform::bin_dir(),
+                                                 .format = *format,
+                                                 .links = {argv[first]},
+                                                 .output_folder = argv[first + 1],
+                                                 .temp_folder = platform::tmp_dir()});
+        if (!command) {
+            std::fprintf(stderr, "%s\n", command.error().c_str());
+            return 1;
+        }
+        std::printf("%s\n", command.value().program.c_str());
+        for (const std::string& argument : command.value().arguments)
             std::printf("%s\n", argument.c_str());
         return 0;
     }

@@ -17,7 +17,6 @@
 #include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
 #include "download/job/link_list.h"
-#include "download/job/list_command.h"
 #include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/line_reader.h"
@@ -322,15 +321,28 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     // it would expand "$HOME" in a data folder's path (see ytdlp_path_argument).
     const std::filesystem::path scratch = folders.parts.parent_path();
     const std::filesystem::path conversion_file = scratch / kConversionProgressName;
-    platform::Command command = build_ytdlp_command(
-        tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
-        links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
-        cookies ? std::optional(cookies->name) : std::nullopt,
-        proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file, scratch);
-    if (Status listed = add_list_arguments(command, links, playlist_from, scratch / kLinksName);
-        !listed)
-        return Failure{listed.error()};
-    tools::hand_tools_to(command, tools);
+    tools::ToolHandover handover = tools::tool_handover(tools);
+    const YtdlpRun run{
+        .ytdlp = tools.ytdlp_path,
+        .ffmpeg = tools.ffmpeg_path,
+        .deno = std::move(handover.deno),
+        .first_on_path = std::move(handover.first_on_path),
+        .tools_folder = platform::trusted_bin_dir().value_or(std::filesystem::path()),
+        .format = request.format,
+        .links = {links.begin(), links.end()},
+        .batch_file = scratch / kLinksName,
+        .first_item = playlist_from,
+        .output_folder = folders.made,
+        .temp_folder = folders.parts,
+        .working_folder = scratch,
+        .conversion_progress_file = conversion_file,
+        .cookies_browser = cookies ? std::optional<std::string>(cookies->name) : std::nullopt,
+        .proxy = proxy,
+    };
+    Result<platform::Command> built = build_ytdlp_command(run);
+    if (!built)
+        return Failure{built.error()};
+    const platform::Command& command = built.value();
     auto started = start_when_released(command, [&job] { return cancel_was_requested(job); });
     if (!started) {
         if (auto refused = refused_program_message(started.failure(), command.program))

@@ -16,7 +16,7 @@
 #include "download/job/line_splitter.h"
 #include "download/job/output_line.h"
 #include "download/job/line_reader.h"
-#include "download/job/progress_parser.h"
+#include "download/job/ytdlp_protocol.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "platform/utf8_text.h"

@@ -7,22 +7,42 @@
 #include <string>
 #include <vector>
 
-#include "download/job/progress_parser.h"
+#include "download/job/ytdlp_protocol.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "support/temp_dir.h"
 
 namespace zv::job {
 namespace {
 
 using Arguments = std::vector<std::string>;
 
+YtdlpRun run_of(OutputFormat format, std::string_view link) {
+    return {.ytdlp = platform::path_from_text("/opt/yt dlp/yt-dlp"),
+            .ffmpeg = platform::path_from_text("/opt/ff mpeg/ffmpeg"),
+            .tools_folder = platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"),
+            .format = format,
+            .links = {std::string(link)},
+            .output_folder = platform::path_from_text("/home/léa/Mes vidéos"),
+            .temp_folder = platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/tmp")};
+}
+
+platform::Command build(const YtdlpRun& run) {
+    Result<platform::Command> command = build_ytdlp_command(run);
+    EXPECT_TRUE(command.ok()) << command.error();
+    return command ? std::move(command).value() : platform::Command{};
+}
+
 platform::Command build(OutputFormat format, std::string_view link) {
-    return build_ytdlp_command(
-        platform::path_from_text("/opt/yt dlp/yt-dlp"),
-        platform::path_from_text("/opt/ff mpeg/ffmpeg"),
-        platform::path_from_text("/home/léa/Mes vidéos"),
-        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/tmp"), format, link,
-        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
+    return build(run_of(format, link));
+}
+
+// The last `count` arguments.
+Arguments tail_of(const platform::Command& command, std::size_t count) {
+    const Arguments& a = command.arguments;
+    if (a.size() < count)
+        return a;
+    return {a.end() - static_cast<long>(count), a.end()};
 }
 
 // The options of a command line: what comes before "--".
@@ -195,9 +215,9 @@ TEST(YtdlpCommand, ProgressTemplateGivesLinesTheParserReads) {
 // yt-dlp splits the arguments of "--postprocessor-args" as a shell would: the path stays one
 // word with its spaces, quotes and backslashes.
 TEST(YtdlpCommand, ConversionProgressGoesToTheGivenFileForExtractionAndMerge) {
-    const platform::Command command = build_ytdlp_command(
-        "/opt/yt-dlp", "/opt/ffmpeg", "/out", "/tmp/parts", OutputFormat::Mp3, "x", "/bin",
-        std::nullopt, std::nullopt, platform::path_from_text("/tmp/job 1/l'été\\x.txt"));
+    YtdlpRun run = run_of(OutputFormat::Mp3, "x");
+    run.conversion_progress_file = platform::path_from_text("/tmp/job 1/l'été\\x.txt");
+    const platform::Command command = build(run);
     const Arguments& a = command.arguments;
     const std::string option = ":-progress 'file:/tmp/job 1/l'\"'\"'été\\x.txt'";
     for (const std::string step : {"ExtractAudio", "Merger"}) {
@@ -232,14 +252,73 @@ TEST(YtdlpCommand, HandsOverTheProxyBeforeTheLink) {
          {"--cookies-from-browser", "firefox", "--proxy", "http://p:80", "--", "x"}},
     };
     for (const Case& c : cases) {
-        const platform::Command command = build_ytdlp_command(
-            "/y", "/f", "/o", "/t", OutputFormat::Wav, "x", "/b", c.cookies, c.proxy);
-        ASSERT_GE(command.arguments.size(), c.tail.size());
-        EXPECT_EQ(Arguments(command.arguments.end() - static_cast<long>(c.tail.size()),
-                            command.arguments.end()),
-                  c.tail)
-            << c.proxy.value_or("(none)");
+        YtdlpRun run = run_of(OutputFormat::Wav, "x");
+        if (c.cookies)
+            run.cookies_browser = std::string(*c.cookies);
+        if (c.proxy)
+            run.proxy = std::string(*c.proxy);
+        EXPECT_EQ(tail_of(build(run), c.tail.size()), c.tail) << c.proxy.value_or("(none)");
     }
+}
+
+// One link stays on the command line; several go into the batch file, in their order, a link
+// that begins with "-" among them; a resumed playlist skips its start; Deno goes by its path.
+// All of them come after the proxy and before the "--" that ends the options.
+TEST(YtdlpCommand, SeveralLinksGoIntoTheBatchFileAndAResumedPlaylistSkipsItsStart) {
+    struct Case {
+        Arguments links;
+        unsigned first_video;
+        std::optional<std::string> deno;
+        Arguments expected;  // from the proxy on
+        const char* batch;   // the file's text; nullptr: no file
+    };
+    const Case cases[] = {
+        {{"a"}, 1, {}, {"--proxy", "", "--", "a"}, nullptr},
+        {{"a", "b", "-c"},
+         1,
+         {},
+         {"--proxy", "", "--batch-file", "links.txt", "--"},
+         "a\nb\n-c\n"},
+        {{"a"}, 4, {}, {"--proxy", "", "--playlist-items", "4:", "--", "a"}, nullptr},
+        {{"a"},
+         1,
+         "/opt/de no/deno",
+         {"--proxy", "", "--js-runtimes", "deno:/opt/de no/deno", "--", "a"},
+         nullptr},
+        {{"a", "b"},
+         3,
+         "/d",
+         {"--proxy", "", "--batch-file", "links.txt", "--playlist-items", "3:", "--js-runtimes",
+          "deno:/d", "--"},
+         "a\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.size());
+        const test::TempDir scratch("zv-scratch");
+        YtdlpRun run = run_of(OutputFormat::Mp4, "");
+        run.links = c.links;
+        run.first_item = c.first_video;
+        run.deno = c.deno;
+        run.proxy = "";
+        run.working_folder = scratch.path();
+        run.batch_file = scratch / "links.txt";
+        EXPECT_EQ(tail_of(build(run), c.expected.size()), c.expected);
+        if (c.batch)
+            EXPECT_EQ(test::read_file(scratch / "links.txt"), c.batch);
+        else
+            EXPECT_FALSE(std::filesystem::exists(scratch / "links.txt"));
+    }
+}
+
+// A batch file that cannot be written fails the command with the system's words.
+TEST(YtdlpCommand, AnUnwritableBatchFileFailsTheCommand) {
+    const test::TempDir scratch("zv-scratch");
+    YtdlpRun run = run_of(OutputFormat::Mp4, "");
+    run.links = {"a", "b"};
+    run.batch_file = scratch / "none" / "links.txt";
+    const Result<platform::Command> command = build_ytdlp_command(run);
+    ASSERT_FALSE(command.ok());
+    EXPECT_FALSE(command.error().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "download/job/file_tags.h"
 
+#include "download/job/ytdlp_protocol.h"
+
 namespace zv::job {
 
 void append_tag_arguments(std::vector<std::string>& arguments, OutputFormat format) {
@@ -30,8 +32,7 @@ void append_tag_arguments(std::vector<std::string>& arguments, OutputFormat form
     // yt-dlp would fetch the picture without any bound on its size or time, and fail the video
     // when it is no picture: it only names it, and the worker fetches and embeds it (see
     // cover_art.h).
-    arguments.insert(arguments.end(),
-                     {"--print", "before_dl:" + std::string(COVER_MARKER) + "%(thumbnail|)j"});
+    arguments.insert(arguments.end(), {"--print", std::string(COVER_LINE.print)});
     // ffmpeg writes ID3v2.4 by default, which Windows Explorer does not read; the cover's own
     // step writes 2.3 as well. ffmpeg also carries the MP4 source's container fields over as
     // frames of their own, and yt-dlp adds the page's address: an empty value removes them.

@@ -13,10 +13,6 @@
 
 namespace zv::job {
 
-// What the line naming a video's thumbnail begins with, before its address as a JSON string
-// (empty when the site names none).
-inline constexpr std::string_view COVER_MARKER = "__C__";
-
 // How the description is cut before it is written: to its first 5,000 characters (YouTube's own
 // limit), line feeds and all.
 inline constexpr std::string_view DESCRIPTION_CUT =

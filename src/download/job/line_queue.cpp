@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "download/job/ytdlp_protocol.h"
+
 namespace zv::job {
 
 namespace detail {

@@ -9,12 +9,6 @@
 namespace zv::job {
 namespace {
 
-constexpr std::string_view kPlanTemplate =
-    "before_dl:__S__%(duration)s|%(filesize)s|%(filesize_approx)s|"
-    "%(requested_formats.0.filesize)s|%(requested_formats.0.filesize_approx)s|"
-    "%(requested_formats.1.filesize)s|%(requested_formats.1.filesize_approx)s|"
-    "%(requested_formats.1.format_id)s";
-
 constexpr std::size_t kPieces = 8;
 
 std::optional<double> positive(std::string_view text) {
@@ -33,10 +27,6 @@ StreamSize stream_size(std::string_view exact, std::string_view estimate) {
 }
 
 }  // namespace
-
-std::string_view plan_print_template() {
-    return kPlanTemplate;
-}
 
 std::optional<MediaPlan> parse_media_plan(std::string_view fields) {
     std::array<std::string_view, kPieces> pieces;

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <variant>
 
-#include "download/job/file_tags.h"
-#include "download/job/json_string.h"
-#include "download/job/media_plan.h"
-#include "download/job/progress_parser.h"
 #include "download/job/shown_text.h"
 #include "download/shared/text_format.h"
 #include "platform/path_text.h"
@@ -16,14 +13,8 @@
 namespace zv::job {
 namespace {
 
-constexpr std::string_view kTitleMarker = "__T__";
-constexpr std::string_view kFileMarker = "__F__";
-constexpr std::string_view kProgressMarker = PROGRESS_MARKER;
-constexpr std::string_view kListMarker = "__L__";
 constexpr std::string_view kErrorPrefix = "ERROR:";
 constexpr std::string_view kDetailSeparator = " \xC2\xB7 ";  // space, middle dot, space
-
-constexpr std::string_view kPlanMarker = PLAN_MARKER;
 constexpr std::string_view kFinishingStage = "FINALISATION";
 
 BarProgress& bar_of(LineState& state, OutputFormat format) {
@@ -66,13 +57,10 @@ std::string progress_detail(double downloaded, double total, std::optional<doubl
     return detail;
 }
 
-void handle_progress(std::string_view fields, OutputFormat format, LineState& state,
+void handle_progress(const ProgressSample& sample, OutputFormat format, LineState& state,
                      SharedJob& job) {
-    const std::optional<ProgressSample> sample = parse_progress_sample(fields);
-    if (!sample)
-        return;
-    const double downloaded = sample->downloaded.value_or(0.0);
-    const double total = sample->total ? *sample->total : sample->total_estimate.value_or(0.0);
+    const double downloaded = sample.downloaded.value_or(0.0);
+    const double total = sample.total ? *sample.total : sample.total_estimate.value_or(0.0);
     const double fraction = total > 0 ? std::clamp(downloaded / total, 0.0, 1.0) : 0.0;
 
     // A stream that starts again from the bottom after nearly finishing is the next stream: for
@@ -80,7 +68,7 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     if (state.previous_fraction > 0.9 && fraction < 0.2)
         ++state.stream_restarts;
     BarProgress& bar = bar_of(state, format);
-    bar.download(state.stream_restarts, downloaded, total, sample->speed);
+    bar.download(state.stream_restarts, downloaded, total, sample.speed);
     const std::string_view headline =
         is_audio(format) || state.stream_restarts > 0 ? "AUDIO" : "VIDÉO";
     const bool finished = total > 0 && downloaded >= total;
@@ -96,7 +84,7 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     // A finished stream has no speed left to show, only its size.
     std::string detail =
         finished ? progress_detail(shown_downloaded, shown_total, std::nullopt, std::nullopt)
-                 : progress_detail(shown_downloaded, shown_total, sample->speed, sample->eta);
+                 : progress_detail(shown_downloaded, shown_total, sample.speed, sample.eta);
 
     std::string stage(finished ? kFinishingStage : headline);
     const float progress = overall_progress(state, bar);
@@ -117,49 +105,13 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     state.total = shown_total;
 }
 
-void handle_plan(std::string_view fields, OutputFormat format, LineState& state) {
-    const std::optional<MediaPlan> plan = parse_media_plan(fields);
-    if (!plan)
-        return;
+void handle_plan(const MediaPlan& plan, OutputFormat format, LineState& state) {
     // A plan line comes before each video's download: its streams are counted afresh.
-    bar_of(state, format).plan(*plan);
+    bar_of(state, format).plan(plan);
     state.stream_restarts = 0;
     state.previous_fraction = 0.0;
     state.awaiting_conversion = false;
     ++state.plans;
-}
-
-std::optional<unsigned> list_number(std::string_view text) {
-    text = platform::trim_space(text);
-    unsigned value = 0;
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    return value;
-}
-
-// "index|count|title" of a video that came from a list; yt-dlp prints "NA" for a number it does
-// not know and null for a missing title.
-ListPlace parse_list_place(std::string_view fields) {
-    ListPlace place;
-    const std::size_t bar = fields.find('|');
-    if (bar == std::string_view::npos)
-        return place;
-    const std::size_t second = fields.find('|', bar + 1);
-    place.index = list_number(fields.substr(0, bar));
-    place.count = list_number(fields.substr(
-        bar + 1, second == std::string_view::npos ? std::string_view::npos : second - bar - 1));
-    if (second != std::string_view::npos) {
-        if (std::optional<std::string> title = decode_json_string(fields.substr(second + 1))) {
-            keep_for_display(*title, MAX_TITLE_CHARACTERS);
-            place.title = std::move(*title);
-        }
-    }
-    return place;
 }
 
 }  // namespace
@@ -197,28 +149,27 @@ void show_conversion(const ConversionReading& reading, LineState& state, SharedJ
     });
 }
 
-void handle_output_line(const OutputLine& line, OutputFormat format, LineState& state,
-                        SharedJob& job) {
-    const std::string_view text = line.text;
-    // Titles and paths come as JSON string literals, so that none of their characters can end
-    // the line; a marker line whose rest is no such literal was not printed by our templates.
-    if (text.starts_with(kTitleMarker)) {
-        std::optional<std::string> title = decode_json_string(text.substr(kTitleMarker.size()));
-        if (!title)
-            return;
-        keep_for_display(*title, MAX_TITLE_CHARACTERS);
-        job.with_lock([&](JobState& s) { s.video_title.swap(*title); });
-    } else if (text.starts_with(kFileMarker)) {
-        if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size()))) {
-            state.final_path = platform::path_from_text(*path);
-            ++state.files_reported;
-        }
-    } else if (text.starts_with(COVER_MARKER)) {
-        if (std::optional<std::string> url = decode_json_string(text.substr(COVER_MARKER.size())))
-            state.cover_url = std::move(*url);
-    } else if (text.starts_with(kListMarker)) {
+namespace {
+
+// What each marked line does to the run's state and to the job.
+struct MarkedLineEffect {
+    OutputFormat format;
+    LineState& state;
+    SharedJob& job;
+
+    void operator()(TitleLine& line) const {
+        keep_for_display(line.title, MAX_TITLE_CHARACTERS);
+        job.with_lock([&](JobState& s) { s.video_title.swap(line.title); });
+    }
+    void operator()(FileLine& line) const {
+        state.final_path = platform::path_from_text(line.path);
+        ++state.files_reported;
+    }
+    void operator()(CoverLine& line) const { state.cover_url = std::move(line.url); }
+    void operator()(ListPlace& place) const {
         // A new video begins: its streams count from the first again, and it has no cover yet.
-        state.place = parse_list_place(text.substr(kListMarker.size()));
+        keep_for_display(place.title, MAX_TITLE_CHARACTERS);
+        state.place = std::move(place);
         state.cover_url.clear();
         if (state.place.several())
             state.several_videos = true;
@@ -229,10 +180,21 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         // Its bar is its own, from nothing; its plan line follows.
         state.bar.reset();
         state.awaiting_conversion = false;
-    } else if (text.starts_with(kPlanMarker)) {
-        handle_plan(text.substr(kPlanMarker.size()), format, state);
-    } else if (text.starts_with(kProgressMarker)) {
-        handle_progress(text.substr(kProgressMarker.size()), format, state, job);
+    }
+    void operator()(const MediaPlan& plan) const { handle_plan(plan, format, state); }
+    void operator()(const ProgressSample& sample) const {
+        handle_progress(sample, format, state, job);
+    }
+    void operator()(UnreadableLine) const {}
+};
+
+}  // namespace
+
+void handle_output_line(const OutputLine& line, OutputFormat format, LineState& state,
+                        SharedJob& job) {
+    const std::string_view text = line.text;
+    if (std::optional<MarkedLine> marked = read_marked_line(text)) {
+        std::visit(MarkedLineEffect{format, state, job}, *marked);
     } else if (line.from_stderr) {
         if (text.starts_with(kErrorPrefix)) {
             state.last_error_line = text;

@@ -9,7 +9,7 @@
 #include "download/job/bar_progress.h"
 #include "download/job/conversion_progress.h"
 #include "download/job/output_format.h"
-#include "download/job/progress_parser.h"
+#include "download/job/ytdlp_protocol.h"
 #include "download/shared/shared_job.h"
 
 namespace zv::job {
@@ -17,17 +17,6 @@ namespace zv::job {
 struct OutputLine {
     bool from_stderr = false;
     std::string text;  // UTF-8, without its line end or trailing white space
-};
-
-// What the line that begins each video says of the list it comes from.
-struct ListPlace {
-    std::optional<unsigned> index;  // where the video stands in it, from 1
-    std::optional<unsigned> count;  // how many videos it holds, when known
-    std::string title;              // the list's title; empty when it has none
-    // A video with an index belongs to a list, which is one video only when its count says so:
-    // a page with one video is such a list, while a long playlist may not know its count yet.
-    bool several() const { return index && count != 1u; }
-    bool operator==(const ListPlace&) const = default;
 };
 
 // Worker-local state over one run of yt-dlp.
@@ -42,7 +31,7 @@ struct LineState {
     unsigned videos_begun = 0;
     unsigned files_reported = 0;
     unsigned error_lines = 0;
-    ListPlace place;
+    ListPlace place;  // its title made fit for display
     std::string cover_url;  // the thumbnail the current video's cover line named; empty: none
     // The part of the bar the current video fills: from `bar_start`, `bar_share` of it. A list
     // job sets them for each video; a single video fills the whole bar.

@@ -1,24 +1,13 @@
 #pragma once
-// The progress marker line: the template yt-dlp prints it by, and its values as the worker reads
-// them. Pure functions, callable from any thread.
+// The values of a progress line (see ytdlp_protocol.h) as the worker reads them. Pure functions,
+// callable from any thread.
 #include <optional>
 #include <string_view>
 
 namespace zv::job {
 
-// What a progress line begins with.
-inline constexpr std::string_view PROGRESS_MARKER = "__P__";
-
-// yt-dlp's progress template: one marker line per progress update, with the fields of
-// ProgressSample in their order, separated by '|'. yt-dlp prints "NA" for what it does not know.
-inline constexpr std::string_view PROGRESS_TEMPLATE =
-    "download:__P__%(progress.downloaded_bytes)s|%(progress.total_bytes)s|"
-    "%(progress.total_bytes_estimate)s|%(progress.speed)s|%(progress.eta)s";
-static_assert(PROGRESS_TEMPLATE.size() == 138);
-static_assert(
-    PROGRESS_TEMPLATE.substr(PROGRESS_TEMPLATE.find(':') + 1).starts_with(PROGRESS_MARKER));
-
-// The five fields yt-dlp prints after "__P__"; a field it could not supply is absent.
+// The five fields of a progress line, in their order; a field yt-dlp could not supply (it prints
+// "NA" for it) is absent.
 struct ProgressSample {
     std::optional<double> downloaded;      // bytes
     std::optional<double> total;           // bytes
@@ -33,8 +22,8 @@ struct ProgressSample {
 // a one zero.
 std::optional<double> parse_progress_number(std::string_view text);
 
-// The text after "__P__", split at '|': absent with fewer than five pieces; pieces after the
-// fifth are ignored.
+// The text after the progress line's marker, split at '|': absent with fewer than five pieces;
+// pieces after the fifth are ignored.
 std::optional<ProgressSample> parse_progress_sample(std::string_view fields);
 
 }  // namespace zv::job

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "download/job/conversion_progress.h"
-#include "download/job/media_plan.h"
 #include "download/job/file_tags.h"
 #include "download/job/finished_file.h"
-#include "download/job/progress_parser.h"
 #include "download/job/title_budget.h"
+#include "download/job/ytdlp_protocol.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
@@ -68,19 +68,18 @@ std::string ytdlp_path_argument(const std::filesystem::path& path,
     return platform::path_text(path);
 }
 
-platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
-                                      const std::filesystem::path& ffmpeg_path,
-                                      const std::filesystem::path& output_folder,
-                                      const std::filesystem::path& temp_folder, OutputFormat format,
-                                      std::string_view link,
-                                      const std::filesystem::path& tools_folder,
-                                      std::optional<std::string_view> cookies_browser,
-                                      std::optional<std::string_view> proxy,
-                                      const std::filesystem::path& conversion_progress_file,
-                                      const std::filesystem::path& working_folder) {
+Result<platform::Command> build_ytdlp_command(const YtdlpRun& run) {
+    const bool batch = run.links.size() > 1;
+    if (batch) {
+        std::string lines;
+        for (const std::string& link : run.links)
+            lines += link + "\n";
+        if (Status written = platform::write_whole_file(run.batch_file, lines); !written)
+            return written.failure();
+    }
     platform::Command command;
-    command.program = ytdlp_path;
-    command.working_folder = working_folder;
+    command.program = run.ytdlp;
+    command.working_folder = run.working_folder;
     command.arguments = {
         // Configuration files are looked for beside yt-dlp, in the output folder (the home
         // path), in the user's and in the system's folders; one in the output folder could
@@ -94,58 +93,66 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         // "--print" alone would only simulate and hide the progress.
         "--no-simulate",
         "--progress",
-        // Where the video stands in a list and the list's title, first: each video of a list
-        // begins with this line, before its title.
         "--print",
-        "before_dl:__L__%(playlist_index)s|%(playlist_count)s|%(playlist_title)j",
+        std::string(LIST_LINE.print),
         "--print",
-        // As JSON strings, title and path keep every line feed they hold inside their line.
-        "before_dl:__T__%(title)j",
+        std::string(TITLE_LINE.print),
         "--print",
-        "after_move:__F__%(filepath)j",
+        std::string(FILE_LINE.print),
         "--progress-template",
-        std::string(PROGRESS_TEMPLATE),
+        std::string(PROGRESS_LINE.print),
         "-o",
-        video_file_template(title_byte_budget(temp_folder / VIDEO_FOLDER_SAMPLE,
-                                              output_folder / VIDEO_FOLDER_SAMPLE)),
+        video_file_template(title_byte_budget(run.temp_folder / VIDEO_FOLDER_SAMPLE,
+                                              run.output_folder / VIDEO_FOLDER_SAMPLE)),
         "-P",
-        ytdlp_path_argument(output_folder, working_folder),
+        ytdlp_path_argument(run.output_folder, run.working_folder),
         // yt-dlp joins the temporary path onto the home path.
         "-P",
-        "temp:" + ytdlp_path_argument(temp_folder, output_folder),
+        "temp:" + ytdlp_path_argument(run.temp_folder, run.output_folder),
         "--ffmpeg-location",
-        ytdlp_path_argument(ffmpeg_path, working_folder),
+        ytdlp_path_argument(run.ffmpeg, run.working_folder),
         // Its cache (the players' code it worked out) in the data folder, not in the profile.
         "--cache-dir",
-        ytdlp_path_argument(platform::data_dir() / "yt-dlp-cache", working_folder),
+        ytdlp_path_argument(platform::data_dir() / "yt-dlp-cache", run.working_folder),
     };
-    append_format_tail(command.arguments, format);
-    command.arguments.emplace_back("--print");
-    command.arguments.emplace_back(plan_print_template());
-    if (!conversion_progress_file.empty()) {
-        for (std::string& argument : conversion_progress_arguments(conversion_progress_file))
-            command.arguments.push_back(std::move(argument));
+    std::vector<std::string>& arguments = command.arguments;
+    append_format_tail(arguments, run.format);
+    arguments.insert(arguments.end(), {"--print", std::string(PLAN_LINE.print)});
+    if (!run.conversion_progress_file.empty()) {
+        for (std::string& argument : conversion_progress_arguments(run.conversion_progress_file))
+            arguments.push_back(std::move(argument));
     }
-    append_tag_arguments(command.arguments, format);
-    if (cookies_browser) {
-        command.arguments.emplace_back("--cookies-from-browser");
-        command.arguments.emplace_back(*cookies_browser);
-    }
-    if (proxy) {
-        command.arguments.emplace_back("--proxy");
-        command.arguments.emplace_back(*proxy);
-    }
+    append_tag_arguments(arguments, run.format);
+    if (run.cookies_browser)
+        arguments.insert(arguments.end(), {"--cookies-from-browser", *run.cookies_browser});
+    if (run.proxy)
+        arguments.insert(arguments.end(), {"--proxy", *run.proxy});
+    // The first link leaves the command line with the others: yt-dlp takes the file's links
+    // before those of its command line.
+    if (batch)
+        arguments.insert(arguments.end(),
+                         {"--batch-file", ytdlp_path_argument(run.batch_file, run.working_folder)});
+    if (run.first_item > 1)
+        arguments.insert(arguments.end(),
+                         {"--playlist-items", std::to_string(run.first_item) + ":"});
+    if (run.deno)
+        arguments.insert(arguments.end(),
+                         {"--js-runtimes", "deno:" + platform::path_text(*run.deno)});
     // After "--" a link that begins with "-" is still read as a link, never as an option.
-    command.arguments.emplace_back("--");
-    command.arguments.emplace_back(link);
+    arguments.emplace_back("--");
+    if (!batch && !run.links.empty())
+        arguments.push_back(run.links.front());
     // No plugins: yt-dlp would import Python code found in its configuration folders, beside
     // itself and on Python's path. Versions that know no such variable ignore it, where an
     // unknown option ("--no-plugin-dirs") would make them refuse to run.
     command.environment = {{"PYTHONIOENCODING", "utf-8"}, {"YTDLP_NO_PLUGINS", "1"}};
     // Its temporary files (a browser's cookie database copied for reading) go with the job's.
     for (const char* name : {"TMPDIR", "TEMP", "TMP"})
-        command.environment.emplace_back(name, platform::path_text(temp_folder));
-    if (std::optional<std::string> path = platform::path_with_folder_first(tools_folder))
+        command.environment.emplace_back(name, platform::path_text(run.temp_folder));
+    std::optional<std::string> path = platform::path_with_folders_first(run.first_on_path);
+    if (!path)
+        path = platform::path_with_folder_first(run.tools_folder);
+    if (path)
         command.environment.emplace_back("PATH", std::move(*path));
     return command;
 }

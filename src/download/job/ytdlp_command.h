@@ -2,39 +2,63 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "download/job/output_format.h"
 #include "platform/command.h"
+#include "platform/result.h"
 
 namespace zv::job {
 
-// The yt-dlp run of one job: every argument in order ("--ignore-config" first, so that no
-// configuration file adds options), the link last after "--", and PYTHONIOENCODING=utf-8 and
-// YTDLP_NO_PLUGINS=1 added to the environment. Title and file marker lines carry their text as
-// a JSON string literal (see decode_json_string); each video begins with its list line (its
-// place and count in a playlist, and the playlist's title). The file gets its tags and cover
-// (see file_tags.h). `link` is already trimmed; a list's other links follow it (see
-// add_list_arguments). The child's PATH
-// starts with `tools_folder` (the installed tools' folder), so that any yt-dlp finds the
-// JavaScript runtime installed there; the rest of PATH stays as inherited (see
-// platform::path_with_folder_first). With a `cookies_browser` (yt-dlp's name of a browser),
-// yt-dlp reads that browser's cookies ("--cookies-from-browser") before the link. A `proxy` is
-// handed over as "--proxy" (an empty one means a direct connection, whatever yt-dlp would read
-// from the environment or the system). Each video prints its plan line (see media_plan.h) before
-// its download; with a `conversion_progress_file`, ffmpeg's audio extraction and merge write
-// their progress there (see conversion_progress.h). The child starts in `working_folder` (when
-// given), and every path it is handed goes as ytdlp_path_argument gives it.
-platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
-                                      const std::filesystem::path& ffmpeg_path,
-                                      const std::filesystem::path& output_folder,
-                                      const std::filesystem::path& temp_folder, OutputFormat format,
-                                      std::string_view link,
-                                      const std::filesystem::path& tools_folder,
-                                      std::optional<std::string_view> cookies_browser = {},
-                                      std::optional<std::string_view> proxy = {},
-                                      const std::filesystem::path& conversion_progress_file = {},
-                                      const std::filesystem::path& working_folder = {});
+// Everything one run of yt-dlp is given: its tools, what it makes, the links, its folders and how
+// it reaches the network.
+struct YtdlpRun {
+    std::filesystem::path ytdlp;
+    std::filesystem::path ffmpeg;
+    // The JavaScript runtime, handed over by its path ("--js-runtimes deno:<path>"); only for a
+    // yt-dlp that knows the option, as older ones refuse to run with it.
+    std::optional<std::filesystem::path> deno = {};
+    // The folders the child's PATH starts with, in their order, before the inherited PATH (see
+    // platform::path_with_folders_first); when PATH can express none of them, `tools_folder`
+    // alone (the installed tools' folder), so that any yt-dlp finds the runtime installed there.
+    // When neither can be, the child keeps the inherited PATH.
+    std::vector<std::filesystem::path> first_on_path = {};
+    std::filesystem::path tools_folder = {};
+
+    OutputFormat format = OutputFormat::Mp4;
+    // Trimmed, at least one. With more than one, they go into `batch_file` (one a line), which
+    // yt-dlp reads them from: Windows cuts a command line at 32,767 characters, which a long list
+    // passes, without a word.
+    std::vector<std::string> links;
+    std::filesystem::path batch_file = {};
+    // Counted from 1: above 1, yt-dlp skips the playlist's videos before that one.
+    unsigned first_item = 1;
+
+    std::filesystem::path output_folder;  // yt-dlp's home path, where the file is made
+    std::filesystem::path temp_folder;    // its temporary path, for the parts
+    // The folder the child starts in; empty: the program's own current one.
+    std::filesystem::path working_folder = {};
+    // Where ffmpeg's audio extraction and merge write their progress (see
+    // conversion_progress.h); empty: nowhere.
+    std::filesystem::path conversion_progress_file = {};
+
+    std::optional<std::string> cookies_browser = {};  // yt-dlp's name of a browser
+    // Handed over as "--proxy": an empty one means a direct connection, whatever yt-dlp would
+    // read from the environment or the system. Nothing: yt-dlp's own choice.
+    std::optional<std::string> proxy = {};
+};
+
+// Worker thread. The command of `run`: every option ("--ignore-config" first, so that no
+// configuration file adds any), then "--", then the link when there is only one, so that a link
+// that begins with "-" is still read as a link. yt-dlp prints the lines of ytdlp_protocol.h: each
+// video begins with its list line (its place and count in a playlist, and the playlist's title),
+// then its title, its plan before its download and its file once it is in place. The file gets
+// its tags and cover (see file_tags.h). yt-dlp reads the browser's cookies when there is one.
+// The environment adds PYTHONIOENCODING=utf-8, YTDLP_NO_PLUGINS=1, the temporary folder as
+// TMPDIR, TEMP and TMP, and PATH last (see YtdlpRun::first_on_path). Every path yt-dlp is handed
+// goes as ytdlp_path_argument gives it. Writes the batch file when there are several links;
+// errors: the operating system's text when it cannot be written.
+Result<platform::Command> build_ytdlp_command(const YtdlpRun& run);
 
 // Any thread. `path` as yt-dlp must be given it: yt-dlp expands "~" and environment variables in
 // every path it takes (see platform/unexpanded_path.h), so that "$HOME" in a folder's name would

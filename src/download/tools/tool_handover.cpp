@@ -1,7 +1,6 @@
 #include "download/tools/tool_handover.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "download/tools/ytdlp_store.h"
@@ -20,9 +19,10 @@ std::optional<std::chrono::year_month_day> known_ytdlp_release(const fs::path& y
     return known_path_release(ytdlp);
 }
 
-void hand_tools_to(platform::Command& command, const ToolPaths& tools) {
+ToolHandover tool_handover(const ToolPaths& tools) {
     // A tool found on PATH is the first of its name there already: its folder stays where it is.
-    std::vector<fs::path> folders;
+    ToolHandover handover;
+    std::vector<fs::path>& folders = handover.first_on_path;
     const std::vector<fs::path> inherited = platform::path_folders();
     for (const std::optional<fs::path>& tool :
          {tools.deno_path, std::optional(tools.ffmpeg_path), std::optional(tools.ytdlp_path)}) {
@@ -34,21 +34,10 @@ void hand_tools_to(platform::Command& command, const ToolPaths& tools) {
             folders.push_back(folder);
         }
     }
-    if (std::optional<std::string> path = platform::path_with_folders_first(folders)) {
-        auto& environment = command.environment;
-        environment.erase(std::remove_if(environment.begin(), environment.end(),
-                                         [](const auto& entry) { return entry.first == "PATH"; }),
-                          environment.end());
-        environment.emplace_back("PATH", std::move(*path));
-    }
     const auto released = known_ytdlp_release(tools.ytdlp_path);
-    if (!tools.deno_path || !released || *released < JS_RUNTIMES_SINCE)
-        return;
-    // Options end at the last "--": the link follows it.
-    auto& arguments = command.arguments;
-    const auto end = std::find(arguments.rbegin(), arguments.rend(), "--");
-    const auto place = end == arguments.rend() ? arguments.end() : std::prev(end.base());
-    arguments.insert(place, {"--js-runtimes", "deno:" + platform::path_text(*tools.deno_path)});
+    if (tools.deno_path && released && *released >= JS_RUNTIMES_SINCE)
+        handover.deno = tools.deno_path;
+    return handover;
 }
 
 }  // namespace zv::tools

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "download/tools/tool_paths.h"
-#include "platform/command.h"
 
 namespace zv::tools {
 
@@ -19,10 +19,18 @@ inline constexpr std::chrono::year_month_day JS_RUNTIMES_SINCE{
 // one of ours, what it answered for a PATH copy judged in this run; nothing otherwise.
 std::optional<std::chrono::year_month_day> known_ytdlp_release(const std::filesystem::path& ytdlp);
 
-// Worker thread. Puts the folders of the job's tools (Deno's, ffmpeg's, yt-dlp's, each once, the
-// program's own folder included when a tool lies there; none that is on PATH already) first on
-// `command`'s PATH, replacing the PATH it had when there is any, and, when there is a Deno and the yt-dlp is known to be JS_RUNTIMES_SINCE or
-// newer, adds "--js-runtimes deno:<path>" before the "--" that ends the options. Runs nothing.
-void hand_tools_to(platform::Command& command, const ToolPaths& tools);
+// What yt-dlp's command is to be given so that it runs the job's own tools.
+struct ToolHandover {
+    // The folders of the job's tools (Deno's, ffmpeg's, yt-dlp's, each once, the program's own
+    // folder included when a tool lies there; none that is on PATH already), for the child's PATH
+    // to start with.
+    std::vector<std::filesystem::path> first_on_path;
+    // Deno, to hand over by its path: only when there is one and the yt-dlp is known to be
+    // JS_RUNTIMES_SINCE or newer.
+    std::optional<std::filesystem::path> deno;
+};
+
+// Worker thread. Runs nothing.
+ToolHandover tool_handover(const ToolPaths& tools);
 
 }  // namespace zv::tools

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/path_text.h"
 #include "support/scoped_env.h"
@@ -14,10 +15,29 @@
 namespace zv::job {
 namespace {
 
-platform::Command build(OutputFormat format, std::string_view link) {
-    return build_ytdlp_command(
-        "/opt/yt dlp/yt-dlp", "/opt/ff mpeg/ffmpeg", "/o", "/t", format, link,
-        platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin"));
+YtdlpRun run_of(const std::filesystem::path& tools_folder) {
+    return {.ytdlp = "/opt/yt dlp/yt-dlp",
+            .ffmpeg = "/opt/ff mpeg/ffmpeg",
+            .tools_folder = tools_folder,
+            .links = {"x"},
+            .output_folder = "/o",
+            .temp_folder = "/t"};
+}
+
+platform::Command build(const YtdlpRun& run) {
+    Result<platform::Command> command = build_ytdlp_command(run);
+    EXPECT_TRUE(command.ok()) << command.error();
+    return command ? std::move(command).value() : platform::Command{};
+}
+
+// Every value the child's environment gives PATH.
+std::vector<std::string> paths_of(const platform::Command& command) {
+    std::vector<std::string> paths;
+    for (const auto& [name, value] : command.environment) {
+        if (name == "PATH")
+            paths.push_back(value);
+    }
+    return paths;
 }
 
 // The tools folder comes first on the child's PATH, so that any yt-dlp finds the JavaScript
@@ -41,7 +61,8 @@ TEST(YtdlpCommand, PutsTheToolsFolderFirstOnPath) {
             env.set("PATH", *c.path);
         else
             env.unset("PATH");
-        const platform::Command command = build(OutputFormat::Mp4, "x");
+        const platform::Command command =
+            build(run_of(platform::path_from_text("/home/léa/.local/share/ZovezaVorarovero/bin")));
         // After the encoding, the plugins' switch and the three temporary folders.
         ASSERT_EQ(command.environment.size(), 6u) << c.expected;
         EXPECT_EQ(command.environment.back().first, "PATH");
@@ -52,11 +73,32 @@ TEST(YtdlpCommand, PutsTheToolsFolderFirstOnPath) {
 TEST(YtdlpCommand, LeavesPathAloneForAFolderPathCannotName) {
     test::ScopedEnv env;
     env.set("PATH", "/usr/bin");
-    const platform::Command command =
-        build_ytdlp_command("/y", "/f", "/o", "/t", OutputFormat::Mp3, "x", "/home/a:b/bin");
+    const platform::Command command = build(run_of("/home/a:b/bin"));
     for (const auto& [name, value] : command.environment)
         EXPECT_NE(name, "PATH") << value;
     EXPECT_EQ(command.environment.size(), 5u);
+}
+
+// The folders of the job's tools go first, in their order, and PATH is given once: the tools
+// folder only stands in when PATH can express none of them.
+TEST(YtdlpCommand, PutsTheToolsOwnFoldersFirstOnPathInTheirOrder) {
+    test::ScopedEnv env;
+    env.set("PATH", "/usr/bin:/bin");
+    struct Case {
+        std::vector<std::filesystem::path> first;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"/deno", "/data/bin", "/elsewhere"}, "/deno:/data/bin:/elsewhere:/usr/bin:/bin"},
+        {{"/a:b", "/elsewhere"}, "/elsewhere:/usr/bin:/bin"},
+        {{"/a:b"}, "/tools:/usr/bin:/bin"},
+        {{}, "/tools:/usr/bin:/bin"},
+    };
+    for (const Case& c : cases) {
+        YtdlpRun run = run_of("/tools");
+        run.first_on_path = c.first;
+        EXPECT_EQ(paths_of(build(run)), std::vector<std::string>{c.expected});
+    }
 }
 
 // In a data folder whose path holds "$HOME", yt-dlp runs in the job's scratch folder and is
@@ -78,9 +120,12 @@ TEST(YtdlpCommand, PathsThatWouldExpandGoRelativeToTheWorkingFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ffmpeg);
         const std::filesystem::path scratch = std::filesystem::path(c.data) / "tmp" / "job-1";
-        const platform::Command command =
-            build_ytdlp_command("/y", c.ffmpeg, scratch / "made", scratch / "parts",
-                                OutputFormat::Mp4, "x", "/b", {}, {}, {}, scratch);
+        YtdlpRun run = run_of("/b");
+        run.ffmpeg = c.ffmpeg;
+        run.output_folder = scratch / "made";
+        run.temp_folder = scratch / "parts";
+        run.working_folder = scratch;
+        const platform::Command command = build(run);
         EXPECT_EQ(command.working_folder, scratch);
         const auto& a = command.arguments;
         const auto after = [&](std::string_view option, std::size_t nth = 0) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "download/job/ytdlp_command.h"
 #include "download/tools/ytdlp_store.h"
 #include "platform/command_output.h"
 #include "support/executable_file.h"
@@ -36,28 +37,21 @@ class HandTools : public ::testing::Test {
     test::ScopedEnv env_;
 };
 
-// Options end before "--"; whatever else the command holds stays.
-platform::Command listing(const fs::path& ytdlp) {
-    return {ytdlp, {"--ignore-config", "--list-extractors", "--", "link"}, {{"A", "1"}}};
-}
-
+// Each tool's folder once, Deno's first, and none that PATH holds already; no Deno for a yt-dlp
+// of unknown age.
 TEST_F(HandTools, PutsEachToolsFolderFirstOnPath) {
-    platform::Command command = listing("/elsewhere/yt-dlp");
-    command.environment.emplace_back("PATH", "/data/bin:/usr/bin:/bin");
-    hand_tools_to(command, tools("/elsewhere/yt-dlp"));
-    const auto path = std::find_if(command.environment.begin(), command.environment.end(),
-                                   [](const auto& entry) { return entry.first == "PATH"; });
-    ASSERT_NE(path, command.environment.end());
-    EXPECT_EQ(path->second, deno().parent_path().string() + ":" + (root_ / "bin").string() +
-                                ":/elsewhere:/usr/bin:/bin");
-    EXPECT_EQ(std::count_if(command.environment.begin(), command.environment.end(),
-                            [](const auto& entry) { return entry.first == "PATH"; }),
-              1);
-    EXPECT_EQ(command.arguments, listing("").arguments) << "a yt-dlp of unknown age";
+    const ToolHandover handover = tool_handover(tools("/elsewhere/yt-dlp"));
+    EXPECT_EQ(handover.first_on_path,
+              (std::vector<fs::path>{deno().parent_path(), root_ / "bin", "/elsewhere"}));
+    EXPECT_EQ(handover.deno, std::nullopt) << "a yt-dlp of unknown age";
+
+    const ToolHandover on_path =
+        tool_handover({root_ / "bin/yt-dlp", "/usr/bin/ffmpeg", std::nullopt, nullptr});
+    EXPECT_EQ(on_path.first_on_path, std::vector<fs::path>{root_ / "bin"});
 }
 
-// The real yt-dlps: the current one is handed Deno and runs with it; Debian's 2023 one, which
-// would refuse the option, is not.
+// The real yt-dlps: the current one is handed Deno and runs with it among the job's options;
+// Debian's 2023 one, which would refuse the option, is not.
 TEST_F(HandTools, HandsDenoByItsPathOnlyToAYtdlpThatKnowsTheOption) {
     const fs::path current = fs::path(ZV_SOURCE_DIR) / "build/current-ytdlp/yt-dlp";
     struct Case {
@@ -72,15 +66,30 @@ TEST_F(HandTools, HandsDenoByItsPathOnlyToAYtdlpThatKnowsTheOption) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const fs::path ytdlp = version_of(c.version, c.program);
-        platform::Command command = listing(ytdlp);
-        hand_tools_to(command, tools(ytdlp));
-        std::vector<std::string> expected = listing("").arguments;
+        const ToolHandover handover = tool_handover(tools(ytdlp));
+        EXPECT_EQ(handover.deno, c.handed ? std::optional(deno()) : std::nullopt);
+        auto built = job::build_ytdlp_command({.ytdlp = ytdlp,
+                                               .ffmpeg = root_ / "bin/ffmpeg",
+                                               .deno = handover.deno,
+                                               .first_on_path = handover.first_on_path,
+                                               .links = {"link"},
+                                               .output_folder = root_ / "made",
+                                               .temp_folder = root_ / "parts"});
+        ASSERT_TRUE(built.ok()) << built.error();
+        platform::Command command = std::move(built).value();
+        const auto& a = command.arguments;
+        const auto given = std::find(a.begin(), a.end(), "--js-runtimes");
+        ASSERT_EQ(given != a.end(), c.handed);
         if (c.handed) {
-            expected.insert(expected.end() - 2, {"--js-runtimes", "deno:" + deno().string()});
+            ASSERT_NE(given + 1, a.end());
+            EXPECT_EQ(*(given + 1), "deno:" + deno().string());
         }
-        EXPECT_EQ(command.arguments, expected);
-        command.arguments.pop_back();
-        command.arguments.pop_back();
+        // The job's options, with a listing in place of the link: it runs nothing but the
+        // check of its options.
+        ASSERT_GE(a.size(), 2u);
+        EXPECT_EQ(*(a.end() - 2), "--");
+        command.arguments.resize(a.size() - 2);
+        command.arguments.push_back("--list-extractors");
         auto output = platform::run_for_output(command, 60s, {});
         ASSERT_TRUE(output.ok()) << output.error();
         EXPECT_EQ(output.value().exit_code, 0) << "the yt-dlp refused its options";
