@@ -113,7 +113,8 @@ type_link "$link"
 wait_for_map "screen still"
 shot field
 field_apart=$(region_apart "$work/field.png" "$reference" "$(item_geometry link)" 30%)
-[ "$field_apart" -le "$edge_pixels" ] || fail_seen "the field differs from docs/done.png in $field_apart pixels"
+[ "$field_apart" -le "$edge_pixels" ] \
+  || fail_seen "the field differs from docs/done.png in $field_apart pixels"
 hold_key Return
 wait_for_map "status done" 60
 # Once the confetti has fallen, the done line is that of docs/done.png; a few pixels of

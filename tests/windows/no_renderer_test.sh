@@ -29,7 +29,8 @@ expect_box() {
   wait_for_named_window ZovezaVorarovero "$out/err"
   box=$window
   # The line is written before the box shows, and the program waits for the box.
-  grep -q "^Error: $line" "$out/err" || fail "standard error holds no \"Error: $line\" line: $(cat "$out/err")"
+  grep -q "^Error: $line" "$out/err" \
+    || fail "standard error holds no \"Error: $line\" line: $(cat "$out/err")"
   kill -0 "$program" 2>/dev/null || fail "the program did not wait for its box"
   import -window root "$out/box${1:+-${1%%=*}}.png" 2>/dev/null || true
 
