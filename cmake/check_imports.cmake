@@ -3,9 +3,9 @@
 # Usage: cmake -DOBJDUMP=<objdump> -DEXECUTABLE=<file.exe> -P check_imports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls
-  advapi32 bcrypt comctl32 comdlg32 crypt32 d3d11 d3dcompiler_47 dwmapi gdi32 imm32 iphlpapi
-  kernel32 msvcrt ncrypt normaliz ole32 oleaut32 opengl32 secur32 shcore shell32 shlwapi ucrtbase
-  user32 userenv version winhttp winmm ws2_32)
+  advapi32 bcrypt comctl32 comdlg32 crypt32 dwmapi gdi32 imm32 iphlpapi kernel32 msvcrt ncrypt
+  normaliz ole32 oleaut32 opengl32 secur32 shcore shell32 shlwapi ucrtbase user32 userenv
+  version winhttp winmm ws2_32)
 execute_process(COMMAND ${OBJDUMP} -p ${EXECUTABLE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} could not read ${EXECUTABLE}")

@@ -29,7 +29,7 @@ if(ZV_BUILD_GUI)
   set_target_properties(zv_imgui PROPERTIES
     IMPORTED_LOCATION ${ZV_IMGUI}
     INTERFACE_INCLUDE_DIRECTORIES "${ZV_IMGUI_INCLUDE}/imgui;${ZV_IMGUI_INCLUDE}/stb"
-    INTERFACE_LINK_LIBRARIES "${ZV_STB};glfw;opengl32;d3d11;d3dcompiler")
+    INTERFACE_LINK_LIBRARIES "${ZV_STB};glfw;opengl32")
   set(ZV_GUI_LIBRARIES zv_imgui)
 endif()
 

@@ -1,6 +1,7 @@
 #include "app/system_renderers.h"
 
 #include <d3d11.h>
+#include <d3dcompiler.h>
 #include <dxgi.h>
 
 #define GLFW_INCLUDE_NONE
@@ -23,6 +24,23 @@ namespace {
 
 using platform::windows::ComPointer;
 
+// A function of a System32 library, loaded when the renderer is first asked for: linked in,
+// Direct3D's libraries would load at every start, which the OpenGL paths never need (under Wine
+// each one starts Wine's Direct3D, 50 to 250 ms). Null when the system lacks it. The library
+// stays loaded for the process.
+template <class Function>
+Function system_function(const wchar_t* library_name, const char* name) {
+    HMODULE library = LoadLibraryExW(library_name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (library == nullptr)
+        return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN device_maker() {
+    return system_function<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(
+        L"d3d11.dll", "D3D11CreateDeviceAndSwapChain");
+}
+
 std::string failure_words(const char* what, HRESULT result) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
@@ -41,6 +59,9 @@ class D3d11Renderer final : public Renderer {
     // shaders are of model 4), Windows' software rasteriser, WARP, which every Windows 10 and 11
     // has.
     static Result<std::unique_ptr<Renderer>> open(HWND window) {
+        const PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN make_device = device_maker();
+        if (make_device == nullptr)
+            return Error{"Direct3D 11 is missing (d3d11.dll)"};
         DXGI_SWAP_CHAIN_DESC description{};
         description.BufferCount = 2;
         description.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
@@ -54,7 +75,7 @@ class D3d11Renderer final : public Renderer {
         HRESULT result = E_FAIL;
         for (const D3D_DRIVER_TYPE type : {D3D_DRIVER_TYPE_HARDWARE, D3D_DRIVER_TYPE_WARP}) {
             std::unique_ptr<D3d11Renderer> renderer(new D3d11Renderer());
-            result = D3D11CreateDeviceAndSwapChain(
+            result = make_device(
                 nullptr, type, nullptr, 0, LEVELS, static_cast<UINT>(std::size(LEVELS)),
                 D3D11_SDK_VERSION, &description, renderer->chain_.out(), renderer->device_.out(),
                 nullptr, renderer->context_.out());
@@ -183,3 +204,18 @@ std::vector<RendererKind> system_renderer_kinds() {
 }
 
 }  // namespace zv::app
+
+// The toolkit's backend compiles its two shaders with this function, which the program defines
+// itself so that the shader compiler's library is loaded only for the Direct3D renderer (see
+// system_function). Interface thread only, as the backend.
+extern "C" HRESULT WINAPI D3DCompile(const void* data, SIZE_T data_size, const char* filename,
+                                     const D3D_SHADER_MACRO* defines, ID3DInclude* include,
+                                     const char* entrypoint, const char* target, UINT flags1,
+                                     UINT flags2, ID3DBlob** shader, ID3DBlob** error_messages) {
+    static const pD3DCompile compile =
+        zv::app::system_function<pD3DCompile>(L"d3dcompiler_47.dll", "D3DCompile");
+    if (compile == nullptr)
+        return E_NOTIMPL;
+    return compile(data, data_size, filename, defines, include, entrypoint, target, flags1, flags2,
+                   shader, error_messages);
+}
