@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Time to the first frame with each of the window's two backends: OpenGL 3, and OpenGL 2 where
-# Mesa is told to offer 2.1 only (MESA_GL_VERSION_OVERRIDE), for the Linux program under Xvfb and
-# the Windows program under Wine, on private X servers with Mesa's software OpenGL.
+# Time to the first frame with each of the window's renderers: OpenGL 3, OpenGL 2 where Mesa is
+# told to offer 2.1 only (MESA_GL_VERSION_OVERRIDE), and for the Windows program Direct3D 11 as
+# ZV_RENDERER names it (Wine's, drawn through Mesa's OpenGL 3), for the Linux program under Xvfb
+# and the Windows program under Wine, on private X servers with Mesa's software OpenGL.
 #
 # Usage: bench/renderer_first_frame.sh [LINUX_BUILD] [ROUNDS]
 #   (LINUX_BUILD holds src/zovezavorarovero, build/test-plain by default; the Windows program is
 #   build/windows/ZovezaVorarovero.exe, after scripts/build-windows and scripts/test-windows)
 #
 # Measured: from launch until the program's item map (ZV_ITEM_MAP) first exists, which it writes
-# right after its first frame is on the screen, polled every 5 ms; the median of the rounds, the
-# two backends alternating. Under Wine each start is against a running wineserver.
+# right after its first frame is on the screen, polled every 5 ms; the median and the range of the
+# rounds, the renderers taking turns. Under Wine each start is against a running wineserver.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 linux_build=${1:-$root/build/test-plain}
@@ -23,21 +24,24 @@ wine_display_start
 wineserver -p || true
 
 now_ns() { date +%s%N; }
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+# The median of the numbers read, with their range: "median ms (least–most)".
+median() { sort -n | awk '{v[NR] = $1} END {printf "%d ms (%d–%d)\n", v[int((NR + 1) / 2)], v[1], v[NR]}'; }
 
-# Starts the program (the rest of the arguments) with GL version $1 (empty: Mesa's own), prints
-# the milliseconds until its first frame, and ends it.
+# Starts the program (the rest of the arguments) with renderer $1 (opengl3, opengl2: OpenGL 2.1
+# only, d3d11: named by ZV_RENDERER), prints the milliseconds until its first frame, and ends it.
 first_frame_ms() {
-  local version=$1
+  local expected=$1 version= forced=
   shift
+  [ "$expected" != opengl2 ] || version=2.1
+  [ "$expected" != d3d11 ] || forced=d3d11
   local map="$work/items.txt"
   rm -rf "$map" "$work/data"
   mkdir -m 700 "$work/data"
   local start
   start=$(now_ns)
   MESA_GL_VERSION_OVERRIDE=$version MESA_GLSL_VERSION_OVERRIDE=${version:+120} \
-    ZV_ITEM_MAP=$map_name XDG_DATA_HOME="$work/data" LOCALAPPDATA=$data_name "$@" \
-    >/dev/null 2>&1 &
+    ZV_RENDERER=$forced ZV_ITEM_MAP=$map_name XDG_DATA_HOME="$work/data" \
+    LOCALAPPDATA=$data_name "$@" >/dev/null 2>&1 &
   program=$!
   local limit=$((start + 60000000000))
   until [ -e "$map" ]; do
@@ -45,8 +49,6 @@ first_frame_ms() {
     sleep 0.005
   done
   echo $((($(now_ns) - start) / 1000000))
-  local expected=opengl3
-  [ -z "$version" ] || expected=opengl2
   grep -qx "renderer $expected" "$map" || fail "the first frame was not drawn with $expected"
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
@@ -57,16 +59,22 @@ for system in linux windows; do
   if [ "$system" = linux ]; then
     map_name="$work/items.txt" data_name=
     run=("$linux_exe")
+    renderers=(opengl3 opengl2)
   else
     map_name=$(windows_path "$work/items.txt") data_name=$(windows_path "$work/data")
     run=(wine "$exe")
-    first_frame_ms "" "${run[@]}" >/dev/null  # the first start after the server's, not counted
+    renderers=(opengl3 opengl2 d3d11)
+    first_frame_ms opengl3 "${run[@]}" >/dev/null  # the first start after the server's, not counted
   fi
-  : >"$work/opengl3" && : >"$work/opengl2"
+  for renderer in "${renderers[@]}"; do : >"$work/$renderer"; done
   for _ in $(seq "$rounds"); do
-    first_frame_ms "" "${run[@]}" >>"$work/opengl3"
-    first_frame_ms 2.1 "${run[@]}" >>"$work/opengl2"
+    for renderer in "${renderers[@]}"; do
+      first_frame_ms "$renderer" "${run[@]}" >>"$work/$renderer"
+    done
   done
-  echo "$system: first frame with OpenGL 3 $(median <"$work/opengl3") ms," \
-    "with OpenGL 2 $(median <"$work/opengl2") ms (medians of $rounds)"
+  line="$system: first frame (medians of $rounds)"
+  for renderer in "${renderers[@]}"; do
+    line="$line, $renderer $(median <"$work/$renderer")"
+  done
+  echo "$line"
 done

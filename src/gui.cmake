@@ -20,7 +20,8 @@ foreach(pair "title_font:Silkscreen-Bold.ttf" "mono_font:DepartureMono-Regular.o
   list(APPEND ZV_EMBEDDED_SOURCES ${output})
 endforeach()
 
-file(GLOB ZV_GUI_SOURCES CONFIGURE_DEPENDS app/*.cpp ui/*.cpp)
+# The window's renderers beyond OpenGL are the system's own: app/<system>/ holds them.
+file(GLOB ZV_GUI_SOURCES CONFIGURE_DEPENDS app/*.cpp app/${ZV_PLATFORM}/*.cpp ui/*.cpp)
 add_library(zv_gui STATIC ${ZV_GUI_SOURCES} ${ZV_EMBEDDED_SOURCES})
 target_link_libraries(zv_gui PUBLIC zv_core zv_folder_picker ${ZV_GUI_LIBRARIES})
 

@@ -28,7 +28,7 @@ struct GlBackend {
     void (*destroy_fonts_texture)();
 };
 
-// Best first; the shell takes the first one whose context and backend start.
+// Best first; the shell walks them as renderers (gl_renderer.h).
 std::span<const GlBackend> gl_backends();
 
 }  // namespace zv::app

@@ -8,7 +8,7 @@
 //   pointer down|up X Y           the left button and the pointer's place in the window, as the
 //                                 last frame saw them; "none" for a place it did not know
 //   keys N                        how many keys the last frame saw held
-//   renderer opengl3|opengl2      which of the toolkit's backends draws
+//   renderer opengl3|d3d11|opengl2  which of the toolkit's backends draws
 //   status idle|running|cancelling|done|failed|cancelled
 //   focus none|link|format|button|open|retry|change|error   the control Tab stands on
 //   NAME LEFT TOP WIDTH HEIGHT [WORDS]   an item in the window's pixels, and its state, such
@@ -45,7 +45,7 @@ struct FrameInput {
     int keys_held = 0;
     float scale = 1.0f;  // window pixels per logical pixel
     ImVec2 window_place;  // the window's content on the screen, in screen pixels
-    std::string renderer;  // the backend that draws: "opengl3", "opengl2"
+    std::string renderer;  // the backend that draws: "opengl3", "d3d11", "opengl2"
 };
 
 // The map's whole text.

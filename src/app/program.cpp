@@ -24,11 +24,12 @@ namespace zv::app {
 
 namespace {
 
-// What the user reads when the window cannot open: nearly always a graphics driver without
-// OpenGL 2 or more (the shell tries OpenGL 3, then 2), which the user can change; the shell's
-// own words last, for whoever helps.
+// What the user reads when the window cannot open: nearly always a graphics driver that offers
+// none of the shell's renderers (OpenGL 3, the system's own, OpenGL 2), which the user can
+// change; the shell's own words last, for whoever helps.
 std::string failure_notice_text(const std::string& words) {
-    return "IMPOSSIBLE D'OUVRIR LA FENÊTRE : LE PILOTE GRAPHIQUE N'OFFRE NI OPENGL 3 NI OPENGL 2.\n\n"
+    return "IMPOSSIBLE D'OUVRIR LA FENÊTRE : LE PILOTE GRAPHIQUE N'OFFRE AUCUN DES RENDUS QUE LE "
+           "PROGRAMME SAIT UTILISER.\n\n"
            "INSTALLEZ OU METTEZ À JOUR LE PILOTE DE LA CARTE GRAPHIQUE (SUR LE SITE DE SON "
            "FABRICANT) ; DANS UNE MACHINE VIRTUELLE, ACTIVEZ SON ACCÉLÉRATION 3D. PUIS RELANCEZ "
            "LE PROGRAMME.\n\n"

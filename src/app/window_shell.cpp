@@ -8,18 +8,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/font_texture.h"
 #include "app/frame_log.h"
 #include "app/frame_pacer.h"
-#include "app/gl_backend.h"
 #include "app/key_queue.h"
 #include "app/picture_on_screen.h"
+#include "app/renderer.h"
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
 #include "app/window_fit.h"
-#include "ui/screen_area.h"
 
 namespace zv::app {
 namespace {
@@ -183,19 +182,9 @@ void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
     }
 }
 
-// Renders the frame just built and swaps it onto the screen.
-void present(GLFWwindow* window, const WindowEvents& events, const GlBackend& backend) {
-    glViewport(0, 0, events.fb_width, events.fb_height);
-    const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
-    glClearColor(fill.x, fill.y, fill.z, fill.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    backend.render(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
-}
-
 // What the frame just built saw of the window, the pointer and the keys.
 FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still,
-                       const GlBackend& backend) {
+                       const RendererKind& renderer) {
     int keys_held = 0;
     for (const bool down : io.KeysDown)
         keys_held += down ? 1 : 0;
@@ -212,7 +201,7 @@ FrameInput frame_input(GLFWwindow* window, const ImGuiIO& io, bool still,
             keys_held,
             io.DisplayFramebufferScale.x,
             ImVec2(static_cast<float>(left), static_cast<float>(top)),
-            backend.name};
+            renderer.name};
 }
 
 struct GlfwSession {
@@ -233,13 +222,13 @@ struct ContextCloser {
 // Shuts a toolkit backend down when the shell leaves, in the reverse order of their start.
 class BackendGuard {
   public:
-    explicit BackendGuard(void (*shutdown)()) : shutdown_(shutdown) {}
+    explicit BackendGuard(std::function<void()> shutdown) : shutdown_(std::move(shutdown)) {}
     BackendGuard(const BackendGuard&) = delete;
     BackendGuard& operator=(const BackendGuard&) = delete;
     ~BackendGuard() { shutdown_(); }
 
   private:
-    void (*shutdown_)();
+    std::function<void()> shutdown_;
 };
 
 // How other threads wake the loop: a flag the loop takes after each wait, and an empty event that
@@ -282,13 +271,12 @@ class WakeLine {
 // few nanoseconds short of it and draw the step before.
 constexpr double DUE_MARGIN = 1e-4;
 
-// The hidden window with a context `backend` can draw with; null, with GLFW's words kept, when
-// the driver offers none.
+// The hidden window `renderer` can draw in; null, with GLFW's words kept, when the driver offers
+// no context for it.
 std::unique_ptr<GLFWwindow, WindowCloser> make_window(const WindowOptions& options,
-                                                      const GlBackend& backend) {
+                                                      const RendererKind& renderer) {
     glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, backend.major);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, backend.minor);
+    renderer.window_hints();
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHint(GLFW_SAMPLES, 0);
@@ -311,24 +299,33 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     const GlfwSession session;
     WakeLine wake_line;  // closed before the session ends GLFW
 
-    // A driver without OpenGL 3 refuses the first context; the next backend asks for less.
+    // A driver without OpenGL 3 refuses the first context; the next renderer asks for less, or
+    // for no OpenGL at all. The last one's failure is the one reported.
+    const std::vector<RendererKind> kinds = renderer_kinds();
     std::unique_ptr<GLFWwindow, WindowCloser> window;
-    const GlBackend* found = nullptr;
-    for (const GlBackend& candidate : gl_backends()) {
+    std::unique_ptr<Renderer> renderer;
+    const RendererKind* found = nullptr;
+    Error failure{"no renderer is available"};
+    for (const RendererKind& candidate : kinds) {
+        last_glfw_error.clear();
         window = make_window(options, candidate);
-        if (window) {
-            found = &candidate;
-            break;
+        if (!window) {
+            failure = glfw_failure("the window could not be made");
+            continue;
         }
+        Result<std::unique_ptr<Renderer>> opened = candidate.open(window.get());
+        if (!opened) {
+            failure = opened.failure();
+            window.reset();
+            continue;
+        }
+        renderer = std::move(opened).value();
+        found = &candidate;
+        break;
     }
-    if (!window)
-        return glfw_failure("the window could not be made");
-    const GlBackend& backend = *found;
-    glfwMakeContextCurrent(window.get());
-    if (glfwGetCurrentContext() != window.get()) {
-        return glfw_failure("the OpenGL context could not be made current");
-    }
-    glfwSwapInterval(1);
+    if (found == nullptr)
+        return failure;
+    const RendererKind& kind = *found;
 
     WindowEvents events{true, true, &options};
     glfwSetWindowUserPointer(window.get(), &events);
@@ -351,16 +348,16 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     const double refresh = refresh_interval();
     const ShellCallbacks app = create(io, ShellLink{wake_line.wake(), refresh});
 
-    if (!ImGui_ImplGlfw_InitForOpenGL(window.get(), true)) {
+    if (!(kind.opengl ? ImGui_ImplGlfw_InitForOpenGL(window.get(), true)
+                      : ImGui_ImplGlfw_InitForOther(window.get(), true))) {
         return Error{"the toolkit's GLFW backend could not start"};
     }
     const BackendGuard glfw_backend(ImGui_ImplGlfw_Shutdown);
     follow_typed_letters(window.get());
     KeyQueue keys(window.get());
-    if (!backend.init())
-        return Error{std::string("the toolkit's ") + backend.name + " backend could not start"};
-    const BackendGuard gl_backend(backend.shutdown);
-    FontTexture font_texture(window.get(), io, backend);
+    if (!renderer->start(io))
+        return Error{std::string("the toolkit's ") + kind.name + " backend could not start"};
+    const BackendGuard renderer_backend([&renderer] { renderer->stop(); });
 
     glfwShowWindow(window.get());
     ShownSignals signals(window.get());
@@ -388,14 +385,14 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
 
         const double frame_start = glfwGetTime();  // frames are paced start to start
         if (app.refresh_fonts(io)) {
-            font_texture.reload(io);
+            renderer->reload_fonts(io);
             on_screen.forget();
         }
         if (events.exposed) {
             events.exposed = false;
             on_screen.forget();
         }
-        backend.new_frame();
+        renderer->new_frame();
         // The clock the toolkit's backend reads for this frame's moment, a moment later.
         const double frame_clock = glfwGetTime();
         keys.hand_on();
@@ -410,7 +407,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         // that drew characters the atlas has yet to take would show their boxes: it is never
         // shown, and the next one draws them from the atlas built anew.
         if (!drawn.glyphs_missing && on_screen.take_if_changed(*ImGui::GetDrawData())) {
-            present(window.get(), events, backend);
+            renderer->present(ImGui::GetDrawData(), events.fb_width, events.fb_height);
             log.frame_shown();
         }
         pacer.frame_drawn_next_at(frame_start, drawn.next_in > 0.0
@@ -418,7 +415,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
                                                    : frame_clock);
         if (app.after_frame)
             app.after_frame(
-                frame_input(window.get(), io, !drawn.again && !drawn.glyphs_missing, backend));
+                frame_input(window.get(), io, !drawn.again && !drawn.glyphs_missing, kind));
     }
     app.on_exit();
     log.flush();

@@ -1,7 +1,7 @@
 #pragma once
-// The window shell: a GLFW window with an OpenGL context, Dear ImGui on top of it through its
-// GLFW backend and its OpenGL 3 backend (or OpenGL 2 where the driver has no OpenGL 3, see
-// gl_backend.h), and the event loop that calls the application once per frame
+// The window shell: a GLFW window, Dear ImGui on top of it through its GLFW backend and the
+// first of the renderers that starts (renderer.h: OpenGL 3, the system's own, OpenGL 2), and the
+// event loop that calls the application once per frame
 // through the callbacks it is given; it knows nothing of what they draw. Logical sizes are
 // multiplied by the monitor's content scale, so the screen is drawn larger on a scaled display
 // while its layout stays the same.
@@ -62,7 +62,7 @@ using CreateFunction = std::function<ShellCallbacks(ImGuiIO& io, const ShellLink
 
 // Runs the window until the user closes it, on the calling (interface) thread. Ok after a normal
 // close; otherwise the shell's own description of why it could not start (GLFW's words: no
-// display, no suitable OpenGL configuration, no context for either backend, the last one's).
+// display, no suitable OpenGL configuration, no renderer that starts: the last one's).
 Status run_window_shell(const WindowOptions& options, const CreateFunction& create);
 
 }  // namespace zv::app

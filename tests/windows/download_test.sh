@@ -16,7 +16,8 @@
 # the program has seen it, through the item map the program keeps (tests/support/item_map.sh).
 # What the window showed is kept in build/windows/download-test, with a picture of the whole
 # screen at a failure. Runs in the Wine prefix of the Windows tests (scripts/test-windows). With
-# ZV_TEST_GL_VERSION=2.1 it runs on a driver without OpenGL 3 (tests/support/windows/gl_version.sh).
+# ZV_TEST_GL_VERSION=2.1 it runs on a driver without OpenGL 3, with ZV_TEST_RENDERER=d3d11 on the
+# Direct3D 11 renderer (tests/support/windows/gl_version.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe="$root/build/windows/ZovezaVorarovero.exe"
@@ -108,11 +109,12 @@ cp "$work/idle.png" "$out/idle.png"
 # Other text in the field first, which Ctrl+A must select for the link to replace it.
 type_link "youtu.be/abcdef"
 type_link "$link"
-# The field shows the link as docs/done.png does.
+# The field shows the link as docs/done.png does (but for Direct3D's pixels on edges).
 wait_for_map "screen still"
 shot field
 field_apart=$(region_apart "$work/field.png" "$reference" "$(item_geometry link)" 30%)
-[ "$field_apart" -eq 0 ] || fail_seen "the field differs from docs/done.png in $field_apart pixels"
+[ "$field_apart" -le "$edge_pixels" ] \
+  || fail_seen "the field differs from docs/done.png in $field_apart pixels"
 hold_key Return
 wait_for_map "status done" 60
 # Once the confetti has fallen, the done line is that of docs/done.png; a few pixels of

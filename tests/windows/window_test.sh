@@ -10,7 +10,8 @@
 # ZV_SCREENSHOT_DIR set, the picture is also written there as windows-idle.png.
 # Last, started without a display, it must fail as a GUI program does: one "Error: " line, status 1.
 # With ZV_TEST_GL_VERSION=2.1 all of it holds for a driver without OpenGL 3, which the program
-# draws on with its OpenGL 2 backend (tests/support/windows/gl_version.sh).
+# draws on with its OpenGL 2 backend, and with ZV_TEST_RENDERER=d3d11 for the Direct3D 11
+# renderer, which draws where no OpenGL backend starts (tests/support/windows/gl_version.sh).
 # Runs in the Wine prefix of the Windows tests (scripts/test-windows).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -96,13 +97,15 @@ exact=$(pixels_apart "$work/reference.png" 0 "$work/windows.png")
 echo "first screen against the Linux picture: $apart pixels apart by more than $fuzz, $exact differ at all (outside the folder line)"
 [ "$apart" -le "$max_pixels" ] \
   || fail "the window differs from docs/idle.png in $apart pixels (see $out/difference.png)"
-# The OpenGL 2 backend draws what the OpenGL 3 one drew in the run before, to the pixel.
+# The other renderers draw what the OpenGL 3 backend drew in the run before, to the pixel but for
+# Direct3D's few pixels on edges (gl_version.sh).
 first_run="$root/build/windows/window-test/idle.png"
 if [ -n "$gl_suffix" ] && [ -f "$first_run" ]; then
   masked "$first_run" "$work/opengl3.png"
   exact=$(pixels_apart "$work/opengl3.png" 0 "$work/windows.png")
   echo "first screen against the OpenGL 3 backend's: $exact pixels differ (outside the folder line)"
-  [ "$exact" -eq 0 ] || fail "the OpenGL 2 backend's screen differs from the OpenGL 3 one's in $exact pixels"
+  [ "$exact" -le "$edge_pixels" ] \
+    || fail "the $expected_renderer screen differs from the OpenGL 3 one's in $exact pixels"
 fi
 
 # The program's own process, told from any other by the data folder in its environment.

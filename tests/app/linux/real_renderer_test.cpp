@@ -1,6 +1,6 @@
 // The window draws with the toolkit's OpenGL 3 backend, and with its OpenGL 2 backend where the
-// driver offers no OpenGL 3 (Mesa told to offer 2.1 only): the same pixels either way, and a job
-// runs. With no OpenGL at all the program says so in a dialog and one line.
+// driver offers no OpenGL 3 (Mesa told to offer 2.1 only) or when ZV_RENDERER asks for it: the
+// same pixels either way, and a job runs. With no OpenGL at all the program says so in a dialog and one line.
 #include "app/linux/real_program_fixture.h"
 
 namespace zv::app {
@@ -9,11 +9,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RendererCase {
+    const char* name;
     const char* renderer;     // what the program's item map names
     const char* gl_version;   // what Mesa offers; empty: all it has
+    const char* forced;       // ZV_RENDERER; empty: not set
 };
 
-void PrintTo(const RendererCase& c, std::ostream* out) { *out << c.renderer; }
+void PrintTo(const RendererCase& c, std::ostream* out) { *out << c.name; }
 
 class Renderers : public RealProgram, public ::testing::WithParamInterface<RendererCase> {};
 
@@ -36,6 +38,8 @@ TEST_P(Renderers, DrawTheFirstScreenOfThePictureAndAJobToItsFile) {
         extra_environment_ = {{"MESA_GL_VERSION_OVERRIDE", GetParam().gl_version},
                               {"MESA_GLSL_VERSION_OVERRIDE", "120"}};
     }
+    if (*GetParam().forced != '\0')
+        extra_environment_.emplace_back("ZV_RENDERER", GetParam().forced);
     start();
     ASSERT_TRUE(window_);
     EXPECT_TRUE(map_shows(std::string("renderer ") + GetParam().renderer)) << items_.text();
@@ -54,7 +58,7 @@ TEST_P(Renderers, DrawTheFirstScreenOfThePictureAndAJobToItsFile) {
                                static_cast<float>(footer->left),
                                static_cast<float>(folder->top + folder->height + 6)};
     EXPECT_EQ(pixels_apart(last_, reference, folder_line), 0);
-    save(std::string("idle-") + GetParam().renderer);
+    save(std::string("idle-") + GetParam().name);
 
     type_link(server_.url("sample.mp4"));
     press_download();
@@ -65,9 +69,10 @@ TEST_P(Renderers, DrawTheFirstScreenOfThePictureAndAJobToItsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenGl, Renderers,
-                         ::testing::Values(RendererCase{"opengl3", ""},
-                                           RendererCase{"opengl2", "2.1"}),
-                         [](const auto& info) { return std::string(info.param.renderer); });
+                         ::testing::Values(RendererCase{"opengl3", "opengl3", "", ""},
+                                           RendererCase{"opengl2", "opengl2", "2.1", ""},
+                                           RendererCase{"forced_opengl2", "opengl2", "", "opengl2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An X server without OpenGL: no backend can start. A dialog says so and stays until it is
 // closed; then the program ends with status 1, its one line on standard error.
