@@ -5,7 +5,7 @@
 // Finds the program's window, checks its tree (roles, names, states), puts LINK in the field
 // through its value, opens the format menu and picks MP3 through their default actions, presses
 // the download button through its own, and waits for the done line and for the alert that says
-// it. Prints what it saw and exits 0, or prints why and exits 1. Every wait is bounded.
+// it; on the way it hears the field's value and the format button's state change. Prints what it saw and exits 0, or prints why and exits 1. Every wait is bounded.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -47,10 +47,14 @@ std::wstring wide(const std::string& text) {
     return out;
 }
 
-// The names of the alerts the program raised, as a screen reader hears them.
+// The names of the alerts the program raised, as a screen reader hears them, and the names of
+// the objects whose value or state changed.
 std::vector<std::string> alerts;
+std::vector<std::string> value_changes;
+std::vector<std::string> state_changes;
 
-void CALLBACK on_alert(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+void CALLBACK on_event(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                       DWORD) {
     IAccessible* raised = nullptr;
     VARIANT which;
     VariantInit(&which);
@@ -63,8 +67,12 @@ void CALLBACK on_alert(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG chil
         std::string text(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
         if (size > 1)
             WideCharToMultiByte(CP_UTF8, 0, name, -1, text.data(), size, nullptr, nullptr);
-        alerts.push_back(text);
-        std::printf("alert \"%s\"\n", text.c_str());
+        if (event == EVENT_SYSTEM_ALERT) {
+            alerts.push_back(text);
+            std::printf("alert \"%s\"\n", text.c_str());
+        } else {
+            (event == EVENT_OBJECT_VALUECHANGE ? value_changes : state_changes).push_back(text);
+        }
         SysFreeString(name);
     }
     VariantClear(&which);
@@ -207,6 +215,22 @@ std::unique_ptr<Tree> wait_for(const std::string& what,
     fail("no " + what + " in " + std::to_string(limit.count()) + " s; the tree:" + seen);
 }
 
+// Delivers the system's events until one of `heard` starts with `start`.
+void wait_to_hear(const std::vector<std::string>& heard, const std::string& start,
+                  const std::string& what) {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto found = [&] {
+        for (const std::string& name : heard)
+            if (name.rfind(start, 0) == 0)
+                return true;
+        return false;
+    };
+    while (!found() && std::chrono::steady_clock::now() < until)
+        pause_for_events();
+    if (!found())
+        fail("never heard " + what);
+}
+
 std::string state_words(long states) {
     static const std::pair<long, const char*> words[] = {
         {STATE_SYSTEM_FOCUSED, "focused"},     {STATE_SYSTEM_FOCUSABLE, "focusable"},
@@ -229,8 +253,8 @@ int main(int count, char** arguments) {
         fail("usage: screen_reader_client.exe LINK");
     const std::string link = arguments[1];
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, on_alert, 0, 0,
-                    WINEVENT_OUTOFCONTEXT);
+    for (const DWORD event : {EVENT_SYSTEM_ALERT, EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_STATECHANGE})
+        SetWinEventHook(event, event, nullptr, on_event, 0, 0, WINEVENT_OUTOFCONTEXT);
 
     // The window itself, as the system names its client area.
     {
@@ -303,6 +327,7 @@ int main(int count, char** arguments) {
             const Seen* now = named(tree, ROLE_SYSTEM_TEXT, "LIEN YOUTUBE");
             return now != nullptr && now->value == link;
         });
+        wait_to_hear(value_changes, "LIEN YOUTUBE", "the field's value change");
         std::printf("field %s\n", link.c_str());
     }
 
@@ -317,6 +342,7 @@ int main(int count, char** arguments) {
             return now != nullptr && (now->states & STATE_SYSTEM_EXPANDED) != 0 &&
                    named(tree, ROLE_SYSTEM_MENUITEM, "MP3") != nullptr;
         });
+        wait_to_hear(state_changes, "MP3", "the format button's state change");
         const Seen* item = named(*open, ROLE_SYSTEM_MENUITEM, "MP3");
         if (item->parent < 0 || open->nodes[static_cast<std::size_t>(item->parent)].role !=
                                     ROLE_SYSTEM_COMBOBOX)
@@ -350,17 +376,7 @@ int main(int count, char** arguments) {
         wait_for("\"[OUVRIR LE DOSSIER]\" after the job", [](const Tree& tree) {
             return named(tree, ROLE_SYSTEM_PUSHBUTTON, "[OUVRIR LE DOSSIER]") != nullptr;
         });
-        const auto until = std::chrono::steady_clock::now() + 30s;
-        const auto heard = [] {
-            for (const std::string& alert : alerts)
-                if (alert.rfind("TERMIN\u00c9", 0) == 0)
-                    return true;
-            return false;
-        };
-        while (!heard() && std::chrono::steady_clock::now() < until)
-            pause_for_events();
-        if (!heard())
-            fail("the end of the job was never announced");
+        wait_to_hear(alerts, "TERMIN\u00c9", "the end of the job announced");
     }
     std::printf("passed\n");
     return 0;
