@@ -7,7 +7,6 @@
 
 #include "app/font_texture.h"
 #include "app/gl_backend.h"
-#include "ui/screen_area.h"
 
 namespace zv::app {
 namespace {
@@ -32,9 +31,9 @@ class GlRenderer final : public Renderer {
 
     void reload_fonts(ImGuiIO& io) override { font_texture_->reload(io); }
 
-    void present(ImDrawData* data, int fb_width, int fb_height) override {
+    void present(ImDrawData* data, int fb_width, int fb_height, ImU32 fill_colour) override {
         glViewport(0, 0, fb_width, fb_height);
-        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
+        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(fill_colour);
         glClearColor(fill.x, fill.y, fill.z, fill.w);
         glClear(GL_COLOR_BUFFER_BIT);
         backend_.render(data);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,11 +13,13 @@
 #include "app/announcer.h"
 #include "app/downloader_app.h"
 #include "app/fonts.h"
+#include "app/reading_look.h"
 #include "app/style.h"
 #include "app/window_options.h"
 #include "app/window_shell.h"
 #include "platform/accessibility.h"
 #include "platform/failure_notice.h"
+#include "platform/reading_preferences.h"
 #include "platform/running_mark.h"
 #include "settings/settings.h"
 
@@ -76,7 +79,11 @@ class ScreenReader {
 int run_program() {
     // Held until the program ends: the installer and the uninstaller wait for its close.
     const platform::RunningMark running(APP_NAME);
-    const WindowOptions options = window_options();
+    WindowOptions options = window_options();
+    // Read while the window is being made, which takes longer.
+    std::future<ReadingLook> look =
+        std::async(std::launch::async, [] { return reading_look(platform::reading_preferences()); });
+    options.reading = [&look] { return look.get(); };
     const Status result = run_window_shell(options, [](ImGuiIO& io, const ShellLink& link) {
         install_fonts(io);
         apply_style(ImGui::GetStyle());

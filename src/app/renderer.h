@@ -30,9 +30,9 @@ class Renderer {
     virtual void new_frame() = 0;
     // The font atlas was built again: its texture is made anew.
     virtual void reload_fonts(ImGuiIO& io) = 0;
-    // Draws the frame the toolkit has just rendered on the screen's fill and shows it, paced by
-    // the display's refresh; the framebuffer's size is in device pixels.
-    virtual void present(ImDrawData* data, int fb_width, int fb_height) = 0;
+    // Draws the frame the toolkit has just rendered on `fill` and shows it, paced by the
+    // display's refresh; the framebuffer's size is in device pixels.
+    virtual void present(ImDrawData* data, int fb_width, int fb_height, ImU32 fill) = 0;
 };
 
 struct RendererKind {

@@ -29,4 +29,16 @@ ScreenBox fit_to_work_area(ScreenBox window, FrameEdges frame, ScreenBox work_ar
     return window;
 }
 
+float bounded_text_scale(float asked, FrameEdges frame, ScreenBox work_area, int min_width,
+                         int min_height) {
+    float bound = asked;
+    if (work_area.width > 0 && min_width > 0)
+        bound = std::min(bound, static_cast<float>(work_area.width - frame.left - frame.right) /
+                                    static_cast<float>(min_width));
+    if (work_area.height > 0 && min_height > 0)
+        bound = std::min(bound, static_cast<float>(work_area.height - frame.top - frame.bottom) /
+                                    static_cast<float>(min_height));
+    return std::max(bound, 1.0f);
+}
+
 }  // namespace zv::app

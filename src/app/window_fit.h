@@ -33,4 +33,11 @@ struct FrameEdges {
 ScreenBox fit_to_work_area(ScreenBox window, FrameEdges frame, ScreenBox work_area, int min_width,
                            int min_height);
 
+// Any thread. How much larger the whole screen is drawn for a larger system text: `asked`, but
+// no more than lets the window's minimum size (`min_width` × `min_height` window units at the
+// normal text size) with `frame` around it fit in `work_area`, and never below 1. An empty work
+// area bounds nothing.
+float bounded_text_scale(float asked, FrameEdges frame, ScreenBox work_area, int min_width,
+                         int min_height);
+
 }  // namespace zv::app

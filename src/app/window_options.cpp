@@ -3,7 +3,7 @@
 namespace zv::app {
 
 WindowOptions window_options() {
-    return {APP_NAME, 980, 620, 760, 500, build_icons()};
+    return {APP_NAME, 980, 620, 760, 500, build_icons(), {}};
 }
 
 }  // namespace zv::app

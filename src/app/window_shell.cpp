@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
 #include "app/window_fit.h"
+#include "ui/screen_area.h"
 
 namespace zv::app {
 namespace {
@@ -50,6 +52,7 @@ struct WindowEvents {
     int fb_width = 0;  // device pixels
     int fb_height = 0;
     float content_scale = 1.0f;
+    float text_scale = 1.0f;  // the system's larger text, as far as the screen holds it
 };
 
 WindowEvents& events_of(GLFWwindow* window) {
@@ -58,12 +61,13 @@ WindowEvents& events_of(GLFWwindow* window) {
 
 // Window units per logical pixel. Where the system gives window sizes in device pixels (X11)
 // that is the content scale; where it already scales window sizes itself (its framebuffer is
-// larger than the window), only what remains of the content scale.
+// larger than the window), only what remains of the content scale. A larger system text makes
+// the whole screen larger alike, so that the layout holds its type.
 float logical_factor(const WindowEvents& events) {
     const float fb_ratio = events.width > 0 && events.fb_width > 0
                                ? static_cast<float>(events.fb_width) / events.width
                                : 1.0f;
-    const float factor = events.content_scale / fb_ratio;
+    const float factor = events.content_scale * events.text_scale / fb_ratio;
     return factor > 0.01f ? factor : 1.0f;
 }
 
@@ -97,6 +101,25 @@ GLFWmonitor* monitor_of(GLFWwindow* window) {
             return monitors[i];
     }
     return glfwGetPrimaryMonitor();
+}
+
+// The screen grows with the system's text as far as the window's minimum still fits the monitor's
+// work area, and the window's first size with it. Before the window is shown.
+void apply_text_scale(GLFWwindow* window, float asked) {
+    GLFWmonitor* monitor = monitor_of(window);
+    if (monitor == nullptr || asked <= 1.0f)
+        return;
+    WindowEvents& events = events_of(window);
+    ScreenBox area;
+    glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+    FrameEdges frame;
+    glfwGetWindowFrameSize(window, &frame.left, &frame.top, &frame.right, &frame.bottom);
+    const float factor = logical_factor(events);
+    events.text_scale = bounded_text_scale(
+        asked, frame, area, static_cast<int>(events.options->min_width * factor + 0.5f),
+        static_cast<int>(events.options->min_height * factor + 0.5f));
+    glfwSetWindowSize(window, static_cast<int>(events.width * events.text_scale + 0.5f),
+                      static_cast<int>(events.height * events.text_scale + 0.5f));
 }
 
 // The first size is the options' at the monitor's scale, which on a scaled display can be more
@@ -180,6 +203,16 @@ void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
     if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX) {
         io.MousePos = ImVec2(io.MousePos.x / factor, io.MousePos.y / factor);
     }
+}
+
+// Draws the frame just built, in the high-contrast colours when there are some.
+void present(Renderer& renderer, const WindowEvents& events,
+             const std::optional<ScreenColours>& colours) {
+    ImDrawData& data = *ImGui::GetDrawData();
+    if (colours)
+        recolour(data, *colours);
+    renderer.present(&data, events.fb_width, events.fb_height,
+                     colours ? recoloured(ui::SCREEN_FILL, *colours) : ui::SCREEN_FILL);
 }
 
 // What the frame just built saw of the window, the pointer and the keys.
@@ -330,6 +363,9 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     WindowEvents events{true, true, &options};
     glfwSetWindowUserPointer(window.get(), &events);
     read_geometry(window.get(), events);
+    const ReadingLook look = options.reading ? options.reading() : ReadingLook{};
+    apply_text_scale(window.get(), look.text_scale);
+    read_geometry(window.get(), events);
     apply_size_limits(window.get(), options);
     fit_to_screen(window.get(), options);
     read_geometry(window.get(), events);
@@ -407,7 +443,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         // that drew characters the atlas has yet to take would show their boxes: it is never
         // shown, and the next one draws them from the atlas built anew.
         if (!drawn.glyphs_missing && on_screen.take_if_changed(*ImGui::GetDrawData())) {
-            renderer->present(ImGui::GetDrawData(), events.fb_width, events.fb_height);
+            present(*renderer, events, look.colours);
             log.frame_shown();
         }
         pacer.frame_drawn_next_at(frame_start, drawn.next_in > 0.0

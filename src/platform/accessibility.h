@@ -3,7 +3,8 @@
 // the program builds from each frame (accessible_tree.h) is translated for it, the program's
 // announcements are passed on, and what a screen reader asks the controls to do comes back as
 // requests. Linux: ATK objects served on the AT-SPI bus by the ATK bridge, loaded only once the
-// session's accessibility bus is found. Windows: nothing yet.
+// session's accessibility bus is found. Windows: Active Accessibility objects answering the
+// window's WM_GETOBJECT, made when a screen reader first asks.
 #include <functional>
 #include <memory>
 #include <string>

@@ -43,5 +43,29 @@ TEST(FitToWorkArea, TheWholeFramedWindowLiesInTheArea) {
     }
 }
 
+TEST(BoundedTextScale, TheScreenGrowsAsFarAsTheMinimumFits) {
+    // The minimum 760 × 500 at 100 %, with a frame of 8 px around and a 32 px title.
+    const FrameEdges frame{8, 32, 8, 8};
+    struct Case {
+        const char* what;
+        float asked;
+        ScreenBox area;
+        float bounded;
+    };
+    const Case cases[] = {
+        {"normal text", 1.0f, {0, 0, 1920, 1040}, 1.0f},
+        {"room for it", 1.5f, {0, 0, 1920, 1040}, 1.5f},
+        // 1000 / 500 would allow 2 high, but 1280 - 16 allows only 1264 / 760 wide.
+        {"bound by the width", 2.25f, {0, 0, 1280, 1040}, 1264.0f / 760.0f},
+        {"bound by the height", 2.0f, {0, 0, 1920, 752}, 712.0f / 500.0f},
+        {"smaller than the minimum already", 1.5f, {0, 0, 700, 400}, 1.0f},
+        {"no area", 1.75f, {0, 0, 0, 0}, 1.75f},
+        {"smaller text", 0.8f, {0, 0, 1920, 1040}, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(bounded_text_scale(c.asked, frame, c.area, 760, 500), c.bounded)
+            << c.what;
+}
+
 }  // namespace
 }  // namespace zv::app

@@ -52,18 +52,9 @@ fail_seen() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 deadline() { echo $(($(now_ms) + $1 * 1000)); }
 
-# The copy of the program with its tools; the data folder as the program would make it, for the
-# user alone (a folder others may write into is refused), with config.txt naming the download
+# The copy of the program with its tools, its data folder with config.txt naming the download
 # folder and MP3.
-app="$work/app"
-data="$work/data"
-folder="$work/Musique"
-mkdir -p "$app" "$work/home/Downloads" "$folder"
-mkdir -m 700 "$data" "$data/ZovezaVorarovero"
-cp "$exe" "$app/"
-for tool in yt-dlp ffmpeg ffprobe deno; do cp "$stand_in" "$app/$tool.exe"; done
-config="$data/ZovezaVorarovero/config.txt"
-printf 'dir=%s\nfmt=mp3\n' "$(windows_path "$folder")" >"$config"
+with_stand_ins "$exe" "$stand_in"
 scratch="$data/ZovezaVorarovero/tmp"
 record="$work/grandchild"
 item_map="$work/items.txt"

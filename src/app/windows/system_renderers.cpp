@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "platform/windows/com_pointer.h"
-#include "ui/screen_area.h"
 
 namespace zv::app {
 namespace {
@@ -117,7 +116,7 @@ class D3d11Renderer final : public Renderer {
         upload_fonts(io);
     }
 
-    void present(ImDrawData* data, int fb_width, int fb_height) override {
+    void present(ImDrawData* data, int fb_width, int fb_height, ImU32 fill_colour) override {
         // A minimised window has no buffers to draw into.
         if (fb_width <= 0 || fb_height <= 0)
             return;
@@ -127,7 +126,7 @@ class D3d11Renderer final : public Renderer {
         }
         ID3D11RenderTargetView* target = target_.get();
         context_->OMSetRenderTargets(1, &target, nullptr);
-        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
+        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(fill_colour);
         const float colour[4] = {fill.x, fill.y, fill.z, fill.w};
         context_->ClearRenderTargetView(target, colour);
         data->ScaleClipRects(data->FramebufferScale);

@@ -55,11 +55,22 @@ class WindowTest : public ::testing::Test {
   protected:
     test::TempDir home_{"zv-window"};
 
-    platform::ChildProcess start_program(const test::VirtualDisplay& display) {
-        const platform::Command command{
+    // `settings`: the desktop's settings the program reads, as GLib's key file backend holds
+    // them; none: the settings' defaults.
+    platform::ChildProcess start_program(const test::VirtualDisplay& display,
+                                         const std::string& settings = {}) {
+        platform::Command command{
             PROGRAM,
             {},
             test::program_environment(display.name(), home_ / "data", home_ / "config")};
+        if (!settings.empty()) {
+            const std::filesystem::path file = home_ / "config/glib-2.0/settings/keyfile";
+            std::filesystem::create_directories(file.parent_path());
+            test::write_file(file, settings);
+            for (auto& [name, value] : command.environment)
+                if (name == "GSETTINGS_BACKEND")
+                    value = "keyfile";
+        }
         auto child = platform::ChildProcess::start(command);
         if (!child)
             throw std::runtime_error(child.error());
@@ -72,14 +83,15 @@ class WindowTest : public ::testing::Test {
     std::optional<test::WindowInfo> open_scaled(const test::VirtualDisplay& display, int dpi,
                                                 std::optional<platform::ChildProcess>& program,
                                                 std::pair<int, int> size,
-                                                const std::string& minimum) {
+                                                const std::string& minimum,
+                                                const std::string& settings = {}) {
         const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
         EXPECT_EQ(display
                       .run({"xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
                             "RESOURCE_MANAGER", resources})
                       .status,
                   0);
-        program = start_program(display);
+        program = start_program(display, settings);
         const std::optional<test::WindowInfo> window = wait_for_window(display);
         if (!window)
             return window;
@@ -89,6 +101,20 @@ class WindowTest : public ::testing::Test {
         EXPECT_NE(hints.out.find("program specified minimum size: " + minimum), std::string::npos)
             << hints.out;
         return window;
+    }
+
+    // The title's pixels where the 980 × 620 layout puts them, each drawn as 2 × 2.
+    void expect_title_twice_as_large(const test::VirtualDisplay& display,
+                                     const test::WindowInfo& window) {
+        const test::InkMask mask = expected_title(980, 620);  // the same logical layout
+        test::Screenshot shot;
+        const bool drawn = test::eventually(
+            [&] {
+                shot = test::grab(display, window);
+                return test::mismatches(shot, mask, 2) == 0;
+            },
+            60s);
+        EXPECT_TRUE(drawn) << test::mismatches(shot, mask, 2) << " title pixels differ";
     }
 
     std::optional<test::WindowInfo> wait_for_window(const test::VirtualDisplay& display) {
@@ -149,15 +175,19 @@ TEST_F(WindowTest, AScaleOfTwoDrawsEverythingTwiceAsLarge) {
     const auto window = open_scaled(display, 192, program, {1960, 1240}, "1520 by 1000");
     ASSERT_TRUE(window) << "no window";
 
-    const test::InkMask mask = expected_title(980, 620);  // the same logical layout
-    test::Screenshot shot;
-    const bool drawn = test::eventually(
-        [&] {
-            shot = test::grab(display, *window);
-            return test::mismatches(shot, mask, 2) == 0;
-        },
-        60s);
-    EXPECT_TRUE(drawn) << test::mismatches(shot, mask, 2) << " title pixels differ";
+    expect_title_twice_as_large(display, *window);
+    ASSERT_TRUE(test::close_window(display.name(), window->id));
+    EXPECT_EQ(program->wait().value(), 0);
+}
+
+// GNOME's larger text grows the whole screen alike, as a scale does, title and window included.
+TEST_F(WindowTest, ALargerDesktopTextDrawsEverythingLarger) {
+    const test::VirtualDisplay display(2048, 1600);
+    std::optional<platform::ChildProcess> program;
+    const auto window = open_scaled(display, 96, program, {1960, 1240}, "1520 by 1000",
+                                    "[org/gnome/desktop/interface]\ntext-scaling-factor=2.0\n");
+    ASSERT_TRUE(window) << "no window";
+    expect_title_twice_as_large(display, *window);
     ASSERT_TRUE(test::close_window(display.name(), window->id));
     EXPECT_EQ(program->wait().value(), 0);
 }

@@ -18,3 +18,21 @@ start_with_own_folders() {
   LOCALAPPDATA=$(windows_path "$data") wine cmd /c "$(windows_path "$batch")" &
   program=$!
 }
+
+# with_stand_ins EXE STAND_IN: a copy of EXE in `app` ($work/app) with STAND_IN as each of its
+# tools beside it, where the program takes its tools from before any other place; the data folder
+# `data` ($work/data) as the program would make it, for the user alone (a folder others may write
+# into is refused), with `config` naming the download folder `folder` ($work/Musique) and MP3; and
+# the home $work/home with its Downloads.
+with_stand_ins() {
+  local exe=$1 stand_in=$2 tool
+  app="$work/app"
+  data="$work/data"
+  folder="$work/Musique"
+  mkdir -p "$app" "$work/home/Downloads" "$folder"
+  mkdir -m 700 "$data" "$data/ZovezaVorarovero"
+  cp "$exe" "$app/"
+  for tool in yt-dlp ffmpeg ffprobe deno; do cp "$stand_in" "$app/$tool.exe"; done
+  config="$data/ZovezaVorarovero/config.txt"
+  printf 'dir=%s\nfmt=mp3\n' "$(windows_path "$folder")" >"$config"
+}

@@ -13,6 +13,9 @@ Environment program_environment(const std::string& display, const std::filesyste
     const char* asan = std::getenv("ASAN_OPTIONS");
     return {{"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"},
             {"DISPLAY", display},
+            // The desktop's settings at their defaults, whatever the desktop running the tests
+            // holds: its text size would change the window's.
+            {"GSETTINGS_BACKEND", "memory"},
             {"LIBGL_ALWAYS_SOFTWARE", "1"},
             {"XDG_DATA_HOME", data_home.string()},
             {"XDG_CONFIG_HOME", config_home.string()}};
