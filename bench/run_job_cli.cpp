@@ -21,8 +21,8 @@
 #include "download/job/link_list.h"
 #include "download/job/ytdlp_command.h"
 #include "download/job_runner.h"
+#include "download/shared/data_folders.h"
 #include "download/tools/tool_setup.h"
-#include "platform/folders.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         auto command = job::build_ytdlp_command(tools.value().ytdlp_path, tools.value().ffmpeg_path,
-                                                argv[first + 1], platform::tmp_dir(), *format,
-                                                argv[first], platform::bin_dir());
+                                                argv[first + 1], folders::tmp_dir(), *format,
+                                                argv[first], folders::bin_dir());
         std::printf("%s\n", command.program.c_str());
         for (const std::string& argument : command.arguments)
             std::printf("%s\n", argument.c_str());

@@ -23,6 +23,7 @@
 #include "download/job/line_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/shared/data_folders.h"
 #include "download/shared/held_file_retry.h"
 #include "download/shared/refused_program.h"
 #include "download/tools/cover_fetch.h"
@@ -30,7 +31,6 @@
 #include "download/tools/tool_handover.h"
 #include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
-#include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/utf8_text.h"
 
@@ -324,7 +324,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     const std::filesystem::path conversion_file = scratch / kConversionProgressName;
     platform::Command command = build_ytdlp_command(
         tools.ytdlp_path, tools.ffmpeg_path, folders.made, folders.parts, request.format,
-        links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
+        links.front(), folders::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt,
         proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file, scratch);
     if (Status listed = add_list_arguments(command, links, playlist_from, scratch / kLinksName);
@@ -429,7 +429,7 @@ void run_job(JobRequest request, const JobOptions& options) {
         // The data folder is checked before any tool is looked for: in one that someone else
         // could write into, the tools, the temporary files and even their removal would be theirs
         // to steer, so such a job ends here and touches nothing.
-        if (Result<std::filesystem::path> data = platform::prepare_data_dir(); !data) {
+        if (Result<std::filesystem::path> data = folders::prepare_data_dir(); !data) {
             outcome = Failure{data.error()};
         } else {
             outcome = run_until_outcome(request, options);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "download/job/progress_parser.h"
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 #include "platform/path_text.h"
 
 namespace zv::job {
@@ -105,7 +105,7 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
                   (std::pair<std::string, std::string>{"YTDLP_NO_PLUGINS", "1"}));
         // Its cache in the data folder, its temporary files in the job's scratch folder.
         EXPECT_EQ(value_of(options, "--cache-dir"),
-                  platform::path_text(platform::data_dir() / "yt-dlp-cache"));
+                  platform::path_text(folders::data_dir() / "yt-dlp-cache"));
         for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
             EXPECT_NE(std::find(command.environment.begin(), command.environment.end(),
                                 std::pair<std::string, std::string>{

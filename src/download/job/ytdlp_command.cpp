@@ -9,7 +9,7 @@
 #include "download/job/finished_file.h"
 #include "download/job/progress_parser.h"
 #include "download/job/title_budget.h"
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
 #include "platform/unexpanded_path.h"
@@ -117,7 +117,7 @@ platform::Command build_ytdlp_command(const std::filesystem::path& ytdlp_path,
         ytdlp_path_argument(ffmpeg_path, working_folder),
         // Its cache (the players' code it worked out) in the data folder, not in the profile.
         "--cache-dir",
-        ytdlp_path_argument(platform::data_dir() / "yt-dlp-cache", working_folder),
+        ytdlp_path_argument(folders::data_dir() / "yt-dlp-cache", working_folder),
     };
     append_format_tail(command.arguments, format);
     command.arguments.emplace_back("--print");
