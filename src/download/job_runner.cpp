@@ -11,6 +11,7 @@
 
 #include "download/job/child_exit_watch.h"
 #include "download/job/cookie_browser.h"
+#include "download/job/comment_frame.h"
 #include "download/job/cover_art.h"
 #include "download/job/error_classifier.h"
 #include "download/job/finished_file.h"
@@ -96,6 +97,15 @@ void add_cover(const std::optional<std::filesystem::path>& reported, const std::
         (void)embed_cover(*file, *picture, covers.format, covers.ffmpeg, cancelled);
 }
 
+// An MP3's comment into the frame players read, before the file is put in place.
+void move_comment(const std::optional<std::filesystem::path>& reported, const JobFolders& folders,
+                  OutputFormat format) {
+    if (!reported || format != OutputFormat::Mp3)
+        return;
+    if (const std::optional<std::filesystem::path> file = made_file(*reported, folders))
+        (void)move_comment_to_comm_frame(*file);
+}
+
 // Puts a list's file in place, or names why the list must end.
 std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolders& folders,
                                            const CoverSource& covers, VideoList& list,
@@ -105,6 +115,7 @@ std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolder
     if (step.kind != ListStep::Kind::Place)
         return std::nullopt;
     add_cover(step.file, step.cover_url, folders, covers, job);
+    move_comment(step.file, folders, covers.format);
     JobOutcome placed = place_list_file(step.file, folders, step.into, job);
     if (auto* success = std::get_if<Success>(&placed); success && success->final_path) {
         list.placed(*success->final_path, job);
@@ -387,6 +398,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         return Failure{std::move(error.message), {}, std::move(error.whole_line)};
     }
     add_cover(state.final_path, state.cover_url, folders, covers, job);
+    move_comment(state.final_path, folders, covers.format);
     return place_finished_file(state.final_path, folders, job);
 }
 
