@@ -72,7 +72,8 @@ void DownloaderApp::retry_with_cookies(std::string_view browser, unsigned first_
 
 void DownloaderApp::pick_folder() {
     // The dialog blocks this thread; no frame is drawn until it closes.
-    if (std::optional<std::filesystem::path> chosen = platform::pick_folder(folder, ui::FOLDER_PICKER_TITLE)) {
+    if (std::optional<std::filesystem::path> chosen =
+            platform::pick_folder(folder, ui::FOLDER_PICKER_TITLE)) {
         folder = std::move(*chosen);
         folder_note.clear();
         settings::save_settings(folder, format);

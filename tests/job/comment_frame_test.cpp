@@ -18,7 +18,8 @@ std::string frame(std::string_view id, std::string_view body, int version = 3,
     std::string bytes(id);
     const auto size = static_cast<std::uint32_t>(body.size());
     for (int i = 3; i >= 0; --i)
-        bytes += static_cast<char>(version == 4 ? (size >> (7 * i)) & 0x7f : (size >> (8 * i)) & 0xff);
+        bytes +=
+            static_cast<char>(version == 4 ? (size >> (7 * i)) & 0x7f : (size >> (8 * i)) & 0xff);
     return bytes + std::string(flags) + std::string(body);
 }
 
@@ -28,8 +29,14 @@ std::string padded(std::string frames, std::size_t size) {
 }
 
 // "comment" and "é·" in UTF-16 with a byte order mark, little-endian, with its terminator.
-const std::string kWideName = "\xFF\xFE" "c\0o\0m\0m\0e\0n\0t\0" "\0\0"s;
-const std::string kWideText = "\xFF\xFE" "\xE9\0\xB7\0" "\0\0"s;
+const std::string kWideName =
+    "\xFF\xFE"
+    "c\0o\0m\0m\0e\0n\0t\0"
+    "\0\0"s;
+const std::string kWideText =
+    "\xFF\xFE"
+    "\xE9\0\xB7\0"
+    "\0\0"s;
 
 TEST(CommentFrame, TheCommentMovesIntoCommWhereTheTxxxFrameStood) {
     const std::string title = frame("TIT2", "\0Chanson"s);
@@ -41,13 +48,20 @@ TEST(CommentFrame, TheCommentMovesIntoCommWhereTheTxxxFrameStood) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Latin-1", 3, title + frame("TXXX", "\0comment\0Une description\0"s) + frame("TPE1", "\0A"s),
+        {"Latin-1", 3,
+         title + frame("TXXX", "\0comment\0Une description\0"s) + frame("TPE1", "\0A"s),
          title + frame("COMM", "\0und\0Une description\0"s) + frame("TPE1", "\0A"s)},
         {"UTF-16 with its mark", 3, frame("TXXX", "\x01"s + kWideName + kWideText) + title,
          frame("COMM", "\x01und\xFF\xFE\0\0"s + kWideText) + title},
         {"UTF-16 big-endian", 3, frame("TXXX", "\x02\0c\0o\0m\0m\0e\0n\0t\0\0\0\xE9"s),
          frame("COMM", "\x02und\0\0\0\xE9"s)},
-        {"UTF-8 in 2.4", 4, frame("TXXX", "\x03" "comment\0"s + long_text, 4) + frame("TIT2", "\x03T", 4),
+        {"UTF-8 in 2.4", 4,
+         frame("TXXX",
+               "\x03"
+               "comment\0"s +
+                   long_text,
+               4) +
+             frame("TIT2", "\x03T", 4),
          frame("COMM", "\x03und\0"s + long_text, 4) + frame("TIT2", "\x03T", 4)},
         {"a second comment only goes", 3,
          frame("TXXX", "\0comment\0one"s) + frame("TXXX", "\0comment\0two"s),
@@ -113,7 +127,9 @@ TEST(CommentFrame, TheFileIsRewrittenInPlace) {
         EXPECT_EQ(test::read_file(file), expected);
     }
     EXPECT_FALSE(move_comment_to_comm_frame(dir / "missing.mp3"));
-    test::write_file(dir / "short.mp3", "ID3\x03\0\0\0\0\x7f\x7f" "cut"s);
+    test::write_file(dir / "short.mp3",
+                     "ID3\x03\0\0\0\0\x7f\x7f"
+                     "cut"s);
     EXPECT_FALSE(move_comment_to_comm_frame(dir / "short.mp3"));
 }
 

@@ -131,7 +131,8 @@ std::optional<std::string> comment_in_comm_frame(std::string_view frames, int ve
             return std::nullopt;
         // The first one becomes the comment; a second, or one beside a COMM frame, only goes.
         if (!moved && !has_comm)
-            rewritten += comm_frame(static_cast<unsigned char>(frame[kHeaderSize]), *text, syncsafe);
+            rewritten +=
+                comm_frame(static_cast<unsigned char>(frame[kHeaderSize]), *text, syncsafe);
         moved = true;
     }
     // A COMM frame is shorter than the TXXX frame it stands for, whatever the encoding.

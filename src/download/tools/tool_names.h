@@ -10,7 +10,7 @@ namespace zv::tools {
 
 // A tool's program name with the system's suffix, built at compile time.
 class ExecutableName {
-public:
+  public:
     constexpr explicit ExecutableName(std::string_view stem) {
         for (char c : stem)
             text_[size_++] = c;
@@ -19,7 +19,7 @@ public:
     }
     constexpr std::string_view view() const { return {text_, size_}; }
 
-private:
+  private:
     char text_[16]{};
     std::size_t size_ = 0;
 };
@@ -32,7 +32,8 @@ inline constexpr ExecutableName kDenoName{"deno"};
 // The names the tools are searched for and installed under.
 inline constexpr std::string_view YTDLP_NAME = kYtdlpName.view();
 inline constexpr std::string_view FFMPEG_NAME = kFfmpegName.view();
-inline constexpr std::string_view FFPROBE_NAME = kFfprobeName.view();  // beside ffmpeg, never searched
+// Installed beside ffmpeg, never searched.
+inline constexpr std::string_view FFPROBE_NAME = kFfprobeName.view();
 // The JavaScript runtime yt-dlp runs YouTube's player code with; the job goes on without it.
 inline constexpr std::string_view DENO_NAME = kDenoName.view();
 

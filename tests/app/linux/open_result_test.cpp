@@ -102,7 +102,8 @@ TEST_F(OpenResult, WithoutAFileManagerTheActionSaysSo) {
             driver_.text_starting(driver_.frame(), 13, ui::NO_FILE_MANAGER_TEXT).box));
         ASSERT_TRUE(test::eventually([&] { return test::recorded_arguments(record).has_value(); },
                                      std::chrono::seconds(20)));
-        EXPECT_EQ(*test::recorded_arguments(record), std::vector<std::string>{driver_.app.folder.string()});
+        EXPECT_EQ(*test::recorded_arguments(record),
+                  std::vector<std::string>{driver_.app.folder.string()});
         EXPECT_TRUE(shown_text("[OUVRIR"));
         fs::remove(record);
     }

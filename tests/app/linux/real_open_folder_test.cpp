@@ -37,7 +37,8 @@ TEST_F(RealProgram, SaysOnScreenWhenNothingOpensTheFolder) {
     press_download();
     const job::Done done{out_ / "sample.mp4"};
     const test::InkMask done_line = panel_line(done);
-    ASSERT_TRUE(shows(matching(done_line))) << test::mismatches(last_, done_line) << " pixels differ";
+    ASSERT_TRUE(shows(matching(done_line)))
+        << test::mismatches(last_, done_line) << " pixels differ";
     std::optional<test::MapItem> open;
     ASSERT_TRUE(test::eventually([&] { return (open = items_.item("open")).has_value(); }, 30s))
         << items_.text();
