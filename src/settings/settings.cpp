@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "download/shared/data_folders.h"
 #include "platform/file_io.h"
@@ -10,6 +9,7 @@
 #include "platform/path_text.h"
 #include "platform/saved_folder.h"
 #include "platform/utf8_text.h"
+#include "settings/folder_note.h"
 
 namespace zv::settings {
 namespace {
@@ -24,12 +24,11 @@ void apply_folder(std::string_view text, Settings& settings) {
     if (text.empty() || text.find('\0') != std::string_view::npos)
         return;
     const std::filesystem::path folder = platform::path_from_text(text);
-    std::string note = platform::saved_folder_note(folder);
-    if (note.empty()) {
+    if (const auto unusable = platform::unusable_saved_folder(folder)) {
+        settings.folder_note = folder_note(*unusable);
+    } else {
         settings.folder = folder;
         settings.folder_note.clear();
-    } else {
-        settings.folder_note = std::move(note);
     }
 }
 
