@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "download/shared/data_folders.h"
 #include "download/shared/shared_job.h"
 #include "download/tools/deno_archive.h"
 #include "download/tools/ffmpeg_archive.h"
@@ -16,7 +17,6 @@
 #include "download/tools/tool_setup.h"
 #include "download/tools/tool_releases.h"
 #include "download/tools/ytdlp_store.h"
-#include "platform/folders.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using namespace zv;
 using namespace zv::tools;
 
 Status one_after_the_other(job::SharedJob& job, const ToolSource& source) {
-    if (auto bin = platform::prepare_bin_dir(); !bin)
+    if (auto bin = folders::prepare_bin_dir(); !bin)
         return Error{bin.error()};
     auto lock = wait_for_install_lock(job, "INSTALLATION YT-DLP");
     if (!lock)
@@ -33,12 +33,12 @@ Status one_after_the_other(job::SharedJob& job, const ToolSource& source) {
         !ytdlp) {
         return ytdlp;
     }
-    const auto ffmpeg_archive = platform::bin_dir() / FFMPEG_ARCHIVE;
+    const auto ffmpeg_archive = folders::bin_dir() / FFMPEG_ARCHIVE;
     if (Status got = download_file(ffmpeg_release(source, ffmpeg_archive), job); !got)
         return got;
     if (Status unpacked = extract_ffmpeg(ffmpeg_archive, job); !unpacked)
         return unpacked;
-    const auto deno_archive = platform::bin_dir() / "deno.zip";
+    const auto deno_archive = folders::bin_dir() / "deno.zip";
     if (Status got = download_file(deno_release(source, deno_archive), job); !got)
         return got;
     return extract_deno(deno_archive, job);

@@ -21,8 +21,8 @@
 #include "download/job/link_list.h"
 #include "download/job/ytdlp_command.h"
 #include "download/job_runner.h"
+#include "download/shared/data_folders.h"
 #include "download/tools/tool_setup.h"
-#include "platform/folders.h"
 
 namespace {
 
@@ -80,11 +80,11 @@ int main(int argc, char** argv) {
         }
         auto command = job::build_ytdlp_command({.ytdlp = tools.value().ytdlp_path,
                                                  .ffmpeg = tools.value().ffmpeg_path,
-                                                 .tools_folder = platform::bin_dir(),
+                                                 .tools_folder = folders::bin_dir(),
                                                  .format = *format,
                                                  .links = {argv[first]},
                                                  .output_folder = argv[first + 1],
-                                                 .temp_folder = platform::tmp_dir()});
+                                                 .temp_folder = folders::tmp_dir()});
         if (!command) {
             std::fprintf(stderr, "%s\n", command.error().c_str());
             return 1;

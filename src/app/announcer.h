@@ -16,6 +16,7 @@ struct JobView {
     std::optional<float> fraction;  // the bar's shown fraction; none while unmeasured
     std::string outcome;            // the done or error line, whole
     double copied_at = -1.0;        // time of the last copy of the error line
+    bool folder_unshown = false;    // nothing could open the finished job's folder
     bool operator==(const JobView&) const = default;
 };
 
@@ -26,7 +27,8 @@ class Announcer {
   public:
     // The texts to say for the change from the last view to `view`, seen at `now` seconds: a
     // job's start by its first step, each new step, the progress by tenths ("40 %"), the outcome
-    // ("TERMINÉ  …", "ERREUR  …", "ANNULÉ") and "COPIÉ". Empty when nothing changed that is said.
+    // ("TERMINÉ  …", "ERREUR  …", "ANNULÉ"), "COPIÉ", and that nothing could open the folder.
+    // Empty when nothing changed that is said.
     std::vector<std::string> follow(const JobView& view, double now);
 
   private:

@@ -72,7 +72,8 @@ void DownloaderApp::retry_with_cookies(std::string_view browser, unsigned first_
 
 void DownloaderApp::pick_folder() {
     // The dialog blocks this thread; no frame is drawn until it closes.
-    if (std::optional<std::filesystem::path> chosen = platform::pick_folder(folder)) {
+    if (std::optional<std::filesystem::path> chosen =
+            platform::pick_folder(folder, ui::FOLDER_PICKER_TITLE)) {
         folder = std::move(*chosen);
         folder_note.clear();
         settings::save_settings(folder, format);
@@ -310,12 +311,13 @@ float DownloaderApp::frame_step(double now, float toolkit_step) {
 job::JobState DownloaderApp::draw_panel(Frame& current) {
     // The panel reads the job record only through this copy, made after any start above.
     job::JobState snapshot = job->snapshot();
+    open_unshown = folder_unshown_for->load() == status_since;
     ui::advance_panel(current.layout, current.now, current.dt, status, status_since, snapshot,
                       {shown_progress, celebrated, particles, random});
     const ui::PanelResult panel = ui::draw_job_panel(
         current.area.main(), current.layout, current.now, status, status_since, snapshot,
         shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry,
-        focus == ui::Focus::Error, error_copied_at);
+        focus == ui::Focus::Error, error_copied_at, open_unshown);
     current.moving |= panel.animating;
     current.next.at(panel.next_step);
     const auto used = [&](bool shown, ui::Focus control, const char* id) {
@@ -323,9 +325,18 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
     };
     const bool open = panel.open_clicked || used(panel.open_shown, ui::Focus::Open, "open");
     open_shown = panel.open_shown;
-    // A playlist opens its folder; a list of links the user's folder with its last file.
-    if (const auto* done = std::get_if<job::Done>(&status); done && open)
-        platform::show_result(done->final_path, done->list ? done->list->folder : folder);
+    // A playlist opens its folder; a list of links the user's folder with its last file. When
+    // nothing opens it, the opener's thread says so for this outcome and wakes the window.
+    if (const auto* done = std::get_if<job::Done>(&status); done && open) {
+        folder_unshown_for->store(-1.0);
+        platform::show_result(done->final_path, done->list ? done->list->folder : folder,
+                              [unshown = folder_unshown_for, since = status_since,
+                               wake = job_options.on_change] {
+                                  unshown->store(since);
+                                  if (wake)
+                                      wake();
+                              });
+    }
     const bool retry = panel.retry_clicked || used(panel.retry_shown, ui::Focus::Retry, "retry");
     retry_shown = panel.retry_shown;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
@@ -481,6 +492,7 @@ void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapsh
         outcome = ui::done_line_text(*done, snapshot);
         job_view.phase = JobView::Phase::Done;
         job_view.outcome = outcome;
+        job_view.folder_unshown = open_unshown;
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         job_view.phase = JobView::Phase::Failed;
         job_view.outcome = ui::error_line_text(*failed);
@@ -509,7 +521,8 @@ void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapsh
             action("retry", job::cookie_retry_text(*browser), action_line, ui::Focus::Retry);
     }
     if (open_shown)
-        action("open", std::string(ui::OPEN_TEXT), action_line, ui::Focus::Open);
+        action("open", std::string(open_unshown ? ui::NO_FILE_MANAGER_TEXT : ui::OPEN_TEXT),
+               action_line, ui::Focus::Open);
 }
 
 // The menu's items under the format button, the chosen one selected.

@@ -2,7 +2,9 @@
 // The application object: all interface state kept from one frame to the next, and the frame
 // cycle around the drawing. Built once before the first frame; only the interface thread
 // touches it. It keeps no handle to the toolkit, the window or any thread.
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +74,11 @@ class DownloaderApp {
     bool field_scrolled = false;        // the last frame showed the link scrolled from its start
     double no_link_at = -10.0;          // frame time of the last paste that held no link
     bool open_shown = false;            // the last frame showed "[OUVRIR LE DOSSIER]"
+    // The outcome (its status_since) whose folder nothing could open, as the opener's thread
+    // reports it; -1: none. Shared with that thread, which may outlive the application.
+    std::shared_ptr<std::atomic<double>> folder_unshown_for =
+        std::make_shared<std::atomic<double>>(-1.0);
+    bool open_unshown = false;  // this frame shows that notice in the open action's place
     bool retry_shown = false;           // the last frame showed the retry with cookies
     bool error_shown = false;           // the last frame showed an error line
     bool error_wrapped = false;         // on two lines

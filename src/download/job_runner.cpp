@@ -11,6 +11,7 @@
 
 #include "download/job/child_exit_watch.h"
 #include "download/job/cookie_browser.h"
+#include "download/job/comment_frame.h"
 #include "download/job/cover_art.h"
 #include "download/job/error_classifier.h"
 #include "download/job/finished_file.h"
@@ -22,6 +23,7 @@
 #include "download/job/line_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/shared/data_folders.h"
 #include "download/shared/held_file_retry.h"
 #include "download/shared/refused_program.h"
 #include "download/tools/cover_fetch.h"
@@ -29,7 +31,6 @@
 #include "download/tools/tool_handover.h"
 #include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
-#include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/utf8_text.h"
 
@@ -95,6 +96,15 @@ void add_cover(const std::optional<std::filesystem::path>& reported, const std::
         (void)embed_cover(*file, *picture, covers.format, covers.ffmpeg, cancelled);
 }
 
+// An MP3's comment into the frame players read, before the file is put in place.
+void move_comment(const std::optional<std::filesystem::path>& reported, const JobFolders& folders,
+                  OutputFormat format) {
+    if (!reported || format != OutputFormat::Mp3)
+        return;
+    if (const std::optional<std::filesystem::path> file = made_file(*reported, folders))
+        (void)move_comment_to_comm_frame(*file);
+}
+
 // Puts a list's file in place, or names why the list must end.
 std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolders& folders,
                                            const CoverSource& covers, VideoList& list,
@@ -104,6 +114,7 @@ std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolder
     if (step.kind != ListStep::Kind::Place)
         return std::nullopt;
     add_cover(step.file, step.cover_url, folders, covers, job);
+    move_comment(step.file, folders, covers.format);
     JobOutcome placed = place_list_file(step.file, folders, step.into, job);
     if (auto* success = std::get_if<Success>(&placed); success && success->final_path) {
         list.placed(*success->final_path, job);
@@ -327,7 +338,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         .ffmpeg = tools.ffmpeg_path,
         .deno = std::move(handover.deno),
         .first_on_path = std::move(handover.first_on_path),
-        .tools_folder = platform::trusted_bin_dir().value_or(std::filesystem::path()),
+        .tools_folder = folders::trusted_bin_dir().value_or(std::filesystem::path()),
         .format = request.format,
         .links = {links.begin(), links.end()},
         .batch_file = scratch / kLinksName,
@@ -399,6 +410,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         return Failure{std::move(error.message), {}, std::move(error.whole_line)};
     }
     add_cover(state.final_path, state.cover_url, folders, covers, job);
+    move_comment(state.final_path, folders, covers.format);
     return place_finished_file(state.final_path, folders, job);
 }
 
@@ -441,7 +453,7 @@ void run_job(JobRequest request, const JobOptions& options) {
         // The data folder is checked before any tool is looked for: in one that someone else
         // could write into, the tools, the temporary files and even their removal would be theirs
         // to steer, so such a job ends here and touches nothing.
-        if (Result<std::filesystem::path> data = platform::prepare_data_dir(); !data) {
+        if (Result<std::filesystem::path> data = folders::prepare_data_dir(); !data) {
             outcome = Failure{data.error()};
         } else {
             outcome = run_until_outcome(request, options);

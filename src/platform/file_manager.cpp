@@ -46,20 +46,22 @@ void append_percent_encoded(std::string& uri, std::string_view bytes) {
     }
 }
 
-void show_result_and_wait(const std::optional<fs::path>& file, const fs::path& folder) {
+bool show_result_and_wait(const std::optional<fs::path>& file, const fs::path& folder) {
     if (file && is_existing_regular_file(*file)) {
         if (auto path = absolute_path(*file); path && show_selected(*path))
-            return;
+            return true;
     }
-    if (auto path = absolute_path(folder))
-        open_folder(*path);
+    const std::optional<fs::path> path = absolute_path(folder);
+    return path && open_folder(*path);
 }
 
-void show_result(std::optional<fs::path> file, fs::path folder) {
+void show_result(std::optional<fs::path> file, fs::path folder, std::function<void()> unshown) {
     try {
-        std::thread([file = std::move(file), folder = std::move(folder)] {
+        std::thread([file = std::move(file), folder = std::move(folder),
+                     unshown = std::move(unshown)] {
             try {
-                show_result_and_wait(file, folder);
+                if (!show_result_and_wait(file, folder) && unshown)
+                    unshown();
             } catch (...) {
                 // Out of memory on a thread nobody waits for: the request is dropped.
             }

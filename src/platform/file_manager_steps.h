@@ -12,8 +12,9 @@ namespace zv::platform {
 // it took the request.
 bool show_selected(const std::filesystem::path& file);
 
-// Opens the absolute `folder` in the file manager; failures are ignored.
-void open_folder(const std::filesystem::path& folder);
+// Opens the absolute `folder` in the file manager; false when the system has nothing that
+// opens a folder, or that failed.
+bool open_folder(const std::filesystem::path& folder);
 
 // Appends `bytes` to `uri` with every byte but the unreserved characters (letters, digits, "-",
 // ".", "_", "~") and "/" written as "%XX" with upper-case hexadecimal digits.

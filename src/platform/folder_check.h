@@ -20,8 +20,9 @@ struct DataFolder {
     Privacy privacy;
 };
 
-// Where the data folder lies, read from the environment afresh (the system's folders.cpp).
-DataFolder locate_data_dir();
+// Where the data folder `name` lies, read from the environment afresh (the system's
+// folders.cpp).
+DataFolder locate_data_dir(std::string_view name);
 
 enum class Presence { Missing, Present };
 

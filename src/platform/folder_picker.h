@@ -6,11 +6,8 @@
 
 namespace zv::platform {
 
-// The dialog's title.
-inline constexpr std::string_view FOLDER_PICKER_TITLE = "CHOISIR LE DOSSIER";
-
 // Interface thread only, and always the same thread: the toolkit behind the dialog is set up on
-// the first call and bound to that thread. Shows the dialog modal, titled FOLDER_PICKER_TITLE,
+// the first call and bound to that thread. Shows the dialog modal, titled `title` (UTF-8),
 // and blocks until it closes; nothing else of the program is drawn meanwhile. It belongs to the
 // program's window (on Windows the visible top-level window of the calling thread, on X the
 // viewable top-level window of this process): it stays above that window, which takes no input
@@ -19,6 +16,7 @@ inline constexpr std::string_view FOLDER_PICKER_TITLE = "CHOISIR LE DOSSIER";
 // surrogates) and names an existing folder, a leading "\\?\" prefix removed first, else where
 // the desktop chooses. The chosen folder's path, or nothing when the dialog was cancelled,
 // could not be shown (no display) or gave back no local path.
-std::optional<std::filesystem::path> pick_folder(const std::filesystem::path& start);
+std::optional<std::filesystem::path> pick_folder(const std::filesystem::path& start,
+                                                 std::string_view title);
 
 }  // namespace zv::platform

@@ -7,16 +7,13 @@
 #include "platform/folder_check.h"
 #include "platform/path_text.h"
 
-// The check of the data folder and its bin and tmp, the same on every system; how one folder is
-// made and judged is the system's (folder_check.h).
+// The check of a data folder and the folders kept in it, the same on every system; how one
+// folder is made and judged is the system's (folder_check.h).
 namespace zv::platform {
 namespace {
 
 using folder_check::DataFolder;
 using folder_check::Presence;
-
-constexpr const char* kBinFolder = "bin";
-constexpr const char* kTmpFolder = "tmp";
 
 // Creates `folder` for the user alone unless it exists, then checks whatever is there: one that
 // someone else made first, even a moment ago, is judged like any other.
@@ -31,8 +28,8 @@ Status make_private(const std::filesystem::path& folder, folder_check::Privacy p
     return Ok{};
 }
 
-Result<DataFolder> prepare_data_folder() {
-    DataFolder data = folder_check::locate_data_dir();
+Result<DataFolder> prepare_data_folder(std::string_view name) {
+    DataFolder data = folder_check::locate_data_dir(name);
     // A data folder relative to the current one has no parent to make.
     if (const std::filesystem::path parent = data.path.parent_path(); !parent.empty()) {
         std::error_code error;
@@ -43,16 +40,6 @@ Result<DataFolder> prepare_data_folder() {
     if (Status made = make_private(data.path, data.privacy); !made)
         return Error{made.error()};
     return data;
-}
-
-Result<std::filesystem::path> prepare_data_subdir(const char* name) {
-    auto data = prepare_data_folder();
-    if (!data)
-        return Error{data.error()};
-    std::filesystem::path folder = data.value().path / name;
-    if (Status made = make_private(folder, data.value().privacy); !made)
-        return Error{made.error()};
-    return folder;
 }
 
 // `folder` (the data folder or below it) when every folder from the data folder down to it
@@ -73,36 +60,26 @@ std::string folder_check::refusal(std::string_view why, const std::filesystem::p
     return "Dossier de données refusé : " + std::string(why) + " (" + path_text(folder) + ")";
 }
 
-std::filesystem::path data_dir() {
-    return folder_check::locate_data_dir().path;
-}
-std::filesystem::path bin_dir() {
-    return data_dir() / kBinFolder;
-}
-std::filesystem::path tmp_dir() {
-    return data_dir() / kTmpFolder;
+std::filesystem::path data_dir(std::string_view name) {
+    return folder_check::locate_data_dir(name).path;
 }
 
-Result<std::filesystem::path> prepare_data_dir() {
-    auto data = prepare_data_folder();
+Result<std::filesystem::path> prepare_data_dir(std::string_view name, std::string_view subfolder) {
+    auto data = prepare_data_folder(name);
     if (!data)
         return Error{data.error()};
-    return std::move(data).value().path;
-}
-Result<std::filesystem::path> prepare_bin_dir() {
-    return prepare_data_subdir(kBinFolder);
-}
-Result<std::filesystem::path> prepare_tmp_dir() {
-    return prepare_data_subdir(kTmpFolder);
+    if (subfolder.empty())
+        return std::move(data).value().path;
+    std::filesystem::path folder = data.value().path / subfolder;
+    if (Status made = make_private(folder, data.value().privacy); !made)
+        return Error{made.error()};
+    return folder;
 }
 
-std::optional<std::filesystem::path> trusted_data_dir() {
-    const DataFolder data = folder_check::locate_data_dir();
-    return trusted(data, data.path);
-}
-std::optional<std::filesystem::path> trusted_bin_dir() {
-    const DataFolder data = folder_check::locate_data_dir();
-    return trusted(data, data.path / kBinFolder);
+std::optional<std::filesystem::path> trusted_data_dir(std::string_view name,
+                                                      std::string_view subfolder) {
+    const DataFolder data = folder_check::locate_data_dir(name);
+    return trusted(data, subfolder.empty() ? data.path : data.path / subfolder);
 }
 
 }  // namespace zv::platform

@@ -1,42 +1,43 @@
 #pragma once
-// Where the program keeps its files and where results go by default. Every function reads the
-// environment afresh on each call; all of them may be called from any thread. Only the prepare_
-// functions create anything.
+// Where a program keeps its files and where results go by default. Every function reads the
+// environment afresh on each call; all of them may be called from any thread. Only
+// prepare_data_dir creates anything.
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "platform/result.h"
 
 namespace zv::platform {
 
-// The per-user data folder, "ZovezaVorarovero" in the system's place for such folders:
+// The per-user data folder named `name` (a plain folder name) in the system's place for such
+// folders:
 // - Windows: in LOCALAPPDATA when it is set (an empty value leaves the folder relative to the
-//   current one), else in system_temp_dir() as "ZovezaVorarovero-" and the user's security
-//   identifier ("S-1-5-21-…");
+//   current one), else in system_temp_dir() as `name`, "-" and the user's security identifier
+//   ("S-1-5-21-…");
 // - Linux: in XDG_DATA_HOME when that is an absolute path, else in HOME/.local/share, else in
-//   system_temp_dir() as "ZovezaVorarovero-" and the user id, so that users sharing that
-//   temporary folder each get their own.
-std::filesystem::path data_dir();
-std::filesystem::path bin_dir();  // data_dir()/bin: the installed tools
-std::filesystem::path tmp_dir();  // data_dir()/tmp: one job's scratch files
+//   system_temp_dir() as `name`, "-" and the user id, so that users sharing that temporary
+//   folder each get their own.
+std::filesystem::path data_dir(std::string_view name);
 
-// Nothing in the data folder is run, read or written before the folder has passed a check: it
+// Nothing in a data folder is run, read or written before the folder has passed a check: it
 // must be a folder (not a link to one) that belongs to the current user and that nobody else may
 // write into; in the temporary folder every user shares, nobody else may even enter it. The same
-// holds for its bin and tmp. Anyone who could write there could plant the tools a job runs.
+// holds for the folders the program keeps in it. Anyone who could write there could plant the
+// programs a job runs.
 
-// The data folder, or its bin or tmp, ready for the program's files: whichever of them is
-// missing is created private to the user (missing parents of the data folder as usual), then
-// each is checked. The error is the job's message: the system's words when a folder cannot be
-// made, else a short French refusal naming the folder.
-Result<std::filesystem::path> prepare_data_dir();
-Result<std::filesystem::path> prepare_bin_dir();
-Result<std::filesystem::path> prepare_tmp_dir();
+// The data folder `name`, or its `subfolder` (a plain folder name; empty for the data folder
+// itself), ready for the program's files: whichever of the two is missing is created private to
+// the user (missing parents of the data folder as usual), then each is checked. The error is
+// the job's message: the system's words when a folder cannot be made, else a short refusal
+// naming the folder.
+Result<std::filesystem::path> prepare_data_dir(std::string_view name,
+                                               std::string_view subfolder = {});
 
-// The data folder, or its bin, when it exists and passes the check; nothing when it is missing,
-// refused or cannot be examined. Creates nothing.
-std::optional<std::filesystem::path> trusted_data_dir();
-std::optional<std::filesystem::path> trusted_bin_dir();
+// The data folder `name`, or its `subfolder`, when it exists and passes the check, as does the
+// data folder; nothing when either is missing, refused or cannot be examined. Creates nothing.
+std::optional<std::filesystem::path> trusted_data_dir(std::string_view name,
+                                                      std::string_view subfolder = {});
 
 // The system's temporary folder for this user: on Windows as GetTempPath2W (where the system
 // has it) or else GetTempPathW reports it, empty when neither can; on Linux TMPDIR when set and

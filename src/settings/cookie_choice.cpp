@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "download/shared/data_folders.h"
 #include "platform/file_io.h"
-#include "platform/folders.h"
 
 namespace zv::settings {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::string_view kFileName = "cookies-browser.txt";
 }  // namespace
 
 std::optional<std::string> load_cookie_browser() {
-    const std::optional<std::filesystem::path> data = platform::trusted_data_dir();
+    const std::optional<std::filesystem::path> data = folders::trusted_data_dir();
     if (!data)
         return std::nullopt;
     Result<std::string> text = platform::read_whole_file(*data / kFileName);
@@ -27,14 +27,14 @@ std::optional<std::string> load_cookie_browser() {
 }
 
 void save_cookie_browser(std::string_view name) {
-    const Result<std::filesystem::path> data = platform::prepare_data_dir();
+    const Result<std::filesystem::path> data = folders::prepare_data_dir();
     if (!data)
         return;
     (void)platform::write_whole_file(data.value() / kFileName, std::string(name) + "\n");
 }
 
 void forget_cookie_browser() {
-    const std::optional<std::filesystem::path> data = platform::trusted_data_dir();
+    const std::optional<std::filesystem::path> data = folders::trusted_data_dir();
     if (!data)
         return;
     std::error_code ignored;

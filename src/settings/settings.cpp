@@ -2,13 +2,14 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "download/shared/data_folders.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/saved_folder.h"
 #include "platform/utf8_text.h"
+#include "settings/folder_note.h"
 
 namespace zv::settings {
 namespace {
@@ -23,12 +24,11 @@ void apply_folder(std::string_view text, Settings& settings) {
     if (text.empty() || text.find('\0') != std::string_view::npos)
         return;
     const std::filesystem::path folder = platform::path_from_text(text);
-    std::string note = platform::saved_folder_note(folder);
-    if (note.empty()) {
+    if (const auto unusable = platform::unusable_saved_folder(folder)) {
+        settings.folder_note = folder_note(*unusable);
+    } else {
         settings.folder = folder;
         settings.folder_note.clear();
-    } else {
-        settings.folder_note = std::move(note);
     }
 }
 
@@ -54,13 +54,13 @@ void apply_line(std::string_view line, Settings& settings) {
 }  // namespace
 
 std::filesystem::path config_path() {
-    return platform::data_dir() / "config.txt";
+    return folders::data_dir() / "config.txt";
 }
 
 Settings load_settings() {
     Settings settings{platform::default_download_dir(), job::OutputFormat::Mp4};
     // A config.txt in a data folder someone else could write into is not the user's word.
-    if (!platform::trusted_data_dir())
+    if (!folders::trusted_data_dir())
         return settings;
     const Result<std::string> content = platform::read_whole_file(config_path());
     if (!content || !platform::is_valid_utf8(content.value()))
@@ -92,7 +92,7 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
     if (!file_can_hold(shown))
         return;
     // Never into a data folder that someone else could read back or replace the file in.
-    if (!platform::prepare_data_dir())
+    if (!folders::prepare_data_dir())
         return;
     const std::string content = std::string(kDirKey) + shown + "\n" + std::string(kFormatKey) +
                                 std::string(job::format_word(format)) + "\n";

@@ -20,7 +20,7 @@ std::filesystem::path config_path();
 
 // Interface thread, once at start-up. Never fails: anything unusable gives the defaults, and so
 // does a data folder that fails its check (see trusted_data_dir). A saved folder that cannot be
-// used now (see saved_folder_note) leaves the default folder, with the note; the file stays as it
+// used now (see folder_note.h) leaves the default folder, with the note; the file stays as it
 // is until the next choice is saved.
 Settings load_settings();
 

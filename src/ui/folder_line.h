@@ -14,6 +14,8 @@ inline constexpr std::string_view FOOTER_TEXT = "TOVIRA \u00B7 V1.0";
 inline constexpr int BOTTOM_LINE_SIZE = 13;
 
 inline constexpr std::string_view CHANGE_FOLDER_TEXT = "[CHANGER]";
+// The title of the dialog "[CHANGER]" opens.
+inline constexpr std::string_view FOLDER_PICKER_TITLE = "CHOISIR LE DOSSIER";
 inline constexpr float FOLDER_ACTION_GAP = 14.0f;    // from the folder label's end
 inline constexpr float FOLDER_ACTION_MARGIN = 4.0f;  // around the text, inside its box
 

@@ -247,7 +247,7 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
 }
 
 PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job::JobState& snapshot,
-                      bool open_focused) {
+                      bool open_focused, bool open_unshown) {
     PanelResult result;
     const double elapsed = frame.now - frame.since;
     if (!reached(elapsed, FLASH_DURATION)) {
@@ -273,7 +273,8 @@ PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job:
                   faded_ink(opacity));
         action.geometry.open_y += LIST_FAILURE_STEP;
     }
-    result.open_clicked = draw_centred_action(action, "open", OPEN_TEXT, opacity, open_focused);
+    result.open_clicked = draw_centred_action(
+        action, "open", open_unshown ? NO_FILE_MANAGER_TEXT : OPEN_TEXT, opacity, open_focused);
     result.open_shown = true;
     return result;
 }
@@ -294,7 +295,8 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
                            const job::JobStatus& status, double since,
                            const job::JobState& snapshot, float shown_progress, bool open_focused,
-                           bool retry_focused, bool error_focused, double error_copied_at) {
+                           bool retry_focused, bool error_focused, double error_copied_at,
+                           bool open_unshown) {
     const PanelFrame frame{painter, layout, panel_geometry(layout), now, since};
     PanelResult result;
     if (job::is_running(status)) {
@@ -302,7 +304,7 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
         result.next_step = next_running_step(frame.geometry.cells, shown_progress,
                                              snapshot.progress, snapshot.indeterminate, now);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
-        result = draw_done(frame, *done, snapshot, open_focused);
+        result = draw_done(frame, *done, snapshot, open_focused, open_unshown);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         result = draw_failed(frame, *failed, error_copied_at, retry_focused, error_focused);
     } else if (std::holds_alternative<job::Cancelled>(status) && !cancel_notice_over(now, since)) {

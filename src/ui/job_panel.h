@@ -75,6 +75,10 @@ std::string error_line_text(const job::Failed& failed);
 inline constexpr std::string_view CANCEL_TEXT = "ANNUL\u00C9";
 inline constexpr std::string_view CANCELLING_TEXT = "ANNULATION\u2026";
 inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
+// Shown in the open action's place once nothing on the system could open the folder; it stays
+// until the action is used again or the panel shows another outcome.
+inline constexpr std::string_view NO_FILE_MANAGER_TEXT =
+    "AUCUN GESTIONNAIRE DE FICHIERS POUR OUVRIR LE DOSSIER";
 // Shown in the error line's place for a moment once the whole error is on the clipboard.
 inline constexpr std::string_view COPIED_TEXT = "COPI\u00C9";
 inline constexpr double COPIED_NOTICE = 1.2;
@@ -98,11 +102,13 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
 // LES COOKIES DE ...]" where the open-folder action of a finished job stands. The error line
 // itself can be clicked (`error_focused`: it has the keyboard focus), and shows "COPIÉ" for a
 // moment after `error_copied_at` (the frame time of the last copy; one before `since`: none).
+// `open_unshown`: nothing could open the finished job's folder, and NO_FILE_MANAGER_TEXT stands
+// where its action stood, still usable to try again.
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
                            const job::JobStatus& status, double since,
                            const job::JobState& snapshot, float shown_progress, bool open_focused,
                            bool retry_focused = false, bool error_focused = false,
-                           double error_copied_at = -1.0);
+                           double error_copied_at = -1.0, bool open_unshown = false);
 
 // Whether the cancellation notice that began at `since` is over at `now`: then the interface's
 // update leaves Cancelled for Idle, and the panel is empty again.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/job_panel.h"
+
 namespace zv::app {
 namespace {
 
@@ -85,6 +87,26 @@ TEST(Announcer, SaysAnErrorAndEachCopyOfIt) {
         {2.0, ended(Phase::Failed, error, 2.0), {"COPI\u00C9"}},
         {2.5, ended(Phase::Failed, error, 2.0), {}},
         {3.0, ended(Phase::Failed, error, 3.0), {"COPI\u00C9"}},
+    });
+}
+
+// The folder of a finished job that nothing could open is said once, when the notice appears,
+// and again after a new try fails.
+TEST(Announcer, SaysWhenNothingOpensTheFolder) {
+    const std::string done = "TERMIN\u00C9  clip.mp3";
+    const auto unshown = [&](bool yes) {
+        JobView view = ended(Phase::Done, done);
+        view.folder_unshown = yes;
+        return view;
+    };
+    const std::string notice(ui::NO_FILE_MANAGER_TEXT);
+    follow({
+        {0.0, running("ANALYSE DU LIEN"), {"ANALYSE DU LIEN"}},
+        {1.0, unshown(false), {done}},
+        {2.0, unshown(true), {notice}},
+        {2.5, unshown(true), {}},
+        {3.0, unshown(false), {}},
+        {3.5, unshown(true), {notice}},
     });
 }
 

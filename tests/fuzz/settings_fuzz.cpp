@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "download/shared/data_folders.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "platform/folders.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zv;
     using fuzz::check;
     fuzz::fuzz_folder();
-    std::filesystem::create_directories(platform::data_dir());
+    std::filesystem::create_directories(folders::data_dir());
     fuzz::write_input(settings::config_path(),
                       std::string_view(reinterpret_cast<const char*>(data), size));
     const settings::Settings loaded = settings::load_settings();

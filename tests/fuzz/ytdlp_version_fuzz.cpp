@@ -7,11 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "download/shared/data_folders.h"
 #include "download/tools/ytdlp_update.h"
 #include "download/tools/ytdlp_version.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
-#include "platform/folders.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void check_release_date(std::string_view answer) {
 
 void check_update_record(std::string_view record) {
     zv::fuzz::fuzz_folder();
-    std::filesystem::create_directories(zv::platform::bin_dir());
+    std::filesystem::create_directories(zv::folders::bin_dir());
     zv::fuzz::write_input(zv::tools::update_check_path(), record);
     const auto last = zv::tools::last_update_check();
     (void)zv::tools::update_check_due(last, zv::tools::WallClock::now());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 class CookieChoice : public ::testing::Test {
   protected:
     CookieChoice() { env_.data_home(data_.path()); }
-    static fs::path choice_file() { return platform::data_dir() / "cookies-browser.txt"; }
+    static fs::path choice_file() { return folders::data_dir() / "cookies-browser.txt"; }
 
     test::TempDir data_{"zv-data"};
     test::ScopedEnv env_;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "download/job_runner.h"
+#include "download/shared/data_folders.h"
 #include "download/shared/held_file_retry.h"
 #include "download/tools/tool_names.h"
-#include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/start_refusal.h"
 #include "support/held_code.h"
@@ -83,7 +83,7 @@ TEST_F(StandInJob, AFinishedFileEndsDone) {
     ASSERT_NE(done, nullptr) << std::get<Failure>(outcome).message;
     EXPECT_EQ(done->final_path, out_ / "Titre.mp4");
     EXPECT_TRUE(fs::is_regular_file(out_ / "Titre.mp4"));
-    EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+    EXPECT_FALSE(fs::exists(folders::tmp_dir()));
 }
 
 // A folder past Windows' old 260 characters: yt-dlp is handed it and the finished file moves
@@ -143,7 +143,7 @@ TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
     EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
     EXPECT_TRUE(test::process_ends_within(grandchild(), 1000ms)) << "the grandchild runs on";
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // not the stand-in's minute
-    EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+    EXPECT_FALSE(fs::exists(folders::tmp_dir()));
     EXPECT_TRUE(fs::is_empty(out_));
 }
 
@@ -167,7 +167,7 @@ TEST_F(StandInJob, ACancelEndsAGrandchildThatIgnoresThePoliteStop) {
         EXPECT_TRUE(test::process_ends_within(grandchild(), 30000ms)) << "the grandchild runs on";
         const auto stand_in = static_cast<std::uint32_t>(std::stoul(test::read_file(child)));
         EXPECT_TRUE(test::process_ends_within(stand_in, 30000ms)) << "the stand-in runs on";
-        EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+        EXPECT_FALSE(fs::exists(folders::tmp_dir()));
         EXPECT_TRUE(fs::is_empty(out_));
     }
 }
@@ -190,7 +190,7 @@ TEST_F(StandInJob, ACancelAfterYtDlpMadeTheFileLeavesTheFolderAsItWas) {
         ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
         EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
         EXPECT_TRUE(fs::is_empty(out_)) << ::testing::PrintToString(test::entries_of(out_));
-        EXPECT_FALSE(fs::exists(platform::tmp_dir()));
+        EXPECT_FALSE(fs::exists(folders::tmp_dir()));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "download/job/ytdlp_protocol.h"
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 #include "platform/path_text.h"
 #include "support/temp_dir.h"
 
@@ -125,7 +125,7 @@ TEST(YtdlpCommand, EveryJobRunsWithoutConfigurationIntoTheJobsFolders) {
                   (std::pair<std::string, std::string>{"YTDLP_NO_PLUGINS", "1"}));
         // Its cache in the data folder, its temporary files in the job's scratch folder.
         EXPECT_EQ(value_of(options, "--cache-dir"),
-                  platform::path_text(platform::data_dir() / "yt-dlp-cache"));
+                  platform::path_text(folders::data_dir() / "yt-dlp-cache"));
         for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
             EXPECT_NE(std::find(command.environment.begin(), command.environment.end(),
                                 std::pair<std::string, std::string>{

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 #include "platform/path_text.h"
 #include "settings/settings_fixture.h"
 #include "support/temp_dir.h"
@@ -18,12 +18,12 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
     const Settings settings = load_settings();
     EXPECT_EQ(settings.folder, default_folder());
     EXPECT_EQ(settings.format, OutputFormat::Mp4);
-    EXPECT_FALSE(std::filesystem::exists(platform::data_dir())) << "loading creates nothing";
+    EXPECT_FALSE(std::filesystem::exists(folders::data_dir())) << "loading creates nothing";
 }
 
 TEST_F(SettingsTest, TheFileIsConfigTxtInTheDataFolder) {
-    EXPECT_EQ(config_path(), platform::data_dir() / "config.txt");
-    EXPECT_FALSE(std::filesystem::exists(platform::data_dir())) << "naming it creates nothing";
+    EXPECT_EQ(config_path(), folders::data_dir() / "config.txt");
+    EXPECT_FALSE(std::filesystem::exists(folders::data_dir())) << "naming it creates nothing";
 }
 
 TEST_F(SettingsTest, ReadsTheLinesOfTheFile) {

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "download/shared/data_folders.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/ytdlp_update.h"
-#include "platform/folders.h"
 #include "support/fake_tool.h"
 
 namespace zv::test {
@@ -24,10 +24,10 @@ TestDataHome::TestDataHome(const std::filesystem::path& parent) : dir_("zv-data"
 }
 
 std::filesystem::path TestDataHome::bin() const {
-    return platform::bin_dir();
+    return folders::bin_dir();
 }
 std::filesystem::path TestDataHome::tmp() const {
-    return platform::tmp_dir();
+    return folders::tmp_dir();
 }
 
 void TestDataHome::use_fake_ytdlp(std::string_view bytes) {

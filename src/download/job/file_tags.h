@@ -2,7 +2,8 @@
 // The tags and the cover a finished file carries, written by yt-dlp and ffmpeg themselves: the
 // title, the artist (the track's artist, else the uploader), the date, the album (the site's,
 // else the playlist's title) and the track number in a playlist; the description and the
-// chapters in MP4, the description as the comment in MP3; the date as 2024-05-06. For MP3 and
+// chapters in MP4, the description as the comment in MP3 (moved into its COMM frame before the
+// file is put in place, see comment_frame.h); the date as 2024-05-06. For MP3 and
 // MP4, yt-dlp names the video's thumbnail on a line of its own, which the worker makes the cover
 // (see cover_art.h). WAV gets its INFO list only.
 #include <string>

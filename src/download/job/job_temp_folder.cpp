@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 
 namespace zv::job {
 namespace {
@@ -23,7 +23,7 @@ constexpr int kNameAttempts = 100;
 // is never taken for an ended job's between its creation and its lock, and tmp_dir() is never
 // removed while another job is about to make its folder inside.
 fs::path tmp_lock_path() {
-    return platform::data_dir() / "tmp.lock";
+    return folders::data_dir() / "tmp.lock";
 }
 
 // A name no one can guess twice in a row. The folder is made exclusively, so a name taken
@@ -79,9 +79,9 @@ void tidy(const fs::path& tmp, Root root) {
 }  // namespace
 
 Result<JobTempFolder> JobTempFolder::create() {
-    const fs::path tmp = platform::tmp_dir();
+    const fs::path tmp = folders::tmp_dir();
     // The data folder passed its check before the lock beside tmp is made in it.
-    if (auto data = platform::prepare_data_dir(); !data)
+    if (auto data = folders::prepare_data_dir(); !data)
         return Error{data.error()};
     auto guard = platform::FileLock::acquire(tmp_lock_path());
     if (!guard)
@@ -89,7 +89,7 @@ Result<JobTempFolder> JobTempFolder::create() {
     // Made private when missing and refused when it is no private folder of ours. What stands
     // there instead lies in the data folder, which passed its check, so only this user could
     // have put it there: it goes, and the next job makes the folder anew.
-    if (auto made = platform::prepare_tmp_dir(); !made) {
+    if (auto made = folders::prepare_tmp_dir(); !made) {
         tidy(tmp, Root::RemoveWhenEmpty);
         return Error{made.error()};
     }

@@ -8,8 +8,8 @@
 #include "download/job/finished_file.h"
 #include "download/job/title_budget.h"
 #include "download/job/ytdlp_protocol.h"
+#include "download/shared/data_folders.h"
 #include "platform/file_io.h"
-#include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/program_search.h"
 #include "platform/unexpanded_path.h"
@@ -113,7 +113,7 @@ Result<platform::Command> build_ytdlp_command(const YtdlpRun& run) {
         ytdlp_path_argument(run.ffmpeg, run.working_folder),
         // Its cache (the players' code it worked out) in the data folder, not in the profile.
         "--cache-dir",
-        ytdlp_path_argument(platform::data_dir() / "yt-dlp-cache", run.working_folder),
+        ytdlp_path_argument(folders::data_dir() / "yt-dlp-cache", run.working_folder),
     };
     std::vector<std::string>& arguments = command.arguments;
     append_format_tail(arguments, run.format);

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 
 namespace zv::tools {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::chrono::milliseconds kRetry{100};
 }  // namespace
 
 std::filesystem::path install_lock_path() {
-    return platform::data_dir() / "bin.lock";
+    return folders::data_dir() / "bin.lock";
 }
 
 Result<platform::FileLock> wait_for_install_lock(job::SharedJob& job, std::string_view stage) {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "download/shared/data_folders.h"
 #include "download/tools/tool_paths.h"
 #include "platform/folders.h"
 #include "platform/program_search.h"
@@ -29,7 +30,7 @@ std::optional<fs::path> find_tool(std::string_view name,
     if (auto own = own_tool_folder())
         folders.push_back(std::move(*own));
     // Installed tools count only from a folder nobody else could have put them into.
-    if (auto bin = platform::trusted_bin_dir())
+    if (auto bin = folders::trusted_bin_dir())
         folders.push_back(std::move(*bin));
     const size_t own_folders = folders.size();
     // Only its presence matters: an empty ZV_FORCE_SETUP forces the setup too.

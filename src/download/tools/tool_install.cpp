@@ -4,10 +4,10 @@
 #include <system_error>
 #include <thread>
 
+#include "download/shared/data_folders.h"
 #include "download/tools/install_lock.h"
 #include "download/tools/tool_archive.h"
 #include "platform/file_lock.h"
-#include "platform/folders.h"
 
 namespace zv::tools {
 namespace {
@@ -94,7 +94,7 @@ Result<std::optional<PlacedTool>> find_placed(const Installation& installation,
     if (!found.value())
         return std::optional<PlacedTool>();
     // Nothing is cleared in a tools folder that failed its check: it is not ours to tidy.
-    if (!platform::trusted_bin_dir() || !any_exists(work_files(installation)))
+    if (!folders::trusted_bin_dir() || !any_exists(work_files(installation)))
         return std::optional<PlacedTool>(PlacedTool{std::move(*found.value())});
     // Beside a tool that is there, work files belong to a running installation, or to a stopped
     // one when nobody holds the lock. Only those are cleared; meanwhile the tool is used as

@@ -1,3 +1,4 @@
+#include "download/shared/data_folders.h"
 #include "download/tools/deno_archive.h"
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/file_download.h"
@@ -11,7 +12,6 @@
 #include "download/tools/ytdlp_update.h"
 #include "download/tools/ytdlp_version.h"
 #include "platform/file_lock.h"
-#include "platform/folders.h"
 #include "platform/program_search.h"
 
 namespace zv::tools {
@@ -101,7 +101,7 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job, const 
     if (auto own = beside_program(YTDLP_NAME))
         return std::optional<ChosenYtdlp>(ChosenYtdlp{std::move(*own), nullptr});
     // Versions count, as installed tools do, only from a folder nobody else could write into.
-    if (platform::trusted_bin_dir()) {
+    if (folders::trusted_bin_dir()) {
         if (auto vanished = forget_vanished_ytdlp())
             return Error{std::move(*vanished)};
         // The daily check also reads every file: a change that kept a file's size and time.
@@ -134,7 +134,7 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job, const 
 }
 
 Installation ffmpeg_installation(const ToolSource& source) {
-    Installation installation{ffmpeg_release(source, platform::bin_dir() / FFMPEG_ARCHIVE),
+    Installation installation{ffmpeg_release(source, folders::bin_dir() / FFMPEG_ARCHIVE),
                               {FFMPEG_NAME, FFPROBE_NAME},
                               extract_ffmpeg};
     if (readable_as_it_arrives(installation.request.destination))
@@ -143,7 +143,7 @@ Installation ffmpeg_installation(const ToolSource& source) {
 }
 
 Installation deno_installation(const ToolSource& source) {
-    return {deno_release(source, platform::bin_dir() / kDenoArchive), {DENO_NAME}, extract_deno};
+    return {deno_release(source, folders::bin_dir() / kDenoArchive), {DENO_NAME}, extract_deno};
 }
 
 // A new yt-dlp version, with the install lock held; `repair` when it replaces a damaged one.
@@ -226,7 +226,7 @@ Status install_missing(job::SharedJob& job, const ToolSource& source, FoundTools
                                    : !found.ffmpeg ? ffmpeg.request.stage
                                                    : deno.request.stage;
     // Made private when missing; refused when someone else could have planted in it.
-    auto bin = platform::prepare_bin_dir();
+    auto bin = folders::prepare_bin_dir();
     auto lock =
         bin ? wait_for_install_lock(job, stage) : Result<platform::FileLock>(Error{bin.error()});
     if (!lock) {
@@ -271,11 +271,11 @@ Status install_missing(job::SharedJob& job, const ToolSource& source, FoundTools
         found.ytdlp = held(std::move(current));
     }
     if (!found.ffmpeg)
-        found.ffmpeg = platform::bin_dir() / FFMPEG_NAME;
+        found.ffmpeg = folders::bin_dir() / FFMPEG_NAME;
     if (deno_installs) {
         if (!statuses.back())
             return drop_deno_unless_cancel(found, Error{statuses.back().error()});
-        found.deno = platform::bin_dir() / DENO_NAME;
+        found.deno = folders::bin_dir() / DENO_NAME;
     }
     return Ok{};
 }

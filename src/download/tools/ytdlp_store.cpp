@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "download/shared/data_folders.h"
 #include "download/shared/held_file_retry.h"
 #include "download/shared/refused_program.h"
 #include "download/tools/full_disk.h"
@@ -17,7 +18,6 @@
 #include "download/tools/version_files.h"
 #include "download/tools/ytdlp_version.h"
 #include "platform/file_io.h"
-#include "platform/folders.h"
 #include "platform/program_search.h"
 #include "platform/system_failure.h"
 
@@ -159,7 +159,7 @@ void set_fresh_ytdlp_answer_limit(std::chrono::milliseconds limit) {
 }
 
 fs::path ytdlp_versions_dir() {
-    return platform::bin_dir() / "yt-dlp-versions";
+    return folders::bin_dir() / "yt-dlp-versions";
 }
 
 std::optional<CurrentYtdlp> current_ytdlp() {

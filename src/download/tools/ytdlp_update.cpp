@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "download/shared/data_folders.h"
 #include "download/tools/install_lock.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_names.h"
@@ -11,7 +12,6 @@
 #include "download/tools/ytdlp_store.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
-#include "platform/folders.h"
 
 namespace zv::tools {
 namespace {
@@ -25,12 +25,12 @@ bool is_cancel(const Status& status) {
 }  // namespace
 
 bool is_installed_ytdlp(const std::filesystem::path& ytdlp) {
-    return ytdlp == platform::bin_dir() / YTDLP_NAME ||
+    return ytdlp == folders::bin_dir() / YTDLP_NAME ||
            ytdlp.parent_path().parent_path() == ytdlp_versions_dir();
 }
 
 std::filesystem::path update_check_path() {
-    return platform::bin_dir() / "yt-dlp.checked";
+    return folders::bin_dir() / "yt-dlp.checked";
 }
 
 std::optional<WallClock::time_point> last_update_check() {

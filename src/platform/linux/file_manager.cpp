@@ -82,10 +82,11 @@ bool show_selected(const fs::path& file) {
     return show && run_successfully(*show);
 }
 
-void open_folder(const fs::path& folder) {
+// xdg-open exits non-zero when no program is set for folders or the one set fails.
+bool open_folder(const fs::path& folder) {
     // An absolute folder never starts with "-", so xdg-open cannot take it for an option.
-    if (auto opener = find_program_on_path("xdg-open"))
-        (void)run_successfully(Command{*opener, {folder.string()}, {}});
+    const std::optional<fs::path> opener = find_program_on_path("xdg-open");
+    return opener && run_successfully(Command{*opener, {folder.string()}, {}});
 }
 
 }  // namespace zv::platform

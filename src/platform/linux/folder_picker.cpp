@@ -130,13 +130,13 @@ void take_answer(GtkNativeDialog* /*dialog*/, gint response, gpointer answer) {
 
 }  // namespace
 
-std::optional<fs::path> pick_folder(const fs::path& start) {
+std::optional<fs::path> pick_folder(const fs::path& start, std::string_view title_text) {
     // The desktop's own dialog where it offers one; GTK's where it does not.
-    if (const PortalChoice choice = pick_folder_through_portal(start); choice.shown)
+    if (const PortalChoice choice = pick_folder_through_portal(start, title_text); choice.shown)
         return choice.folder;
     if (!gtk_ready())
         return std::nullopt;
-    const std::string title(FOLDER_PICKER_TITLE);
+    const std::string title(title_text);
     // Looked for before the dialog shows, so that the dialog's own window is not among them.
     const Window owner = program_window();
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(

@@ -177,7 +177,8 @@ std::string parent_window() {
 }
 
 // Shows the dialog through the portal on `bus` and waits for its answer.
-PortalChoice ask(GDBusConnection* bus, GMainContext* context, const fs::path& start) {
+PortalChoice ask(GDBusConnection* bus, GMainContext* context, const fs::path& start,
+                 std::string_view title_text) {
     if (!chooses_folders(bus))
         return {};
     Response response;
@@ -189,7 +190,7 @@ PortalChoice ask(GDBusConnection* bus, GMainContext* context, const fs::path& st
         bus, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
         "/org/freedesktop/DBus", kPortal, G_DBUS_SIGNAL_FLAGS_NONE, portal_gone, &response,
         nullptr);
-    const std::string title(FOLDER_PICKER_TITLE);
+    const std::string title(title_text);
     GVariant* handle = call_portal(
         bus, kFileChooser, "OpenFile",
         g_variant_new("(ss@a{sv})", parent_window().c_str(), title.c_str(), open_options(start)),
@@ -209,7 +210,7 @@ PortalChoice ask(GDBusConnection* bus, GMainContext* context, const fs::path& st
 
 }  // namespace
 
-PortalChoice pick_folder_through_portal(const fs::path& start) {
+PortalChoice pick_folder_through_portal(const fs::path& start, std::string_view title) {
     if (const char* use = std::getenv("GTK_USE_PORTAL"); use != nullptr && std::string(use) == "0")
         return {};
     const std::string address = session_bus_address();
@@ -227,7 +228,7 @@ PortalChoice pick_folder_through_portal(const fs::path& start) {
         nullptr, nullptr, &error);
     PortalChoice choice;
     if (bus != nullptr) {
-        choice = ask(bus, context, start);
+        choice = ask(bus, context, start, title);
         g_dbus_connection_close_sync(bus, nullptr, nullptr);
         g_object_unref(bus);
     }

@@ -13,8 +13,6 @@
 namespace zv::platform {
 namespace {
 
-constexpr const char* kAppFolder = "ZovezaVorarovero";
-
 // An environment value, or nothing when the variable is unset or empty.
 std::optional<std::string> env_value(const char* name) {
     const char* value = std::getenv(name);
@@ -82,10 +80,10 @@ std::filesystem::path system_temp_dir() {
     return "/tmp";
 }
 
-folder_check::DataFolder folder_check::locate_data_dir() {
+folder_check::DataFolder folder_check::locate_data_dir(std::string_view name) {
     if (auto base = xdg_dir("XDG_DATA_HOME", ".local/share"))
-        return {*base / kAppFolder, Privacy::NotWritableByOthers};
-    return {system_temp_dir() / (std::string(kAppFolder) + "-" + std::to_string(::geteuid())),
+        return {*base / name, Privacy::NotWritableByOthers};
+    return {system_temp_dir() / (std::string(name) + "-" + std::to_string(::geteuid())),
             Privacy::OwnerOnly};
 }
 

@@ -71,11 +71,13 @@ bool show_selected(const fs::path& file) {
     return SUCCEEDED(shown);
 }
 
-void open_folder(const fs::path& folder) {
+bool open_folder(const fs::path& folder) {
     ComApartment apartment;
     const fs::path native = fs::path(folder).make_preferred();
-    // ShellExecute reports success with a value above 32; a failure is not worth more than that.
-    (void)ShellExecuteW(nullptr, L"open", native.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // ShellExecute reports success with a value above 32.
+    const HINSTANCE opened =
+        ShellExecuteW(nullptr, L"open", native.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(opened) > 32;
 }
 
 }  // namespace zv::platform

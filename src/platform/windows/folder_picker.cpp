@@ -55,7 +55,7 @@ void catch_up_with_pointer(HWND owner) {
 
 }  // namespace
 
-std::optional<fs::path> pick_folder(const fs::path& start) {
+std::optional<fs::path> pick_folder(const fs::path& start, std::string_view title) {
     windows::enter_apartment();
     windows::ComPointer<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
@@ -68,7 +68,7 @@ std::optional<fs::path> pick_folder(const fs::path& start) {
         return std::nullopt;
     }
     set_start_folder(dialog.get(), start);
-    dialog->SetTitle(windows::wide_from_utf8(FOLDER_PICKER_TITLE).c_str());
+    dialog->SetTitle(windows::wide_from_utf8(title).c_str());
     // Owned by the program's window, so that it stays in front of it and the window takes no
     // clicks meanwhile; the thread draws nothing until it closes.
     const HWND owner = windows::interface_window();

@@ -10,11 +10,10 @@
 #include "platform/folder_check.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/user_token.h"
+#include "platform/windows/wide_text.h"
 
 namespace zv::platform {
 namespace {
-
-constexpr const wchar_t* kAppFolder = L"ZovezaVorarovero";
 
 using GetTempPath2Function = DWORD(WINAPI*)(DWORD, LPWSTR);
 
@@ -67,14 +66,15 @@ std::filesystem::path system_temp_dir() {
 // it the folder lies in the temporary folder, which on some systems every user shares, named for
 // the user's security identifier. Without a temporary folder either, the same name relative to
 // the current folder is the only place left; it is held to the temporary folder's rule.
-folder_check::DataFolder folder_check::locate_data_dir() {
+folder_check::DataFolder folder_check::locate_data_dir(std::string_view name) {
+    const std::wstring folder = windows::wide_from_utf8(name);
     if (auto local = windows::environment_variable(L"LOCALAPPDATA"))
-        return {join(*local, kAppFolder), Privacy::NotWritableByOthers};
-    std::wstring name = kAppFolder;
+        return {join(*local, folder.c_str()), Privacy::NotWritableByOthers};
+    std::wstring unshared = folder;
     // A process whose token cannot be read gets the plain name; the check still holds.
     if (auto user = windows::process_user_text())
-        name += L"-" + user.value();
-    return {join(system_temp_dir().native(), name.c_str()), Privacy::OwnerOnly};
+        unshared += L"-" + user.value();
+    return {join(system_temp_dir().native(), unshared.c_str()), Privacy::OwnerOnly};
 }
 
 namespace {

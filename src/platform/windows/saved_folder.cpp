@@ -27,20 +27,21 @@ bool is_device_name(std::wstring_view name) {
            base[3] >= L'1' && base[3] <= L'9';
 }
 
-std::string quoted(const fs::path& name) {
-    return "\u00AB " + windows::utf8_from_wide(name.native()) + " \u00BB";
+std::string utf8_name(const fs::path& name) {
+    return windows::utf8_from_wide(name.native());
 }
 
 }  // namespace
 
-std::string saved_folder_note(const fs::path& folder) {
+std::optional<UnusableFolder> unusable_saved_folder(const fs::path& folder) {
+    using Why = UnusableFolder::Why;
     // A drive letter whose drive is not there: unplugged, or another computer's.
     const std::wstring drive = folder.root_name().native();
     if (drive.size() == 2 && drive[1] == L':' &&
         GetDriveTypeW((drive + L"\\").c_str()) == DRIVE_NO_ROOT_DIR) {
         std::wstring letter = drive;
         letter[0] = static_cast<wchar_t>(std::towupper(letter[0]));
-        return "LECTEUR " + windows::utf8_from_wide(letter) + " ABSENT";
+        return UnusableFolder{Why::MissingDrive, windows::utf8_from_wide(letter)};
     }
     // Checked before the folder itself: the system would answer for another name.
     for (const fs::path& part : folder.relative_path()) {
@@ -48,20 +49,17 @@ std::string saved_folder_note(const fs::path& folder) {
         if (name.empty() || name == L"." || name == L"..")
             continue;
         if (is_device_name(name))
-            return quoted(part) + " : NOM R\u00C9SERV\u00C9 DE WINDOWS";
+            return UnusableFolder{Why::ReservedName, utf8_name(part)};
         if (name.back() == L'.' || name.back() == L' ')
-            return quoted(part) + " : POINT OU ESPACE FINAL";
+            return UnusableFolder{Why::TrailingDotOrSpace, utf8_name(part)};
     }
     std::error_code error;
     if (fs::is_directory(folder, error))
-        return {};
-    // Named by its last name: the line already shows the folder used instead.
+        return std::nullopt;
     fs::path name = folder.filename();
     if (name.empty())  // a path that ends in a separator
         name = folder.parent_path().filename();
-    if (name.empty())
-        return "DOSSIER ENREGISTR\u00C9 INTROUVABLE";
-    return "DOSSIER ENREGISTR\u00C9 " + quoted(name) + " INTROUVABLE";
+    return UnusableFolder{Why::Missing, utf8_name(name)};
 }
 
 }  // namespace zv::platform

@@ -11,6 +11,7 @@
 #include "support/poll.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "ui/job_panel.h"
 
 namespace zv::app {
 namespace {
@@ -70,6 +71,41 @@ TEST_F(OpenResult, WithoutAFileTheOutputFolderOpens) {
         ASSERT_TRUE(arguments);
         EXPECT_EQ(*arguments, std::vector<std::string>{driver_.app.folder.string()});
         EXPECT_FALSE(fs::exists(root_ / "gdbus.args"));
+    }
+}
+
+// Nothing on the system opens folders: no xdg-open on PATH, or one that fails as it does when no
+// program is set for them. The action's place says so until it is used again, which tries again.
+TEST_F(OpenResult, WithoutAFileManagerTheActionSaysSo) {
+    const fs::path record = root_ / "xdg-open.args";
+    const fs::path opener = root_ / "bin" / "xdg-open";
+    const auto shown_text = [&](std::string_view prefix) {
+        return test::eventually(
+            [&] { return !driver_.text_starting(driver_.frame(), 13, prefix).text.empty(); },
+            std::chrono::seconds(20));
+    };
+    for (const bool failing_opener : {false, true}) {
+        SCOPED_TRACE(failing_opener ? "xdg-open without a program for folders" : "no xdg-open");
+        fs::remove(root_ / "bin" / "gdbus");
+        fs::remove(opener);
+        if (failing_opener)
+            test::write_recording_fake(opener, record, 3);
+        driver_.show(job::Done{std::nullopt}, driver_.t);
+        driver_.frame_at(driver_.t + 1.0);
+        driver_.click(test::centre_of(driver_.text_starting(driver_.frame(), 13, "[OUVRIR").box));
+        ASSERT_TRUE(shown_text(ui::NO_FILE_MANAGER_TEXT));
+        EXPECT_TRUE(driver_.text_starting(driver_.frame(), 13, "[OUVRIR").text.empty());
+        // A file manager installed meanwhile: the notice is the action, and it opens the folder.
+        fs::remove(record);
+        test::write_recording_fake(opener, record);
+        driver_.click(test::centre_of(
+            driver_.text_starting(driver_.frame(), 13, ui::NO_FILE_MANAGER_TEXT).box));
+        ASSERT_TRUE(test::eventually([&] { return test::recorded_arguments(record).has_value(); },
+                                     std::chrono::seconds(20)));
+        EXPECT_EQ(*test::recorded_arguments(record),
+                  std::vector<std::string>{driver_.app.folder.string()});
+        EXPECT_TRUE(shown_text("[OUVRIR"));
+        fs::remove(record);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/dialog_driver.h"
@@ -14,6 +15,9 @@ namespace zv::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The caller's title, which the dialog shows as it is given.
+constexpr std::string_view kTitle = "CHOISIR UN DOSSIER POUR L'ESSAI";
 
 using Steps = test::DialogDriver::Steps;
 
@@ -27,9 +31,9 @@ class PickFolder : public ::testing::Test {
     // process without it, which fails the test at once.
     std::optional<fs::path> pick_with(const fs::path& start, const Steps& steps) {
         test::DialogDriver driver(steps, [this] { display_.stop(); });
-        std::optional<fs::path> chosen = pick_folder(start);
+        std::optional<fs::path> chosen = pick_folder(start, kTitle);
         EXPECT_TRUE(driver.finish()) << "the dialog's window never took the focus";
-        EXPECT_EQ(driver.title(), FOLDER_PICKER_TITLE);
+        EXPECT_EQ(driver.title(), kTitle);
         EXPECT_EQ(test::visible_windows(), "") << "the closed dialog is still on the screen";
         return chosen;
     }
@@ -81,8 +85,8 @@ TEST(PickFolderWithoutDisplay, ReturnsNothing) {
     fs::create_directories(root / "start");
     test::ScopedEnv env;
     env.unset("DISPLAY").unset("WAYLAND_DISPLAY");
-    EXPECT_EQ(pick_folder(root / "start"), std::nullopt);
-    EXPECT_EQ(pick_folder(root / "start"), std::nullopt);
+    EXPECT_EQ(pick_folder(root / "start", kTitle), std::nullopt);
+    EXPECT_EQ(pick_folder(root / "start", kTitle), std::nullopt);
 }
 
 }  // namespace

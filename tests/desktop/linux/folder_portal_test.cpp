@@ -8,6 +8,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "desktop/linux/bus_service.h"
@@ -28,6 +29,9 @@ namespace zv::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The caller's title, which the dialog shows as it is given.
+constexpr std::string_view kTitle = "CHOISIR UN DOSSIER POUR L'ESSAI";
 
 // What OpenFile was asked.
 struct OpenFileCall {
@@ -138,9 +142,9 @@ class PortalPick : public ::testing::Test {
     // GTK's dialog, closed with Escape: nothing is chosen.
     void expect_the_gtk_dialog() {
         test::DialogDriver driver({{"key", "Escape"}}, [this] { display_.stop(); });
-        EXPECT_EQ(pick_folder(start_), std::nullopt);
+        EXPECT_EQ(pick_folder(start_, kTitle), std::nullopt);
         EXPECT_TRUE(driver.finish()) << "no dialog of GTK's took the focus";
-        EXPECT_EQ(driver.title(), FOLDER_PICKER_TITLE);
+        EXPECT_EQ(driver.title(), kTitle);
     }
 
     test::TempDir root_;
@@ -154,11 +158,11 @@ TEST_F(PortalPick, GivesBackTheFolderThePortalChose) {
     const fs::path chosen = root_ / "Mes vidéos #1 100%";
     fs::create_directories(chosen);
     FakePortal portal(bus_.address(), {3, 0, uri_of(chosen)});
-    EXPECT_EQ(pick_folder(start_), chosen);
+    EXPECT_EQ(pick_folder(start_, kTitle), chosen);
     const auto calls = portal.calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].parent, "");  // this process shows no window
-    EXPECT_EQ(calls[0].title, FOLDER_PICKER_TITLE);
+    EXPECT_EQ(calls[0].title, kTitle);
     EXPECT_TRUE(calls[0].directory);
     EXPECT_TRUE(calls[0].modal);
     EXPECT_EQ(calls[0].current_folder, start_.string());
@@ -177,7 +181,7 @@ TEST_F(PortalPick, TheDialogBelongsToTheProgramsWindow) {
     XSync(x, False);
     {
         FakePortal portal(bus_.address(), {3, 0, uri_of(start_)});
-        EXPECT_EQ(pick_folder(start_), start_);
+        EXPECT_EQ(pick_folder(start_, kTitle), start_);
         const auto calls = portal.calls();
         ASSERT_EQ(calls.size(), 1u);
         char expected[32];
@@ -193,7 +197,7 @@ TEST_F(PortalPick, ACancelOrAnAnswerWithoutALocalPathChoosesNothing) {
          {PortalBehaviour{3, 1, ""}, PortalBehaviour{3, 0, "sftp://host/folder"}}) {
         SCOPED_TRACE(behaviour.response);
         FakePortal portal(bus_.address(), behaviour);
-        EXPECT_EQ(pick_folder(start_), std::nullopt);
+        EXPECT_EQ(pick_folder(start_, kTitle), std::nullopt);
         EXPECT_EQ(portal.calls().size(), 1u);
     }
 }

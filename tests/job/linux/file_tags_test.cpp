@@ -61,7 +61,8 @@ class FileTags : public ::testing::Test {
     }
 
     // The frames of an ID3v2.3 tag in their order: each frame's id, a TXXX frame's with its own
-    // name after a colon ("TXXX:purl").
+    // name after a colon ("TXXX:purl"), a COMM frame's with its language and its short
+    // description ("COMM:und:").
     static std::vector<std::string> id3_frames(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::string header(10, '\0');
@@ -83,21 +84,26 @@ class FileTags : public ::testing::Test {
             for (std::size_t i = 4; i < 8; ++i)
                 length = (length << 8) | byte(tag, at + i);
             std::string id = tag.substr(at, 4);
-            if (id == "TXXX") {
-                // Its encoding byte, then its name: the names ffmpeg writes are ASCII, in one or
-                // two bytes a character, so the bytes kept are those that are not zero.
-                const std::string body = tag.substr(at + 10, length);
+            const std::string body = tag.substr(at + 10, length);
+            // After the encoding byte (and a COMM frame's language), a name: the names ffmpeg and
+            // the program write are ASCII, in one or two bytes a character after a byte order
+            // mark, so the bytes kept are those that are not zero.
+            const auto name_from = [&](std::size_t start) {
                 std::string name;
                 const bool wide = !body.empty() && body[0] != '\0';
-                for (std::size_t i = wide ? 3 : 1; i < body.size(); i += wide ? 2 : 1) {
+                for (std::size_t i = start + (wide ? 2 : 0); i < body.size(); i += wide ? 2 : 1) {
                     const char c = body[i];
                     if (c == '\0' && (!wide || (i + 1 < body.size() && body[i + 1] == '\0')))
                         break;
                     if (c != '\0')
                         name += c;
                 }
-                id += ":" + name;
-            }
+                return name;
+            };
+            if (id == "TXXX")
+                id += ":" + name_from(1);
+            else if (id == "COMM" && body.size() >= 4)
+                id += ":" + body.substr(1, 3) + ":" + name_from(4);
             frames.push_back(std::move(id));
             at += 10 + length;
         }
@@ -198,10 +204,11 @@ TEST_F(FileTags, EachTagSitsInTheFrameAPlayerReads) {
         const std::string list = ::testing::PrintToString(frames);
         for (const char* id : {"TIT2", "TPE1", "TYER", "TDAT", "APIC"})
             EXPECT_EQ(count(id), 1) << id << " in " << list;
-        // ffmpeg writes a comment as a TXXX frame named "comment", which players show; it has
-        // no way to write COMM.
-        EXPECT_EQ(count("TXXX"), count("TXXX:comment")) << list;
-        EXPECT_EQ(count("TXXX:comment"), 1) << list;
+        // ffmpeg writes a comment as a TXXX frame named "comment", which players do not show:
+        // the file has it in COMM, with no short description, and no TXXX frame at all.
+        EXPECT_EQ(count("TXXX"), 0) << list;
+        EXPECT_EQ(count("COMM"), 1) << list;
+        EXPECT_EQ(count("COMM:und:"), 1) << list;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "download/job_runner.h"
-#include "platform/folders.h"
+#include "download/shared/data_folders.h"
 #include "support/fake_tool.h"
 #include "support/folder_names.h"
 #include "support/folder_owner.h"
@@ -65,7 +65,7 @@ TEST_F(DataFolderJob, ToolsPlantedInAFolderOthersCouldWriteIntoNeverRun) {
     bool skipped = false;
     for (const Case& c : cases) {
         place(c.in_home);
-        const fs::path data = platform::data_dir();
+        const fs::path data = folders::data_dir();
         const fs::path planted = *c.folder == '\0' ? data : data / c.folder;
         fs::remove_all(data);
         fs::remove(record());
@@ -95,7 +95,7 @@ TEST_F(DataFolderJob, ToolsPlantedInAFolderOthersCouldWriteIntoNeverRun) {
 // must be neither taken nor reachable through the child's PATH.
 TEST_F(DataFolderJob, AToolsFolderOthersCouldWriteIntoStaysOffTheChildsPath) {
     place(true);
-    const fs::path bin = platform::data_dir() / "bin";
+    const fs::path bin = folders::data_dir() / "bin";
     test::write_executable(bin / "deno",
                            "#!/bin/sh\ntouch " + test::shell_quoted(record().string()));
     if (!test::make_folder(bin, P::owner_all, Owner::SomeoneElse))
@@ -126,15 +126,15 @@ TEST_F(DataFolderJob, AJobThatFindsEveryToolMakesNoToolsFolder) {
     const test::JobRun run = run_job();
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(std::holds_alternative<Done>(run.status));
-    EXPECT_TRUE(fs::is_directory(platform::data_dir()));
-    EXPECT_FALSE(fs::exists(platform::data_dir() / "bin"));
+    EXPECT_TRUE(fs::is_directory(folders::data_dir()));
+    EXPECT_FALSE(fs::exists(folders::data_dir() / "bin"));
 }
 
 TEST_F(DataFolderJob, TheFirstJobMakesItsFoldersPrivate) {
     const test::JobRun run = run_job();
     ASSERT_TRUE(run.finished);
     ASSERT_TRUE(std::holds_alternative<Failed>(run.status)) << "there is nothing to install from";
-    const fs::path data = platform::data_dir();
+    const fs::path data = folders::data_dir();
     EXPECT_EQ(data.parent_path(), shared_.path());
     for (const fs::path& folder : {data, data / "bin"})
         EXPECT_EQ(fs::symlink_status(folder).permissions(), P::owner_all) << folder;

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "download/job_runner.h"
+#include "download/shared/data_folders.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/version_files.h"
 #include "download/tools/ytdlp_store.h"
-#include "platform/folders.h"
 #include "platform/path_text.h"
 #include "support/folder_names.h"
 #include "support/https_server.h"
@@ -102,7 +102,7 @@ TEST(UnpackedYtdlpJob, ACancelLeavesNothingInTheTemporaryFolder) {
         CloseHandle(grandchild);
     }
     EXPECT_EQ(test::names_in(temp), std::set<std::string>()) << "left in the temporary folder";
-    EXPECT_FALSE(fs::exists(platform::tmp_dir())) << "the job's scratch folder is left";
+    EXPECT_FALSE(fs::exists(folders::tmp_dir())) << "the job's scratch folder is left";
     EXPECT_TRUE(fs::is_empty(out));
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +86,7 @@ TEST_F(ShowResult, AsksTheFileManagerToSelectAnExistingFile) {
     fake("dbus-send");
     fake("xdg-open");
     const fs::path file = downloaded();
-    show_result_and_wait(file, output());
+    EXPECT_TRUE(show_result_and_wait(file, output()));
 
     const std::string uri = "file://" + root_.path().string() +
                             "/Mes%20vid%C3%A9os/%C3%A9t%C3%A9%202026%20%231%20100%25.mp3";
@@ -115,6 +117,7 @@ TEST_F(ShowResult, OpensTheFolderWhenTheFileCannotBeShown) {
         Target target;
         std::vector<std::pair<std::string, int>> programs;  // fake and its exit code
         std::vector<std::string> expected_to_run;
+        bool shown = true;  // what show_result_and_wait says
     };
     const Case cases[] = {
         {"no path", Target::Nothing, {{"gdbus", 0}, {"xdg-open", 0}}, {"xdg-open"}},
@@ -126,7 +129,10 @@ TEST_F(ShowResult, OpensTheFolderWhenTheFileCannotBeShown) {
          {{"dbus-send", 1}, {"xdg-open", 0}},
          {"dbus-send", "xdg-open"}},
         {"no D-Bus client", Target::Existing, {{"xdg-open", 0}}, {"xdg-open"}},
-        {"nothing works", Target::Existing, {{"gdbus", 1}, {"xdg-open", 1}}, {"gdbus", "xdg-open"}},
+        {"nothing works", Target::Existing, {{"gdbus", 1}, {"xdg-open", 1}}, {"gdbus", "xdg-open"},
+         false},
+        {"no opener", Target::Nothing, {{"gdbus", 0}}, {}, false},
+        {"neither client nor opener", Target::Existing, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,14 +158,17 @@ TEST_F(ShowResult, OpensTheFolderWhenTheFileCannotBeShown) {
                 fs::create_directories(*file);
                 break;
         }
-        show_result_and_wait(file, output());
+        EXPECT_EQ(show_result_and_wait(file, output()), c.shown);
 
+        bool opener_ran = false;
         for (const char* program : {"gdbus", "dbus-send", "xdg-open"}) {
             const bool expected = std::find(c.expected_to_run.begin(), c.expected_to_run.end(),
                                             program) != c.expected_to_run.end();
             EXPECT_EQ(arguments(program).has_value(), expected) << program;
+            opener_ran |= expected && std::string_view(program) == "xdg-open";
         }
-        EXPECT_EQ(arguments("xdg-open"), Arguments{output().string()});
+        if (opener_ran)
+            EXPECT_EQ(arguments("xdg-open"), Arguments{output().string()});
     }
 }
 
@@ -186,6 +195,16 @@ TEST_F(ShowResult, ReturnsAtOnceAndRunsTheHelpersOnItsOwnThread) {
     ASSERT_TRUE(test::eventually([&] { return arguments("xdg-open").has_value(); }));
     EXPECT_EQ(test::read_file(verdict), "released\n");
     EXPECT_EQ(arguments("gdbus").value_or(Arguments{}).size(), 10u);
+    EXPECT_EQ(arguments("xdg-open"), Arguments{output().string()});
+}
+
+// Once its thread has tried everything and nothing showed the folder, it says so, after the
+// opener has ended.
+TEST_F(ShowResult, SaysOnItsThreadWhenNothingShowsTheFolder) {
+    fake("xdg-open", 3);
+    const auto unshown = std::make_shared<std::atomic<int>>(0);
+    show_result(std::nullopt, output(), [unshown] { ++*unshown; });
+    ASSERT_TRUE(test::eventually([&] { return unshown->load() == 1; }));
     EXPECT_EQ(arguments("xdg-open"), Arguments{output().string()});
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "download/shared/data_folders.h"
 #include "support/folder_owner.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -13,6 +14,14 @@ namespace zv::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using folders::data_dir;
+using folders::bin_dir;
+using folders::tmp_dir;
+using folders::prepare_data_dir;
+using folders::prepare_bin_dir;
+using folders::prepare_tmp_dir;
+using folders::trusted_data_dir;
+using folders::trusted_bin_dir;
 using test::Owner;
 using test::ScopedEnv;
 using test::TempDir;

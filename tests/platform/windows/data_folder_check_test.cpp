@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "download/shared/data_folders.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/windows/wide_text.h"
@@ -17,6 +18,12 @@ namespace zv::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using folders::data_dir;
+using folders::prepare_data_dir;
+using folders::prepare_bin_dir;
+using folders::prepare_tmp_dir;
+using folders::trusted_data_dir;
+using folders::trusted_bin_dir;
 
 constexpr const wchar_t* kSystem = L"S-1-5-18";
 constexpr const wchar_t* kAdministrators = L"S-1-5-32-544";

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "download/shared/data_folders.h"
 #include "windows_fixtures.h"
 
 namespace zv::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using folders::data_dir;
+using folders::bin_dir;
+using folders::tmp_dir;
 
 TEST(DataDir, IsTheLocalAppDataFolderJoinedAsWindowsJoinsNames) {
     struct Case {

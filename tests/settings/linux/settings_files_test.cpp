@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "download/shared/data_folders.h"
 #include "settings/cookie_choice.h"
 #include "settings/settings_fixture.h"
 #include "support/folder_owner.h"
@@ -50,7 +51,7 @@ TEST_F(SettingsTest, NamesWithControlCharactersAndOuterSpacesComeBack) {
 
 // A config.txt that someone else could have written, or could read back, is not the user's.
 TEST_F(SettingsTest, ADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
-    const std::filesystem::path data = platform::data_dir();
+    const std::filesystem::path data = folders::data_dir();
     const std::string planted = "dir=" + existing_.string() + "\nfmt=wav\n";
     bool skipped = false;
     for (const test::Owner owner : {test::Owner::Me, test::Owner::SomeoneElse}) {
@@ -74,7 +75,7 @@ TEST_F(SettingsTest, ADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
 // The browser choice lies beside config.txt and is under the same check: one planted in a data
 // folder others could write into is not read, not replaced and not removed.
 TEST_F(SettingsTest, ACookieChoiceInADataFolderOthersCouldWriteIntoIsNeitherReadNorWritten) {
-    const std::filesystem::path data = platform::data_dir();
+    const std::filesystem::path data = folders::data_dir();
     const std::filesystem::path choice = data / "cookies-browser.txt";
     bool skipped = false;
     for (const test::Owner owner : {test::Owner::Me, test::Owner::SomeoneElse}) {
