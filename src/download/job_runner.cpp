@@ -23,6 +23,7 @@
 #include "download/job/line_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/job_progress.h"
 #include "download/shared/held_file_retry.h"
 #include "download/shared/refused_program.h"
 #include "download/tools/cover_fetch.h"
@@ -236,7 +237,8 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     // an installation and a whole download.
     if (Status folder = check_output_folder(request.output_folder); !folder)
         return Failure{folder.error()};
-    auto tools = tools::ensure_tools(job, options.tool_source);
+    JobProgress progress(job);
+    auto tools = tools::ensure_tools(progress, options.tool_source);
     if (!tools)
         return Failure{tools.error()};
     // No child exists yet to take a cancel pressed during the setup, so it is honoured at each
@@ -274,7 +276,8 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
         return outcome;
     }
     job.with_lock([](JobState& s) { s.video_title.clear(); });
-    auto updated = tools::check_ytdlp_now(tools.ytdlp_path, job, options.tool_source);
+    JobProgress progress(job);
+    auto updated = tools::check_ytdlp_now(tools.ytdlp_path, progress, options.tool_source);
     if (!updated)
         return Failure{updated.error()};
     if (updated.value() == tools::UpdateCheck::Replaced)

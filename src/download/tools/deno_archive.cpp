@@ -5,10 +5,11 @@
 
 namespace zv::tools {
 
-Status extract_deno(const std::filesystem::path& archive, job::SharedJob& job) {
+Status extract_deno(const std::filesystem::path& archive, ToolProgress& progress) {
     return unpack_tools(
         archive,
-        {"EXTRACTION DENO", {DENO_NAME}, EntryPlace::Root, "deno introuvable dans l'archive"}, job);
+        {Stage::ExtractDeno, {DENO_NAME}, EntryPlace::Root, "deno introuvable dans l'archive"},
+        progress);
 }
 
 }  // namespace zv::tools

@@ -5,14 +5,14 @@
 namespace zv::tools {
 
 ArchiveTools ffmpeg_tools() {
-    return {"EXTRACTION FFMPEG",
+    return {Stage::ExtractFfmpeg,
             {FFMPEG_NAME, FFPROBE_NAME},
             EntryPlace::AnyFolder,
             "ffmpeg introuvable dans l'archive"};
 }
 
-Status extract_ffmpeg(const std::filesystem::path& archive, job::SharedJob& job) {
-    return unpack_tools(archive, ffmpeg_tools(), job);
+Status extract_ffmpeg(const std::filesystem::path& archive, ToolProgress& progress) {
+    return unpack_tools(archive, ffmpeg_tools(), progress);
 }
 
 }  // namespace zv::tools

@@ -6,45 +6,35 @@
 #include <system_error>
 
 #include "download/shared/held_file_retry.h"
+#include "download/shared/shared_job.h"
 #include "download/shared/text_format.h"
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
 #include "download/tools/full_disk.h"
 #include "download/tools/https_client.h"
 #include "download/tools/network_failure.h"
-#include "download/tools/recent_speed.h"
 #include "platform/open_file.h"
 #include "platform/system_failure.h"
 
 namespace zv::tools {
+namespace fs = std::filesystem;
+
+Detail purpose_detail(DownloadPurpose purpose) {
+    switch (purpose) {
+        case DownloadPurpose::FirstInstall:
+            break;
+        case DownloadPurpose::Update:
+            return Detail::Update;
+        case DownloadPurpose::Repair:
+            return Detail::Repair;
+    }
+    return Detail::FirstInstall;
+}
+
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// What the progress line says before the size and speed, and before any data came.
-std::string_view detail_label(DownloadPurpose purpose) {
-    switch (purpose) {
-        case DownloadPurpose::FirstInstall:
-            return "PREMIER LANCEMENT";
-        case DownloadPurpose::Update:
-            return "NOUVELLE VERSION";
-        case DownloadPurpose::Repair:
-            return "R\u00C9PARATION";
-    }
-    return {};
-}
-std::string_view start_detail(DownloadPurpose purpose) {
-    switch (purpose) {
-        case DownloadPurpose::FirstInstall:
-            return "PREMIER LANCEMENT, UNE SEULE FOIS";
-        case DownloadPurpose::Update:
-            return "NOUVELLE VERSION";
-        case DownloadPurpose::Repair:
-            return REPAIR_DETAIL;
-    }
-    return {};
-}
 // While no data comes, the line is refreshed this often, so that its speed falls.
 constexpr auto kQuietReport = std::chrono::milliseconds(500);
 // A checksum list names a few dozen files; anything much longer is not one.
@@ -62,9 +52,9 @@ std::string last_segment(std::string_view url) {
 // Collects a small text body in memory.
 class TextSink final : public ResponseSink {
   public:
-    explicit TextSink(job::SharedJob& job) : job_(job) {}
+    explicit TextSink(const ToolProgress& progress) : progress_(progress) {}
 
-    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
+    bool cancel_requested() noexcept override { return progress_.cancelled(); }
     bool begin(std::optional<std::uint64_t>) noexcept override { return true; }
     bool write(std::string_view piece) noexcept override {
         if (text_.size() + piece.size() > kMaxListBytes)
@@ -79,17 +69,17 @@ class TextSink final : public ResponseSink {
     const std::string& text() const { return text_; }
 
   private:
-    job::SharedJob& job_;
+    const ToolProgress& progress_;
     std::string text_;
 };
 
-// Streams the body into the temporary file through a BackgroundWriter, reporting progress.
+// Streams the body into the temporary file through a BackgroundWriter, telling its bytes.
 class FileSink final : public ResponseSink {
   public:
-    FileSink(fs::path path, const DownloadRequest& request, job::SharedJob& job)
-        : path_(std::move(path)), request_(request), job_(job) {}
+    FileSink(fs::path path, const DownloadRequest& request, ToolProgress& progress)
+        : path_(std::move(path)), request_(request), progress_(progress) {}
 
-    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
+    bool cancel_requested() noexcept override { return progress_.cancelled(); }
 
     bool begin(std::optional<std::uint64_t> total) noexcept override {
         try {
@@ -102,9 +92,7 @@ class FileSink final : public ResponseSink {
             }
             writer_.emplace(std::move(file).value());
             total_ = total;
-            if (request_.tally.tally != nullptr)
-                request_.tally.tally->begin(request_.tally.slot, total);
-            speed_.emplace(Clock::now());
+            started_ = true;
             return true;
         } catch (...) {
             return false;
@@ -121,8 +109,6 @@ class FileSink final : public ResponseSink {
             if (request_.stream != nullptr && !request_.stream->push(piece))
                 return false;
             done_ += piece.size();
-            if (request_.tally.tally != nullptr)
-                request_.tally.tally->add(request_.tally.slot, piece.size());
             report_progress();
             return true;
         } catch (...) {
@@ -133,7 +119,7 @@ class FileSink final : public ResponseSink {
     // A stalled connection writes nothing; the speed shown must still fall.
     void waiting() noexcept override {
         try {
-            if (speed_ && Clock::now() - reported_at_ >= kQuietReport)
+            if (started_ && Clock::now() - reported_at_ >= kQuietReport)
                 report_progress();
         } catch (...) {
         }
@@ -162,26 +148,16 @@ class FileSink final : public ResponseSink {
 
     void report_progress() {
         reported_at_ = Clock::now();
-        const double speed = speed_->update(reported_at_, done_);
-        std::string detail = std::string(detail_label(request_.purpose)) + " · " +
-                             job::format_size(static_cast<double>(done_)) + " · " +
-                             job::format_speed(speed);
-        job_.with_lock([&](job::JobState& state) {
-            if (total_ && *total_ > 0) {
-                state.progress =
-                    static_cast<float>(static_cast<double>(done_) / static_cast<double>(*total_));
-            }
-            state.detail = std::move(detail);
-        });
+        progress_.bytes(done_, total_);
     }
 
     fs::path path_;
     const DownloadRequest& request_;
-    job::SharedJob& job_;
+    ToolProgress& progress_;
     std::optional<BackgroundWriter> writer_;
     std::optional<std::uint64_t> total_;
     std::uint64_t done_ = 0;
-    std::optional<RecentSpeed> speed_;  // from the start of the body on
+    bool started_ = false;  // the body began
     Clock::time_point reported_at_;
     std::string error_;
 };
@@ -225,8 +201,9 @@ Error transfer_error(const GetResult& got, const DownloadRequest& request) {
 
 }  // namespace
 
-Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
-    TextSink sink(job);
+Result<std::string> fetch_expected_sha256(const DownloadRequest& request,
+                                          ToolProgress& progress) {
+    TextSink sink(progress);
     const GetResult got =
         https_get(request.checksum_list_url, request.ca_file, sink, request.floor);
     const std::string list_name = last_segment(request.checksum_list_url);
@@ -258,8 +235,8 @@ namespace {
 // Streams the file into `part` and moves it to the destination once it matches `expected`. What
 // it leaves in `part` on a failure is the caller's to remove.
 Status store_verified(const DownloadRequest& request, const fs::path& part,
-                      const std::string& expected, job::SharedJob& job) {
-    FileSink sink(part, request, job);
+                      const std::string& expected, ToolProgress& progress) {
+    FileSink sink(part, request, progress);
     const GetResult got = https_get(request.url, request.ca_file, sink, request.floor);
     if (got.end == GetEnd::SinkStopped) {
         // A failed write tells why once the writer is through; otherwise the sink knows.
@@ -299,19 +276,14 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
 
 }  // namespace
 
-Status download_file(const DownloadRequest& request, job::SharedJob& job) {
-    job.with_lock([&](job::JobState& state) {
-        state.stage = std::string(request.stage);
-        state.progress = 0.0f;
-        state.detail = std::string(start_detail(request.purpose));
-        state.indeterminate = false;
-    });
+Status download_file(const DownloadRequest& request, ToolProgress& progress) {
+    progress.step({request.stage, purpose_detail(request.purpose), Measure::Bytes});
     auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)
-                                            : fetch_expected_sha256(request, job);
+                                            : fetch_expected_sha256(request, progress);
     if (!expected)
         return Error{expected.error()};
     const fs::path part = partial_path(request.destination);
-    Status stored = store_verified(request, part, expected.value(), job);
+    Status stored = store_verified(request, part, expected.value(), progress);
     // A partial file is never resumed, so none is kept: a full disk or a bad body leaves no trace.
     if (!stored) {
         std::error_code ignored;

@@ -4,12 +4,12 @@
 #include <string>
 #include <thread>
 
+#include "download/shared/shared_job.h"
 #include "platform/folders.h"
 
 namespace zv::tools {
 namespace {
 
-constexpr std::string_view kWaitingDetail = "EN ATTENTE D'UNE AUTRE FENÊTRE";
 constexpr std::chrono::milliseconds kRetry{100};
 
 }  // namespace
@@ -18,7 +18,7 @@ std::filesystem::path install_lock_path() {
     return platform::data_dir() / "bin.lock";
 }
 
-Result<platform::FileLock> wait_for_install_lock(job::SharedJob& job, std::string_view stage) {
+Result<platform::FileLock> wait_for_install_lock(ToolProgress& progress, Stage stage) {
     const std::filesystem::path path = install_lock_path();
     bool shown = false;
     // Polled rather than waited for, so that a cancel is seen while another window installs.
@@ -29,15 +29,10 @@ Result<platform::FileLock> wait_for_install_lock(job::SharedJob& job, std::strin
         if (attempt.value())
             return std::move(*attempt.value());
         if (!shown) {
-            job.with_lock([&](job::JobState& state) {
-                state.stage = std::string(stage);
-                state.detail = std::string(kWaitingDetail);
-                state.progress = 0.0f;
-                state.indeterminate = true;
-            });
+            progress.step({stage, Detail::WaitingForWindow, Measure::Waiting});
             shown = true;
         }
-        if (job::cancel_was_requested(job))
+        if (progress.cancelled())
             return Error{std::string(job::CANCEL_MARKER)};
         std::this_thread::sleep_for(kRetry);
     }

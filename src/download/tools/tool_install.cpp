@@ -55,20 +55,17 @@ void clear_interrupted(const Installation& installation) {
 // The download on this thread, the unpacking of what arrives on another: the archive is read
 // once, while the connection brings it, instead of after it.
 Status install_arriving(const Installation& installation, const ArchiveTools& wanted,
-                        job::SharedJob& job) {
+                        ToolProgress& progress) {
     ArchivePipe body;
     DownloadRequest request = installation.request;
     request.stream = &body;
     const fs::path folder = request.destination.parent_path();
     Status unpacked = Ok{};
-    std::thread unpacker([&] { unpacked = unpack_arriving_tools(body, folder, wanted, job); });
-    Status downloaded = download_file(request, job);
+    std::thread unpacker([&] { unpacked = unpack_arriving_tools(body, folder, wanted, progress); });
+    Status downloaded = download_file(request, progress);
     body.end(downloaded.ok());
     if (downloaded) {
-        job.with_lock([&](job::JobState& state) {
-            state.stage = std::string(wanted.stage);
-            state.indeterminate = true;
-        });
+        progress.step({wanted.stage, Detail::Keep, Measure::Unpacking});
     }
     unpacker.join();
     if (!downloaded) {
@@ -116,19 +113,19 @@ Result<std::optional<PlacedTool>> search_again_locked(const Installation& instal
     return std::optional<PlacedTool>(PlacedTool{std::move(*found.value())});
 }
 
-Result<PlacedTool> install_locked(const Installation& installation, job::SharedJob& job) {
+Result<PlacedTool> install_locked(const Installation& installation, ToolProgress& progress) {
     if (installation.read_as_it_arrives) {
-        if (Status placed = install_arriving(installation, *installation.read_as_it_arrives, job);
+        if (Status placed = install_arriving(installation, *installation.read_as_it_arrives, progress);
             !placed) {
             return Error{placed.error()};
         }
         return PlacedTool{
             installation.request.destination.parent_path() / installation.tools.front(), true};
     }
-    if (Status downloaded = download_file(installation.request, job); !downloaded)
+    if (Status downloaded = download_file(installation.request, progress); !downloaded)
         return Error{downloaded.error()};
     if (installation.unpack != nullptr) {
-        if (Status unpacked = installation.unpack(installation.request.destination, job);
+        if (Status unpacked = installation.unpack(installation.request.destination, progress);
             !unpacked) {
             // The next setup would clear the archive anyway; a cancel must leave nothing now.
             std::error_code ignored;

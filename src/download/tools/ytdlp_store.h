@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "download/shared/shared_job.h"
 #include "download/tools/file_download.h"
 #include "platform/file_lock.h"
 #include "platform/result.h"
@@ -89,6 +88,6 @@ void tidy_ytdlp_versions();
 // l'archive", "yt-dlp ne répond pas" (it answered no release), refused_program_message's texts
 // or "Impossible de lancer yt-dlp (...)" when it could not be started, CANCEL_MARKER. On any
 // error the current version is unchanged and the work files are gone.
-Status install_ytdlp_release(DownloadRequest request, job::SharedJob& job);
+Status install_ytdlp_release(DownloadRequest request, ToolProgress& progress);
 
 }  // namespace zv::tools
