@@ -26,10 +26,10 @@ using namespace zv::tools;
 
 Status one_after_the_other(ToolProgress& job, const ToolSource& source) {
     if (auto bin = platform::prepare_bin_dir(); !bin)
-        return Error{bin.error()};
+        return bin.failure();
     auto lock = wait_for_install_lock(job, Stage::InstallYtdlp);
     if (!lock)
-        return Error{lock.error()};
+        return lock.failure();
     if (Status ytdlp = install_ytdlp_release(ytdlp_release(source, {}, Stage::InstallYtdlp), job);
         !ytdlp) {
         return ytdlp;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         done = one_after_the_other(job, source);
     } else {
         auto tools = ensure_tools(job, source);
-        done = tools ? Status(Ok{}) : Status(Error{tools.error()});
+        done = tools ? Status(Ok{}) : Status(tools.failure());
     }
     if (!done) {
         std::cerr << done.error() << "\n";

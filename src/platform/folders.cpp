@@ -25,7 +25,7 @@ Status make_private(const std::filesystem::path& folder, folder_check::Privacy p
         return made;
     auto found = folder_check::inspect(folder, privacy);
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (found.value() == Presence::Missing)
         return Error{folder_check::missing_text()};
     return Ok{};
@@ -41,17 +41,17 @@ Result<DataFolder> prepare_data_folder() {
             return Error{error.message()};
     }
     if (Status made = make_private(data.path, data.privacy); !made)
-        return Error{made.error()};
+        return made.failure();
     return data;
 }
 
 Result<std::filesystem::path> prepare_data_subdir(const char* name) {
     auto data = prepare_data_folder();
     if (!data)
-        return Error{data.error()};
+        return data.failure();
     std::filesystem::path folder = data.value().path / name;
     if (Status made = make_private(folder, data.value().privacy); !made)
-        return Error{made.error()};
+        return made.failure();
     return folder;
 }
 
@@ -86,7 +86,7 @@ std::filesystem::path tmp_dir() {
 Result<std::filesystem::path> prepare_data_dir() {
     auto data = prepare_data_folder();
     if (!data)
-        return Error{data.error()};
+        return data.failure();
     return std::move(data).value().path;
 }
 Result<std::filesystem::path> prepare_bin_dir() {

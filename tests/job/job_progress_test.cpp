@@ -32,27 +32,56 @@ TEST(JobProgress, AStepShowsItsHeadlineItsLineAndItsMeasure) {
         bool indeterminate;
     };
     const Case cases[] = {
-        {{Stage::InstallYtdlp, Detail::FirstInstall, Measure::Bytes}, "INSTALLATION YT-DLP",
-         "PREMIER LANCEMENT, UNE SEULE FOIS", 0.0f, false},
-        {{Stage::UpdateYtdlp, Detail::Update, Measure::Bytes}, "MISE \u00C0 JOUR YT-DLP",
-         "NOUVELLE VERSION", 0.0f, false},
-        {{Stage::RepairYtdlp, Detail::Repair, Measure::Bytes}, "R\u00C9PARATION YT-DLP",
-         "FICHIERS AB\u00CEM\u00C9S OU MIS EN QUARANTAINE \u00B7 NOUVELLE INSTALLATION", 0.0f,
+        {{Stage::InstallYtdlp, Detail::FirstInstall, Measure::Bytes},
+         "INSTALLATION YT-DLP",
+         "PREMIER LANCEMENT, UNE SEULE FOIS",
+         0.0f,
+         false},
+        {{Stage::UpdateYtdlp, Detail::Update, Measure::Bytes},
+         "MISE \u00C0 JOUR YT-DLP",
+         "NOUVELLE VERSION",
+         0.0f,
+         false},
+        {{Stage::RepairYtdlp, Detail::Repair, Measure::Bytes},
+         "R\u00C9PARATION YT-DLP",
+         "FICHIERS AB\u00CEM\u00C9S OU MIS EN QUARANTAINE \u00B7 NOUVELLE INSTALLATION",
+         0.0f,
          false},
         {{Stage::InstallTools, Detail::WaitingForWindow, Measure::Waiting},
-         "INSTALLATION DES OUTILS", "EN ATTENTE D'UNE AUTRE FEN\u00CATRE", 0.0f, true},
-        {{Stage::CheckYtdlp, Detail::Clear, Measure::Waiting}, "V\u00C9RIFICATION YT-DLP", "",
-         0.0f, true},
-        {{Stage::ExtractFfmpeg, Detail::Keep, Measure::Unpacking}, "EXTRACTION FFMPEG",
-         "LIGNE D'AVANT", 0.5f, true},
-        {{Stage::ExtractDeno, Detail::Keep, Measure::Unpacking}, "EXTRACTION DENO",
-         "LIGNE D'AVANT", 0.5f, true},
-        {{Stage::ExtractYtdlp, Detail::Keep, Measure::Unpacking}, "EXTRACTION YT-DLP",
-         "LIGNE D'AVANT", 0.5f, true},
-        {{Stage::InstallFfmpeg, Detail::FirstInstall, Measure::Bytes}, "INSTALLATION FFMPEG",
-         "PREMIER LANCEMENT, UNE SEULE FOIS", 0.0f, false},
-        {{Stage::InstallDeno, Detail::FirstInstall, Measure::Bytes}, "INSTALLATION DENO",
-         "PREMIER LANCEMENT, UNE SEULE FOIS", 0.0f, false},
+         "INSTALLATION DES OUTILS",
+         "EN ATTENTE D'UNE AUTRE FEN\u00CATRE",
+         0.0f,
+         true},
+        {{Stage::CheckYtdlp, Detail::Clear, Measure::Waiting},
+         "V\u00C9RIFICATION YT-DLP",
+         "",
+         0.0f,
+         true},
+        {{Stage::ExtractFfmpeg, Detail::Keep, Measure::Unpacking},
+         "EXTRACTION FFMPEG",
+         "LIGNE D'AVANT",
+         0.5f,
+         true},
+        {{Stage::ExtractDeno, Detail::Keep, Measure::Unpacking},
+         "EXTRACTION DENO",
+         "LIGNE D'AVANT",
+         0.5f,
+         true},
+        {{Stage::ExtractYtdlp, Detail::Keep, Measure::Unpacking},
+         "EXTRACTION YT-DLP",
+         "LIGNE D'AVANT",
+         0.5f,
+         true},
+        {{Stage::InstallFfmpeg, Detail::FirstInstall, Measure::Bytes},
+         "INSTALLATION FFMPEG",
+         "PREMIER LANCEMENT, UNE SEULE FOIS",
+         0.0f,
+         false},
+        {{Stage::InstallDeno, Detail::FirstInstall, Measure::Bytes},
+         "INSTALLATION DENO",
+         "PREMIER LANCEMENT, UNE SEULE FOIS",
+         0.0f,
+         false},
     };
     for (const Case& c : cases) {
         SharedJob job;
@@ -95,7 +124,8 @@ TEST(JobProgress, AnUnknownSizeLeavesTheBarWhereItIs) {
     progress.bytes(2 * 1024 * 1024, std::nullopt);
     const JobState state = job.snapshot();
     EXPECT_FLOAT_EQ(state.progress, 0.25f);
-    EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT \u00B7 2,0 MO \u00B7 ")) << state.detail;
+    EXPECT_TRUE(state.detail.starts_with("PREMIER LANCEMENT \u00B7 2,0 MO \u00B7 "))
+        << state.detail;
 }
 
 TEST(JobProgress, SummedDownloadsShowTheTotalAndTheirFirstLineUntilDataComes) {
@@ -114,8 +144,7 @@ TEST(JobProgress, SummedDownloadsShowTheTotalAndTheirFirstLineUntilDataComes) {
     EXPECT_FLOAT_EQ(state.progress, 0.25f);
 
     // An unpacking step among them keeps the sum's words.
-    progress.step(
-        {Stage::ExtractFfmpeg, Detail::Keep, Measure::Unpacking, Figures::DoneOfTotal});
+    progress.step({Stage::ExtractFfmpeg, Detail::Keep, Measure::Unpacking, Figures::DoneOfTotal});
     progress.bytes(40 * 1024 * 1024, 80 * 1024 * 1024);
     state = job.snapshot();
     EXPECT_EQ(state.stage, "EXTRACTION FFMPEG");

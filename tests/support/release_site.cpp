@@ -1,5 +1,5 @@
-#include "support/progress_job.h"
 #include "support/release_site.h"
+#include "support/progress_job.h"
 
 #include <gtest/gtest.h>
 

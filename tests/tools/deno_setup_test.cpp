@@ -141,7 +141,7 @@ TEST_F(DenoSetup, ACancelDuringItsDownloadEndsTheSetupCancelled) {
     auto result = test::ensure_tools_cancelled_when(job, site_.source(),
                                                     test::download_flowing("INSTALLATION DENO"));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_EQ(names_in(bin()), (std::set<std::string>{ytdlp, "yt-dlp.checked", ffmpeg}));
 }
 

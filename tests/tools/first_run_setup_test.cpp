@@ -238,7 +238,7 @@ TEST_F(EnsureToolsSetup, ACancelDuringTheDownloadsEndsAllThreeLeavingNothing) {
     };
     auto result = test::ensure_tools_cancelled_when(job_, source(), all_requested);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_TRUE(fs::is_empty(bin())) << ::testing::PrintToString(names_in(bin()));
 
     for (const fs::path& asset : assets)

@@ -127,7 +127,7 @@ TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceI
     auto result = test::ensure_tools_cancelled_when(
         job, site_.source(), [](const auto& state) { return state.detail == kWaiting; });
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     const job::JobState state = job.snapshot();
     EXPECT_EQ(state.stage, "INSTALLATION DES OUTILS");
     EXPECT_TRUE(state.indeterminate);

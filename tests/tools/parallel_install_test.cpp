@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "download/shared/shared_job.h"
-
 namespace zv::tools {
 namespace {
 
@@ -45,7 +43,7 @@ class Recorder final : public ToolProgress {
 };
 
 Status cancel_status() {
-    return Error{std::string(job::CANCEL_MARKER)};
+    return cancellation();
 }
 
 // Waits until the group tells the installation to stop; the test holds it there.
@@ -60,17 +58,17 @@ TEST(ParallelInstall, SumsTheBytesOfEveryInstallationUnderOneLine) {
     std::promise<void> first_counted;
     const std::vector<ParallelInstall> installs = {
         {[&](ToolProgress& own) -> Status {
-             own.step({Stage::InstallYtdlp, Detail::FirstInstall, Measure::Bytes});
-             own.bytes(10, 100);
-             first_counted.set_value();
-             return Ok{};
-         }},
+            own.step({Stage::InstallYtdlp, Detail::FirstInstall, Measure::Bytes});
+            own.bytes(10, 100);
+            first_counted.set_value();
+            return Ok{};
+        }},
         {[&](ToolProgress& own) -> Status {
-             first_counted.get_future().wait();
-             own.step({Stage::InstallFfmpeg, Detail::FirstInstall, Measure::Bytes});
-             own.bytes(5, 50);
-             return Ok{};
-         }},
+            first_counted.get_future().wait();
+            own.step({Stage::InstallFfmpeg, Detail::FirstInstall, Measure::Bytes});
+            own.bytes(5, 50);
+            return Ok{};
+        }},
     };
     auto result = install_in_parallel(job, Stage::InstallTools, installs);
     ASSERT_TRUE(result.ok()) << result.error();
@@ -87,17 +85,17 @@ TEST(ParallelInstall, ShowsTheUnpackingOnceNothingElseDownloads) {
     std::promise<void> downloaded;
     const std::vector<ParallelInstall> installs = {
         {[&](ToolProgress& own) -> Status {
-             own.step({Stage::InstallYtdlp, Detail::FirstInstall, Measure::Bytes});
-             downloaded.get_future().wait();
-             own.step({Stage::ExtractYtdlp, Detail::Keep, Measure::Unpacking});
-             return Ok{};
-         }},
+            own.step({Stage::InstallYtdlp, Detail::FirstInstall, Measure::Bytes});
+            downloaded.get_future().wait();
+            own.step({Stage::ExtractYtdlp, Detail::Keep, Measure::Unpacking});
+            return Ok{};
+        }},
         {[&](ToolProgress& own) -> Status {
-             own.step({Stage::InstallFfmpeg, Detail::FirstInstall, Measure::Bytes});
-             own.step({Stage::ExtractFfmpeg, Detail::Keep, Measure::Unpacking});
-             downloaded.set_value();
-             return Ok{};
-         }},
+            own.step({Stage::InstallFfmpeg, Detail::FirstInstall, Measure::Bytes});
+            own.step({Stage::ExtractFfmpeg, Detail::Keep, Measure::Unpacking});
+            downloaded.set_value();
+            return Ok{};
+        }},
     };
     ASSERT_TRUE(install_in_parallel(job, Stage::InstallTools, installs).ok());
     const std::vector<Step> steps = job.steps();
@@ -106,8 +104,8 @@ TEST(ParallelInstall, ShowsTheUnpackingOnceNothingElseDownloads) {
     // ffmpeg unpacks while yt-dlp still downloads: the group's headline stays until yt-dlp too
     // shows no measure, and then it is yt-dlp's, the first still at work. (ffmpeg's may follow
     // when yt-dlp ends first.)
-    EXPECT_EQ(steps[1], (Step{Stage::ExtractYtdlp, Detail::Keep, Measure::Unpacking,
-                              Figures::DoneOfTotal}));
+    EXPECT_EQ(steps[1],
+              (Step{Stage::ExtractYtdlp, Detail::Keep, Measure::Unpacking, Figures::DoneOfTotal}));
 }
 
 TEST(ParallelInstall, ARequiredFailureStopsTheOthersAndIsTheGroups) {
@@ -127,9 +125,9 @@ TEST(ParallelInstall, AnOptionalFailureLeavesTheOthersAtWork) {
     std::promise<void> optional_ended;
     const std::vector<ParallelInstall> installs = {
         {[&](ToolProgress& own) -> Status {
-             optional_ended.get_future().wait();
-             return own.cancelled() ? cancel_status() : Status(Ok{});
-         }},
+            optional_ended.get_future().wait();
+            return own.cancelled() ? cancel_status() : Status(Ok{});
+        }},
         {[&](ToolProgress&) -> Status {
              optional_ended.set_value();
              return Error{"deno introuvable dans l'archive"};
@@ -153,7 +151,7 @@ TEST(ParallelInstall, TheJobsCancelReachesEveryInstallation) {
     const std::vector<ParallelInstall> installs = {{counted}, {counted, Need::Optional}};
     auto result = install_in_parallel(job, Stage::InstallTools, installs);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
 }
 
 }  // namespace

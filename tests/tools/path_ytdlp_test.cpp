@@ -134,7 +134,7 @@ TEST_F(YtdlpOnPath, ACancelWhileACopyAnswersEndsTheSetup) {
         return test::times_asked(root_ / "a" / ytdlp) > 0;
     });
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_TRUE(site_.requested().empty());
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }

@@ -264,7 +264,8 @@ TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
     ASSERT_TRUE(setup.result->ok()) << setup.result->error();
     EXPECT_EQ(setup.result->value().ytdlp_path, ytdlp());
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
-    EXPECT_NE(std::find(setup.stages.begin(), setup.stages.end(), "V\u00C9RIFICATION YT-DLP"), setup.stages.end());
+    EXPECT_NE(std::find(setup.stages.begin(), setup.stages.end(), "V\u00C9RIFICATION YT-DLP"),
+              setup.stages.end());
     expect_recorded_since(start);
 }
 
@@ -276,7 +277,7 @@ TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsTheCheck) 
     auto result = test::ensure_tools_cancelled_when(job_, site_.source(),
                                                     test::download_flowing("MISE À JOUR YT-DLP"));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
     EXPECT_EQ(test::names_in(bin() / "yt-dlp-versions"),
               (std::set<std::string>{"2025.01.01", "current"}))

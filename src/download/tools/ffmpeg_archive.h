@@ -15,9 +15,9 @@ namespace zv::tools {
 // ffmpeg in place always has its ffprobe beside it (when the archive held one). Then the
 // archive is deleted.
 //
-// Tells the step "EXTRACTION FFMPEG" (unpacking) first and nothing else. Errors: the operating system's or the archive reader's text (the archive is
-// kept, nothing is moved into place), or "ffmpeg introuvable dans l'archive" when the pass
-// found no ffmpeg.
+// Tells the step "EXTRACTION FFMPEG" (unpacking) first and nothing else. Errors: the operating
+// system's or the archive reader's text (the archive is kept, nothing is moved into place), or
+// "ffmpeg introuvable dans l'archive" when the pass found no ffmpeg.
 // What extract_ffmpeg takes out, for a pass over an archive that is still arriving.
 ArchiveTools ffmpeg_tools();
 

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "download/shared/held_file_retry.h"
-#include "download/shared/shared_job.h"
 #include "download/shared/text_format.h"
 #include "download/tools/background_writer.h"
 #include "download/tools/checksum_list.h"
@@ -196,13 +195,12 @@ Error transfer_error(const GetResult& got, const DownloadRequest& request) {
         case GetEnd::Cancelled:
             break;
     }
-    return Error{std::string(job::CANCEL_MARKER)};
+    return cancellation();
 }
 
 }  // namespace
 
-Result<std::string> fetch_expected_sha256(const DownloadRequest& request,
-                                          ToolProgress& progress) {
+Result<std::string> fetch_expected_sha256(const DownloadRequest& request, ToolProgress& progress) {
     TextSink sink(progress);
     const GetResult got =
         https_get(request.checksum_list_url, request.ca_file, sink, request.floor);
@@ -281,7 +279,7 @@ Status download_file(const DownloadRequest& request, ToolProgress& progress) {
     auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)
                                             : fetch_expected_sha256(request, progress);
     if (!expected)
-        return Error{expected.error()};
+        return expected.failure();
     const fs::path part = partial_path(request.destination);
     Status stored = store_verified(request, part, expected.value(), progress);
     // A partial file is never resumed, so none is kept: a full disk or a bad body leaves no trace.

@@ -56,7 +56,7 @@ struct DownloadRequest {
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case
-// hex digits. Tells `progress` nothing but asks it about a cancel while it waits. Errors: CANCEL_MARKER,
+// hex digits. Tells `progress` nothing but asks it about a cancel while it waits. Errors: a cancel,
 // "PAS DE CONNEXION INTERNET" (for a first install: "· <TOOL> N'EST PAS ENCORE INSTALLÉ"),
 // "Connexion impossible (...)", "Téléchargement coupé (...)", "Réponse compressée refusée
 // (...)", the slow connection's message naming the tool, or a checksum message naming the
@@ -67,13 +67,13 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, ToolPr
 // replaced by "part".
 std::filesystem::path partial_path(const std::filesystem::path& destination);
 
-// Worker thread. Begins the request's step, fetches the checksum list (unless the hash is known), then streams
-// the file into the destination with its extension replaced by "part", hashing it on the way, and
-// moves it into place only when it is complete and its SHA-256 matches the list. The bytes go to
-// `progress` after every piece; a cancel is seen before every piece and, while the connection stalls,
-// about once a second.
+// Worker thread. Begins the request's step, fetches the checksum list (unless the hash is known),
+// then streams the file into the destination with its extension replaced by "part", hashing it on
+// the way, and moves it into place only when it is complete and its SHA-256 matches the list. The
+// bytes go to `progress` after every piece; a cancel is seen before every piece and, while the
+// connection stalls, about once a second.
 //
-// Errors are the job's Failure messages: CANCEL_MARKER, fetch_expected_sha256's no-connection
+// Errors are the job's Failure messages: a cancel, fetch_expected_sha256's no-connection
 // message, "Connexion impossible (...)",
 // "Téléchargement coupé (...)", "Réponse compressée refusée (...)", "Fichier trop gros (...)",
 // the slow connection's message naming the tool, a checksum message, or the operating system's text

@@ -4,7 +4,6 @@
 #include <string>
 #include <thread>
 
-#include "download/shared/shared_job.h"
 #include "platform/folders.h"
 
 namespace zv::tools {
@@ -25,7 +24,7 @@ Result<platform::FileLock> wait_for_install_lock(ToolProgress& progress, Stage s
     while (true) {
         auto attempt = platform::FileLock::try_acquire(path);
         if (!attempt)
-            return Error{attempt.error()};
+            return attempt.failure();
         if (attempt.value())
             return std::move(*attempt.value());
         if (!shown) {
@@ -33,7 +32,7 @@ Result<platform::FileLock> wait_for_install_lock(ToolProgress& progress, Stage s
             shown = true;
         }
         if (progress.cancelled())
-            return Error{std::string(job::CANCEL_MARKER)};
+            return cancellation();
         std::this_thread::sleep_for(kRetry);
     }
 }

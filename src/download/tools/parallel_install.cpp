@@ -1,13 +1,11 @@
 #include "download/tools/parallel_install.h"
 
-#include "download/shared/shared_job.h"
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-
 
 namespace zv::tools {
 namespace {
@@ -18,9 +16,10 @@ namespace {
 class Group {
   public:
     Group(ToolProgress& outer, Stage stage, size_t size)
-        : outer_(outer), line_{stage, Detail::FirstInstall, Measure::Bytes,
-                               Figures::DoneOfTotal},
-          stage_(stage), members_(size) {}
+        : outer_(outer),
+          line_{stage, Detail::FirstInstall, Measure::Bytes, Figures::DoneOfTotal},
+          stage_(stage),
+          members_(size) {}
 
     void begin() {
         std::lock_guard lock(mutex_);
@@ -156,8 +155,7 @@ Result<std::vector<Status>> install_in_parallel(ToolProgress& progress, Stage st
             {
                 std::lock_guard lock(mutex);
                 // Once the job is cancelled, whatever stops an installation is that cancel.
-                const bool cancel =
-                    !status && (status.error() == job::CANCEL_MARKER || progress.cancelled());
+                const bool cancel = !status && (status.cancelled() || progress.cancelled());
                 cancelled = cancelled || cancel;
                 if (!status && !cancel && installs[i].need == Need::Required && !first_failure) {
                     first_failure = status.failure();
@@ -174,7 +172,7 @@ Result<std::vector<Status>> install_in_parallel(ToolProgress& progress, Stage st
     if (first_failure)
         return *first_failure;
     if (cancelled)
-        return Error{std::string(job::CANCEL_MARKER)};
+        return cancellation();
     return statuses;
 }
 

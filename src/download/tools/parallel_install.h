@@ -30,7 +30,7 @@ struct ParallelInstall {
 // installation, stops all the others; the call returns once each has ended, so nothing is still
 // writing in bin_dir() then.
 //
-// Each installation's own status, in order. Errors: CANCEL_MARKER for a cancel `progress`
+// Each installation's own status, in order. Errors: a cancel for a cancel `progress`
 // reports, else the first failure of a required installation, as it came.
 Result<std::vector<Status>> install_in_parallel(ToolProgress& progress, Stage stage,
                                                 const std::vector<ParallelInstall>& installs);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "download/shared/held_file_retry.h"
-#include "download/shared/shared_job.h"
 #include "download/tools/full_disk.h"
 #include "platform/archive_functions.h"
 #include "platform/open_file.h"
@@ -46,7 +45,7 @@ using ArchiveReader = std::unique_ptr<archive, ArchiveDeleter>;
 // A new reader, libarchive loaded first when no reader was made before.
 Result<ArchiveReader> new_reader() {
     if (Status loaded = load(); !loaded)
-        return Error{loaded.error()};
+        return loaded.failure();
     ArchiveReader reader(archive_read_new());
     if (!reader)
         return Error{std::make_error_code(std::errc::not_enough_memory).message()};
@@ -131,7 +130,7 @@ void remove_quietly(const fs::path& path) {
 }
 
 Error cancelled() {
-    return Error{std::string(job::CANCEL_MARKER)};
+    return cancellation();
 }
 
 void remove_unpacked(const fs::path& folder, const ArchiveTools& wanted) {
@@ -207,15 +206,16 @@ Status visit_open_entries(archive* reader, ToolProgress& progress, const EntryVi
 }
 
 // The pass over a file; the archive is closed when the reader goes.
-Status visit_entries(const fs::path& archive_path, ToolProgress& progress, const EntryVisit& visit) {
+Status visit_entries(const fs::path& archive_path, ToolProgress& progress,
+                     const EntryVisit& visit) {
     auto file = platform::OpenFile::open_for_reading(archive_path);
     if (!file)
-        return Error{file.error()};
+        return file.failure();
     // Declared before the reader, which points at it until the reader is gone.
     ArchiveSource source{file.value()};
     Result<ArchiveReader> made = new_reader();
     if (!made)
-        return Error{made.error()};
+        return made.failure();
     archive* reader = made.value().get();
     // The seekable ZIP reader follows the central directory, as ZIP tools do.
     archive_read_support_format_zip_seekable(reader);
@@ -277,7 +277,7 @@ Status extract_arriving_entries(ArchivePipe& body, const fs::path& folder,
     ArrivingSource source{body, {}};
     Result<ArchiveReader> made = new_reader();
     if (!made)
-        return Error{made.error()};
+        return made.failure();
     archive* reader = made.value().get();
     archive_read_support_format_tar(reader);
     archive_read_support_filter_xz(reader);
@@ -309,7 +309,8 @@ std::optional<fs::path> relative_place(const std::string& name) {
 
 }  // namespace
 
-Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, ToolProgress& progress) {
+Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted,
+                    ToolProgress& progress) {
     progress.step({wanted.stage, Detail::Keep, Measure::Unpacking});
     const fs::path folder = archive_path.parent_path();
     // Only what this pass unpacks may be moved into place, never what a stopped one left.
@@ -371,23 +372,24 @@ Status place_unpacked_tools(const fs::path& archive_path, const ArchiveTools& wa
 Status unpack_tree(const fs::path& archive_path, const fs::path& folder, Stage stage,
                    ToolProgress& progress) {
     progress.step({stage, Detail::Keep, Measure::Unpacking});
-    return visit_entries(archive_path, progress, [&](archive* reader, archive_entry* entry) -> Status {
-        const auto type = archive_entry_filetype(entry);
-        // Links and devices could point anywhere; the tool's own files are plain.
-        if (type != AE_IFREG && type != AE_IFDIR)
-            return Ok{};
-        const std::optional<fs::path> place = relative_place(entry_name(entry));
-        if (!place)
-            return Error{"Chemin refusé dans l'archive (" + entry_name(entry) + ")"};
-        const fs::path target = folder / *place;
-        std::error_code error;
-        fs::create_directories(type == AE_IFDIR ? target : target.parent_path(), error);
-        if (error)
-            return write_failure(error.message(), target);
-        if (type == AE_IFDIR)
-            return Ok{};
-        return copy_entry(reader, entry, target, progress, CopyMode::AsArchived);
-    });
+    return visit_entries(
+        archive_path, progress, [&](archive* reader, archive_entry* entry) -> Status {
+            const auto type = archive_entry_filetype(entry);
+            // Links and devices could point anywhere; the tool's own files are plain.
+            if (type != AE_IFREG && type != AE_IFDIR)
+                return Ok{};
+            const std::optional<fs::path> place = relative_place(entry_name(entry));
+            if (!place)
+                return Error{"Chemin refusé dans l'archive (" + entry_name(entry) + ")"};
+            const fs::path target = folder / *place;
+            std::error_code error;
+            fs::create_directories(type == AE_IFDIR ? target : target.parent_path(), error);
+            if (error)
+                return write_failure(error.message(), target);
+            if (type == AE_IFDIR)
+                return Ok{};
+            return copy_entry(reader, entry, target, progress, CopyMode::AsArchived);
+        });
 }
 
 }  // namespace zv::tools

@@ -35,10 +35,10 @@ std::filesystem::path unpacking_path(const std::filesystem::path& tool);
 // is deleted.
 //
 // Tells the step `wanted.stage` (unpacking, the line under it kept) first and nothing else. A
-// cancel `progress` reports is seen between entries and between blocks of a copy and ends the pass with
-// CANCEL_MARKER. Errors: the operating system's or the archive reader's text, or CANCEL_MARKER
-// (either way the archive is kept, no tool is moved into place and no unpacking file is left),
-// or `wanted.missing_message` when the pass did not yield the first of the names.
+// cancel `progress` reports is seen between entries and between blocks of a copy and ends the pass
+// with a cancel. Errors: the operating system's or the archive reader's text, or a cancel (either
+// way the archive is kept, no tool is moved into place and no unpacking file is left), or
+// `wanted.missing_message` when the pass did not yield the first of the names.
 Status unpack_tools(const std::filesystem::path& archive, const ArchiveTools& wanted,
                     ToolProgress& progress);
 
@@ -51,7 +51,7 @@ bool readable_as_it_arrives(const std::filesystem::path& archive);
 // place and no step is told (the download shows its progress meanwhile). Stops reading
 // `body` before it returns. A cancel `progress` reports is seen as unpack_tools sees it. Errors:
 // the operating system's or the archive reader's text ("Archive incomplète" when the download
-// ended without the whole archive) or CANCEL_MARKER; no unpacking file is left then.
+// ended without the whole archive) or a cancel; no unpacking file is left then.
 Status unpack_arriving_tools(ArchivePipe& body, const std::filesystem::path& folder,
                              const ArchiveTools& wanted, ToolProgress& progress);
 
@@ -66,7 +66,7 @@ Status place_unpacked_tools(const std::filesystem::path& archive, const ArchiveT
 // Worker thread. Visits every entry of `archive` as unpack_tools does and copies each folder and
 // regular file to its place below `folder` (which exists), keeping the archive's executable
 // bits; links and other kinds are left out. Tells the step `stage` (unpacking) first.
-// Errors: the operating system's or the archive reader's text, CANCEL_MARKER, or "Chemin refusé
+// Errors: the operating system's or the archive reader's text, a cancel, or "Chemin refusé
 // dans l'archive (...)" for a name that would reach outside `folder`. Whatever it wrote stays:
 // the caller unpacks into a folder of its own and removes it on a failure.
 Status unpack_tree(const std::filesystem::path& archive, const std::filesystem::path& folder,

@@ -87,7 +87,7 @@ Result<std::optional<PlacedTool>> find_placed(const Installation& installation,
                                               const ToolSearch& search) {
     auto found = search();
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (!found.value())
         return std::optional<PlacedTool>();
     // Nothing is cleared in a tools folder that failed its check: it is not ours to tidy.
@@ -107,7 +107,7 @@ Result<std::optional<PlacedTool>> search_again_locked(const Installation& instal
     clear_interrupted(installation);
     auto found = search();
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (!found.value())
         return std::optional<PlacedTool>();
     return std::optional<PlacedTool>(PlacedTool{std::move(*found.value())});
@@ -115,22 +115,23 @@ Result<std::optional<PlacedTool>> search_again_locked(const Installation& instal
 
 Result<PlacedTool> install_locked(const Installation& installation, ToolProgress& progress) {
     if (installation.read_as_it_arrives) {
-        if (Status placed = install_arriving(installation, *installation.read_as_it_arrives, progress);
+        if (Status placed =
+                install_arriving(installation, *installation.read_as_it_arrives, progress);
             !placed) {
-            return Error{placed.error()};
+            return placed.failure();
         }
         return PlacedTool{
             installation.request.destination.parent_path() / installation.tools.front(), true};
     }
     if (Status downloaded = download_file(installation.request, progress); !downloaded)
-        return Error{downloaded.error()};
+        return downloaded.failure();
     if (installation.unpack != nullptr) {
         if (Status unpacked = installation.unpack(installation.request.destination, progress);
             !unpacked) {
             // The next setup would clear the archive anyway; a cancel must leave nothing now.
             std::error_code ignored;
             fs::remove(installation.request.destination, ignored);
-            return Error{unpacked.error()};
+            return unpacked.failure();
         }
     }
     return PlacedTool{installation.request.destination.parent_path() / installation.tools.front(),

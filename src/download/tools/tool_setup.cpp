@@ -1,4 +1,3 @@
-#include "download/shared/shared_job.h"
 #include "download/tools/deno_archive.h"
 #include "download/tools/ffmpeg_archive.h"
 #include "download/tools/file_download.h"
@@ -49,7 +48,7 @@ Result<std::optional<fs::path>> find_ytdlp(ToolProgress& progress) {
         return false;
     });
     if (cancelled)
-        return Error{std::string(job::CANCEL_MARKER)};
+        return cancellation();
     return found;
 }
 
@@ -84,7 +83,7 @@ Result<ChosenYtdlp> keep_fresh_then_current(ToolProgress& progress, const ToolSo
     if (!update_check_due(last_update_check(), WallClock::now()))
         return chosen;
     if (Status fresh = keep_ytdlp_fresh(chosen.path, progress, source); !fresh)
-        return Error{fresh.error()};
+        return fresh.failure();
     if (auto current = hold_current_ytdlp(); current && current->executable() != chosen.path)
         return held(std::move(current));
     return chosen;
@@ -93,8 +92,8 @@ Result<ChosenYtdlp> keep_fresh_then_current(ToolProgress& progress, const ToolSo
 // The yt-dlp to run as found; nothing when none is usable and a new version is to be installed,
 // also when the current version is damaged (`damaged` is then set): it is installed again rather
 // than passed over for another copy.
-Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(ToolProgress& progress, const ToolSource& source,
-                                                     bool& damaged) {
+Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(ToolProgress& progress,
+                                                     const ToolSource& source, bool& damaged) {
     if (auto own = beside_program(YTDLP_NAME))
         return std::optional<ChosenYtdlp>(ChosenYtdlp{std::move(*own), nullptr});
     // Versions count, as installed tools do, only from a folder nobody else could write into.
@@ -109,7 +108,7 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(ToolProgress& progress, con
             tidy_unless_busy();
             auto fresh = keep_fresh_then_current(progress, source, held(std::move(current)));
             if (!fresh)
-                return Error{fresh.error()};
+                return fresh.failure();
             return std::optional<ChosenYtdlp>(std::move(fresh).value());
         }
         if (damaged)
@@ -117,7 +116,7 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(ToolProgress& progress, con
     }
     auto found = find_ytdlp(progress);
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (!found.value())
         return std::optional<ChosenYtdlp>();
     ChosenYtdlp chosen{std::move(*found.value()), nullptr};
@@ -126,7 +125,7 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(ToolProgress& progress, con
     // A single file an earlier build installed: its check brings the unpacked release.
     auto fresh = keep_fresh_then_current(progress, source, std::move(chosen));
     if (!fresh)
-        return Error{fresh.error()};
+        return fresh.failure();
     return std::optional<ChosenYtdlp>(std::move(fresh).value());
 }
 
@@ -159,7 +158,7 @@ Status install_new_ytdlp(ToolProgress& progress, const ToolSource& source, bool 
 Status install_tool(const Installation& installation, ToolProgress& progress) {
     auto placed = install_locked(installation, progress);
     if (!placed)
-        return Error{placed.error()};
+        return placed.failure();
     return Ok{};
 }
 
@@ -174,8 +173,8 @@ struct FoundTools {
 
 // Deno is optional: any failure but a cancel only leaves it out.
 Status drop_deno_unless_cancel(FoundTools& found, const Error& error) {
-    if (error.message == job::CANCEL_MARKER)
-        return Error{error.message};
+    if (error.kind == ErrorKind::Cancelled)
+        return error;
     found.deno_wanted = false;
     return Ok{};
 }
@@ -193,14 +192,14 @@ Status search_again(FoundTools& found, const Installation& ffmpeg, const Install
     if (!found.ffmpeg) {
         auto again = search_again_locked(ffmpeg, found_as_is(FFMPEG_NAME));
         if (!again)
-            return Error{again.error()};
+            return again.failure();
         if (again.value())
             found.ffmpeg = std::move(again.value()->path);
     }
     if (!found.deno && found.deno_wanted) {
         auto again = search_again_locked(deno, found_as_is(DENO_NAME));
         if (!again)
-            return drop_deno_unless_cancel(found, Error{again.error()});
+            return drop_deno_unless_cancel(found, again.failure());
         if (again.value())
             found.deno = std::move(again.value()->path);
     }
@@ -216,18 +215,18 @@ Status install_missing(ToolProgress& progress, const ToolSource& source, FoundTo
     const int missing =
         int{!found.ytdlp} + int{!found.ffmpeg} + int{!found.deno && found.deno_wanted};
     const Stage ytdlp_stage = found.ytdlp_damaged ? Stage::RepairYtdlp : Stage::InstallYtdlp;
-    const Stage stage = missing > 1                ? Stage::InstallTools
-                                   : !found.ytdlp  ? ytdlp_stage
-                                   : !found.ffmpeg ? ffmpeg.request.stage
-                                                   : deno.request.stage;
+    const Stage stage = missing > 1     ? Stage::InstallTools
+                        : !found.ytdlp  ? ytdlp_stage
+                        : !found.ffmpeg ? ffmpeg.request.stage
+                                        : deno.request.stage;
     // Made private when missing; refused when someone else could have planted in it.
     auto bin = platform::prepare_bin_dir();
     auto lock =
-        bin ? wait_for_install_lock(progress, stage) : Result<platform::FileLock>(Error{bin.error()});
+        bin ? wait_for_install_lock(progress, stage) : Result<platform::FileLock>(bin.failure());
     if (!lock) {
         if (required_missing)
-            return Error{lock.error()};
-        return drop_deno_unless_cancel(found, Error{lock.error()});
+            return lock.failure();
+        return drop_deno_unless_cancel(found, lock.failure());
     }
     if (Status searched = search_again(found, ffmpeg, deno); !searched)
         return searched;
@@ -244,8 +243,7 @@ Status install_missing(ToolProgress& progress, const ToolSource& source, FoundTo
     const bool deno_installs = !found.deno && found.deno_wanted;
     if (deno_installs) {
         installs.push_back(
-            {[&](ToolProgress& own) { return install_tool(deno, own); },
-             Need::Optional});
+            {[&](ToolProgress& own) { return install_tool(deno, own); }, Need::Optional});
     }
     std::vector<Status> statuses;
     if (installs.size() == 1) {
@@ -255,7 +253,7 @@ Status install_missing(ToolProgress& progress, const ToolSource& source, FoundTo
     } else if (installs.size() > 1) {
         auto all = install_in_parallel(progress, Stage::InstallTools, installs);
         if (!all)
-            return Error{all.error()};
+            return all.failure();
         statuses = std::move(all).value();
     }
     if (!found.ytdlp) {
@@ -268,7 +266,7 @@ Status install_missing(ToolProgress& progress, const ToolSource& source, FoundTo
         found.ffmpeg = platform::bin_dir() / FFMPEG_NAME;
     if (deno_installs) {
         if (!statuses.back())
-            return drop_deno_unless_cancel(found, Error{statuses.back().error()});
+            return drop_deno_unless_cancel(found, statuses.back().failure());
         found.deno = platform::bin_dir() / DENO_NAME;
     }
     return Ok{};
@@ -290,23 +288,23 @@ Result<ToolPaths> ensure_tools(ToolProgress& progress, const ToolSource& source)
     FoundTools found;
     auto ytdlp = find_usable_ytdlp(progress, source, found.ytdlp_damaged);
     if (!ytdlp)
-        return Error{ytdlp.error()};
+        return ytdlp.failure();
     found.ytdlp = std::move(ytdlp).value();
     auto ffmpeg = find_placed(ffmpeg_installation(source), found_as_is(FFMPEG_NAME));
     if (!ffmpeg)
-        return Error{ffmpeg.error()};
+        return ffmpeg.failure();
     if (ffmpeg.value())
         found.ffmpeg = std::move(ffmpeg.value()->path);
     auto deno = find_placed(deno_installation(source), found_as_is(DENO_NAME));
     if (!deno) {
-        if (Status dropped = drop_deno_unless_cancel(found, Error{deno.error()}); !dropped)
-            return Error{dropped.error()};
+        if (Status dropped = drop_deno_unless_cancel(found, deno.failure()); !dropped)
+            return dropped.failure();
     } else if (deno.value()) {
         found.deno = std::move(deno.value()->path);
     }
     if (!found.ytdlp || !found.ffmpeg || (!found.deno && found.deno_wanted)) {
         if (Status installed = install_missing(progress, source, found); !installed)
-            return Error{installed.error()};
+            return installed.failure();
     }
     return ToolPaths{std::move(found.ytdlp->path), std::move(*found.ffmpeg), std::move(found.deno),
                      std::move(found.ytdlp->hold)};

@@ -25,7 +25,7 @@ namespace zv::tools {
 // find_placed). Several missing tools are fetched at once (see install_in_parallel) under the
 // stage "INSTALLATION DES OUTILS", since a first run would otherwise wait for each in turn; a
 // failure of yt-dlp's or ffmpeg's ends the others and is the error, a cancel ends all of them.
-// The error is the job's Failure message, CANCEL_MARKER included (also for a cancel during the
+// The error is the job's Failure message, a cancel included (also for a cancel during the
 // optional steps).
 Result<ToolPaths> ensure_tools(ToolProgress& progress, const ToolSource& source = {});
 

@@ -10,7 +10,6 @@
 
 #include "download/shared/held_file_retry.h"
 #include "download/shared/refused_program.h"
-#include "download/shared/shared_job.h"
 #include "download/tools/full_disk.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_archive.h"
@@ -125,7 +124,7 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
         return Error{"yt-dlp introuvable dans l'archive"};
     const VersionAnswer answer = ask_fresh_ytdlp(*executable, progress);
     if (answer.stopped)
-        return Error{std::string(job::CANCEL_MARKER)};
+        return cancellation();
     if (answer.not_started)
         return Error{start_failure_text(*answer.not_started, *executable)};
     // One still silent at the limit is kept all the same (see install_ytdlp_release).

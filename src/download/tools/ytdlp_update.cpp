@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "download/shared/shared_job.h"
 #include "download/tools/install_lock.h"
 #include "download/tools/sha256.h"
 #include "download/tools/tool_names.h"
@@ -65,16 +64,16 @@ void show_check_stage(ToolProgress& progress) {
 namespace {
 
 // With the install lock held: the check and, when the list names another file, the update.
-Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, ToolProgress& progress,
-                                           const ToolSource& source) {
+Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp,
+                                           ToolProgress& progress, const ToolSource& source) {
     DownloadRequest request = ytdlp_release(source, ytdlp, Stage::UpdateYtdlp);
     request.purpose = DownloadPurpose::Update;
     show_check_stage(progress);
     auto latest = fetch_expected_sha256(request, progress);
     // However it ends, this was the day's check.
     record_update_check(WallClock::now());
-    if (!latest && latest.error() == job::CANCEL_MARKER)
-        return Error{latest.error()};
+    if (latest.cancelled())
+        return latest.failure();
     // The current version stands for all of ours; a single file of an earlier build never
     // matches the archive's hash, so its check brings the unpacked release.
     const std::optional<CurrentYtdlp> current = current_ytdlp();
@@ -85,8 +84,8 @@ Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, T
     request.expected_sha256 = latest.value();
     // Unpacked beside the versions in use, which stay as they are for the jobs that run them.
     Status updated = install_ytdlp_release(request, progress);
-    if (!updated && updated.error() == job::CANCEL_MARKER)
-        return Error{updated.error()};
+    if (updated.cancelled())
+        return updated.failure();
     return updated ? UpdateCheck::Replaced : UpdateCheck::Unchanged;
 }
 
@@ -109,7 +108,7 @@ Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, ToolProgress& progre
         return Ok{};
     auto checked = check_holding_the_lock(ytdlp, progress, source);
     if (!checked)
-        return Error{checked.error()};
+        return checked.failure();
     return Ok{};
 }
 

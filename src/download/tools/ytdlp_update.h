@@ -47,12 +47,12 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
 // with the current version's archive hash (or, before there is a version, the single file's).
 // When they differ, installs the latest under the stage "MISE À JOUR YT-DLP" as a new version
 // beside the others (see install_ytdlp_release), which becomes current for the next job; the
-// versions that jobs run stay as they are. The check is optional: either request gives up below the rate
-// floor (the source's), and the job goes on with the installed copy. Then records the check,
+// versions that jobs run stay as they are. The check is optional: either request gives up below the
+// rate floor (the source's), and the job goes on with the installed copy. Then records the check,
 // also when the check or the update failed or was cancelled: the installed copy stays in use and
 // the next attempt comes a day later, so that no job waits for the same slow host again.
 //
-// The only error is CANCEL_MARKER, for a cancel during the check or the download; the installed
+// The only error is a cancel, for a cancel during the check or the download; the installed
 // copy is intact then.
 Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, ToolProgress& progress,
                         const ToolSource& source);
@@ -65,7 +65,7 @@ enum class UpdateCheck {
 // Worker thread. The check and update of keep_ytdlp_fresh, made now whether one is due or not,
 // telling whether the installed copy was replaced (Unchanged while another job holds the install
 // lock). For a job that failed in a way an outdated
-// yt-dlp causes. The only error is CANCEL_MARKER.
+// yt-dlp causes. The only error is a cancel.
 Result<UpdateCheck> check_ytdlp_now(const std::filesystem::path& ytdlp, ToolProgress& progress,
                                     const ToolSource& source);
 

@@ -62,7 +62,7 @@ TEST_F(CancelExtraction, StopsThePassAndTakesBackWhatItInstalled) {
     feeder.join();
     EXPECT_TRUE(first_unpacked);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_EQ(test::names_in(bin_.path()), (std::set<std::string>{"ffmpeg.tar.xz"}))
         << "neither tool is left, nor a half-written one; the archive stays";
 }

@@ -7,8 +7,8 @@
 
 #include "download/tools/tool_names.h"
 #include "platform/start_refusal.h"
-#include "tools/tool_setup_fixture.h"
 #include "support/progress_job.h"
+#include "tools/tool_setup_fixture.h"
 
 namespace zv::tools {
 namespace {
