@@ -1,6 +1,7 @@
 #include "download/tools/ffmpeg_archive.h"
 
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_wording.h"
 
 namespace zv::tools {
 
@@ -8,7 +9,7 @@ ArchiveTools ffmpeg_tools() {
     return {Stage::ExtractFfmpeg,
             {FFMPEG_NAME, FFPROBE_NAME},
             EntryPlace::AnyFolder,
-            "ffmpeg introuvable dans l'archive"};
+            missing_in_archive_text("ffmpeg")};
 }
 
 Status extract_ffmpeg(const std::filesystem::path& archive, ToolProgress& progress) {

@@ -12,6 +12,7 @@
 #include "download/tools/full_disk.h"
 #include "download/tools/https_client.h"
 #include "download/tools/network_failure.h"
+#include "download/tools/tool_wording.h"
 #include "platform/open_file.h"
 #include "platform/system_failure.h"
 
@@ -38,10 +39,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kQuietReport = std::chrono::milliseconds(500);
 // A checksum list names a few dozen files; anything much longer is not one.
 constexpr size_t kMaxListBytes = 1 << 20;
-
-std::string with_reason(std::string_view message, std::string_view reason) {
-    return std::string(message) + " (" + std::string(reason) + ")";
-}
 
 std::string last_segment(std::string_view url) {
     url = url.substr(0, url.find_first_of("?#"));
@@ -140,8 +137,7 @@ class FileSink final : public ResponseSink {
 
   private:
     bool refuse_size() {
-        error_ = "Fichier trop gros (" + request_.asset_name + ", plus de " +
-                 job::format_size(static_cast<double>(request_.max_bytes)) + ")";
+        error_ = too_big_text(request_.asset_name, request_.max_bytes);
         return false;
     }
 
@@ -170,26 +166,15 @@ Error transfer_error(const GetResult& got, const DownloadRequest& request) {
     }
     switch (got.end) {
         case GetEnd::Unreachable:
-            // What the user can act on comes first; the client's words would name a host.
-            if (request.purpose == DownloadPurpose::FirstInstall) {
-                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
-                             " N'EST PAS ENCORE INSTALL\u00C9"};
-            }
-            if (request.purpose == DownloadPurpose::Repair) {
-                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
-                             " EST AB\u00CEM\u00C9 ET DOIT \u00CATRE R\u00C9INSTALL\u00C9"};
-            }
-            return Error{"PAS DE CONNEXION INTERNET"};
+            return Error{offline_text(request.tool, purpose_detail(request.purpose))};
         case GetEnd::TooSlow:
-            return Error{"CONNEXION TROP LENTE POUR " + std::string(request.tool) + " (MOINS DE " +
-                         job::format_size(static_cast<double>(request.floor.bytes_per_second)) +
-                         "/S) · R\u00C9ESSAYEZ PLUS TARD OU SUR UNE AUTRE CONNEXION"};
+            return Error{too_slow_text(request.tool, request.floor.bytes_per_second)};
         case GetEnd::RequestFailed:
-            return Error{with_reason("Connexion impossible", got.error)};
+            return Error{fault_text(Fault::ConnectionFailed, got.error)};
         case GetEnd::BodyBroken:
-            return Error{with_reason("Téléchargement coupé", got.error)};
+            return Error{fault_text(Fault::TransferCut, got.error)};
         case GetEnd::Encoded:
-            return Error{with_reason("Réponse compressée refusée", got.error)};
+            return Error{fault_text(Fault::EncodedRefused, got.error)};
         case GetEnd::Complete:
         case GetEnd::SinkStopped:
         case GetEnd::Cancelled:
@@ -211,7 +196,7 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, ToolPr
         got.end == GetEnd::SinkStopped ||
         (got.end == GetEnd::RequestFailed && (got.status == 404 || got.status == 410));
     if (no_list)
-        return Error{with_reason("Sommes de contrôle introuvables", list_name)};
+        return Error{fault_text(Fault::NoChecksums, list_name)};
     if (got.end != GetEnd::Complete)
         return transfer_error(got, request);
     if (is_web_page(sink.text()))
@@ -220,7 +205,7 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, ToolPr
                     ? find_checksum(sink.text(), request.asset_name)
                     : find_sole_checksum(sink.text());
     if (!hash)
-        return Error{with_reason("Somme de contrôle absente", request.asset_name)};
+        return Error{fault_text(Fault::NoChecksum, request.asset_name)};
     return std::move(*hash);
 }
 
@@ -255,7 +240,7 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
         return write_failure(written->error(), part);
     // Nothing unverified reaches the destination.
     if (written->value() != expected)
-        return Error{with_reason("Somme de contrôle invalide", request.asset_name)};
+        return Error{fault_text(Fault::BadChecksum, request.asset_name)};
     std::error_code error;
     if (request.kind == FileKind::Program) {
         using fs::perms;

@@ -12,6 +12,7 @@
 
 #include "download/shared/held_file_retry.h"
 #include "download/tools/full_disk.h"
+#include "download/tools/tool_wording.h"
 #include "platform/archive_functions.h"
 #include "platform/open_file.h"
 #include "platform/system_failure.h"
@@ -28,9 +29,6 @@ std::filesystem::path unpacking_path(const std::filesystem::path& tool) {
 }
 
 namespace {
-
-// What an unpacking says when the download ended before the whole archive arrived.
-constexpr const char* kArchiveCut = "Archive incompl\u00E8te";
 
 namespace fs = std::filesystem;
 
@@ -248,7 +246,7 @@ la_ssize_t read_arriving(archive* reader, void* data, const void** block) noexce
         }
     } catch (...) {
     }
-    archive_set_error(reader, EIO, "%s", kArchiveCut);
+    archive_set_error(reader, EIO, "%s", std::string(ARCHIVE_CUT).c_str());
     return -1;
 }
 
@@ -338,7 +336,7 @@ Status unpack_arriving_tools(ArchivePipe& body, const fs::path& folder, const Ar
     remove_unpacked(folder, wanted);
     // The decompressor may word the missing rest in its own way first ("truncated input").
     if (body.broken())
-        return Error{kArchiveCut};
+        return Error{std::string(ARCHIVE_CUT)};
     return pass;
 }
 
@@ -380,7 +378,7 @@ Status unpack_tree(const fs::path& archive_path, const fs::path& folder, Stage s
                 return Ok{};
             const std::optional<fs::path> place = relative_place(entry_name(entry));
             if (!place)
-                return Error{"Chemin refusé dans l'archive (" + entry_name(entry) + ")"};
+                return Error{fault_text(Fault::PathRefused, entry_name(entry))};
             const fs::path target = folder / *place;
             std::error_code error;
             fs::create_directories(type == AE_IFDIR ? target : target.parent_path(), error);

@@ -1,6 +1,7 @@
 #pragma once
 // Taking tools out of a downloaded release archive, flat, into the archive's own folder.
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct ArchiveTools {
     Stage stage = Stage::ExtractFfmpeg;   // the step meanwhile, with nothing to measure
     std::vector<std::string_view> names;  // the files taken out, by exact name
     EntryPlace place = EntryPlace::AnyFolder;
-    std::string_view missing_message;  // the failure when names.front() is not there afterwards
+    // The failure when names.front() is not there afterwards.
+    std::string missing_message;
 };
 
 // Where unpack_tools writes `tool` until the pass is through: the tool's path + ".unpacking".

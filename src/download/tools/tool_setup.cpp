@@ -7,6 +7,7 @@
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_setup.h"
 #include "download/tools/tool_releases.h"
+#include "download/tools/tool_wording.h"
 #include "download/tools/ytdlp_store.h"
 #include "download/tools/ytdlp_update.h"
 #include "download/tools/ytdlp_version.h"
@@ -259,7 +260,7 @@ Status install_missing(ToolProgress& progress, const ToolSource& source, FoundTo
     if (!found.ytdlp) {
         auto current = hold_current_ytdlp();
         if (!current)
-            return Error{"yt-dlp introuvable apr\u00E8s l'installation"};
+            return Error{std::string(YTDLP_MISSING_AFTER_INSTALL)};
         found.ytdlp = held(std::move(current));
     }
     if (!found.ffmpeg)

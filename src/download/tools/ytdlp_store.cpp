@@ -14,6 +14,7 @@
 #include "download/tools/sha256.h"
 #include "download/tools/tool_archive.h"
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_wording.h"
 #include "download/tools/version_files.h"
 #include "download/tools/ytdlp_version.h"
 #include "platform/file_io.h"
@@ -121,7 +122,7 @@ Status unpack_and_make_current(const fs::path& archive, const std::string& sha25
         return unpacked;
     const std::optional<fs::path> executable = find_executable(unpacking);
     if (!executable)
-        return Error{"yt-dlp introuvable dans l'archive"};
+        return Error{missing_in_archive_text("yt-dlp")};
     const VersionAnswer answer = ask_fresh_ytdlp(*executable, progress);
     if (answer.stopped)
         return cancellation();
@@ -296,7 +297,7 @@ Status install_ytdlp_release(DownloadRequest request, ToolProgress& progress) {
         // Verified against the list: its hash is the one the list gives.
         const std::optional<std::string> sha256 = sha256_of_file(request.destination);
         installed = sha256 ? unpack_and_make_current(request.destination, *sha256, progress)
-                           : Status(Error{"yt-dlp introuvable dans l'archive"});
+                           : Status(Error{missing_in_archive_text("yt-dlp")});
     }
     remove_quietly(versions / kArchive);
     remove_quietly(versions / kUnpacking);
