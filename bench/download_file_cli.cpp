@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "download/job_progress.h"
 #include "download/shared/shared_job.h"
 #include "download/tools/file_download.h"
 
@@ -32,11 +33,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long start = status_kib("VmRSS:");
-    zv::job::SharedJob job;
+    zv::job::SharedJob record;
+    zv::job::JobProgress job(record);
     zv::tools::DownloadRequest request;
     request.url = argv[1];
     request.destination = argv[2];
-    request.stage = "INSTALLATION FFMPEG";
+    request.stage = zv::tools::Stage::InstallFfmpeg;
     request.checksum_list_url = argv[3];
     request.asset_name = argv[4];
     request.ca_file = argv[5];

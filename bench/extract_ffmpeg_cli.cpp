@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "download/job_progress.h"
 #include "download/shared/shared_job.h"
 #include "download/tools/ffmpeg_archive.h"
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         std::cerr << link.string() << ": " << error.message() << "\n";
         return 1;
     }
-    zv::job::SharedJob job;
+    zv::job::SharedJob record;
+    zv::job::JobProgress job(record);
     const zv::Status result = zv::tools::extract_ffmpeg(link, job);
     if (!result) {
         std::cerr << result.error() << "\n";

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "download/job_progress.h"
 #include "download/shared/data_folders.h"
 #include "download/shared/shared_job.h"
 #include "download/tools/deno_archive.h"
@@ -23,13 +24,13 @@ namespace {
 using namespace zv;
 using namespace zv::tools;
 
-Status one_after_the_other(job::SharedJob& job, const ToolSource& source) {
+Status one_after_the_other(ToolProgress& job, const ToolSource& source) {
     if (auto bin = folders::prepare_bin_dir(); !bin)
-        return Error{bin.error()};
-    auto lock = wait_for_install_lock(job, "INSTALLATION YT-DLP");
+        return bin.failure();
+    auto lock = wait_for_install_lock(job, Stage::InstallYtdlp);
     if (!lock)
-        return Error{lock.error()};
-    if (Status ytdlp = install_ytdlp_release(ytdlp_release(source, {}, "INSTALLATION YT-DLP"), job);
+        return lock.failure();
+    if (Status ytdlp = install_ytdlp_release(ytdlp_release(source, {}, Stage::InstallYtdlp), job);
         !ytdlp) {
         return ytdlp;
     }
@@ -53,13 +54,14 @@ int main(int argc, char** argv) {
     }
     const std::string_view mode = argv[1];
     const ToolSource source{argv[2], argv[3]};
-    job::SharedJob job;
+    job::SharedJob record;
+    job::JobProgress job(record);
     Status done = Ok{};
     if (mode == "sequential") {
         done = one_after_the_other(job, source);
     } else {
         auto tools = ensure_tools(job, source);
-        done = tools ? Status(Ok{}) : Status(Error{tools.error()});
+        done = tools ? Status(Ok{}) : Status(tools.failure());
     }
     if (!done) {
         std::cerr << done.error() << "\n";

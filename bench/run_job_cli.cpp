@@ -20,6 +20,7 @@
 
 #include "download/job/link_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/job_progress.h"
 #include "download/job_runner.h"
 #include "download/shared/data_folders.h"
 #include "download/tools/tool_setup.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
 
     if (print_command) {
         job::SharedJob record;
-        auto tools = tools::ensure_tools(record);
+        job::JobProgress progress(record);
+        auto tools = tools::ensure_tools(progress);
         if (!tools) {
             std::fprintf(stderr, "%s\n", tools.error().c_str());
             return 1;

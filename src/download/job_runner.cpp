@@ -23,6 +23,7 @@
 #include "download/job/line_reader.h"
 #include "download/job/video_list.h"
 #include "download/job/ytdlp_command.h"
+#include "download/job_progress.h"
 #include "download/shared/data_folders.h"
 #include "download/shared/held_file_retry.h"
 #include "download/shared/refused_program.h"
@@ -49,8 +50,15 @@ constexpr std::string_view kConversionProgressName = "conversion-progress.txt";
 // The file a list's links are handed to yt-dlp in, in the job's scratch folder.
 constexpr std::string_view kLinksName = "links.txt";
 
-Failure cancelled() {
-    return Failure{std::string(CANCEL_MARKER)};
+JobOutcome cancelled() {
+    return Cancelled{};
+}
+
+// What a failed step makes of the job: its cancel, or a failure with its message.
+JobOutcome ended_by(const Error& error) {
+    if (error.kind == ErrorKind::Cancelled)
+        return Cancelled{};
+    return Failure{error.message};
 }
 
 // Ends the child's tree on a thread of its own, which waits out the grace; without a thread, the
@@ -245,10 +253,11 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     // Before the tools: a folder that cannot take the file fails the job at once, not after
     // an installation and a whole download.
     if (Status folder = check_output_folder(request.output_folder); !folder)
-        return Failure{folder.error()};
-    auto tools = tools::ensure_tools(job, options.tool_source);
+        return ended_by(folder.failure());
+    JobProgress progress(job);
+    auto tools = tools::ensure_tools(progress, options.tool_source);
     if (!tools)
-        return Failure{tools.error()};
+        return ended_by(tools.failure());
     // No child exists yet to take a cancel pressed during the setup, so it is honoured at each
     // step from here to the child's start: nothing is made in the output folder after it.
     if (cancel_was_requested(job))
@@ -256,7 +265,7 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     // Removed with everything in it when this function returns, before the outcome is published.
     auto temp = JobTempFolder::create();
     if (!temp)
-        return Failure{temp.error()};
+        return ended_by(temp.failure());
     const std::filesystem::path& scratch = temp.value().path();
     // One letter each: see title_budget.h.
     const JobFolders folders{scratch / "p", scratch / "m", request.output_folder};
@@ -279,14 +288,15 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
     // A site that changed under an outdated yt-dlp: the copy this program keeps is checked at
     // once instead of a day later, and a newer one gets one more try. Never more than one per
     // press; a copy found elsewhere is the user's to update.
-    if (!std::holds_alternative<Failure>(outcome) || is_cancel(outcome) ||
-        !newer_ytdlp_may_help(cause) || !tools::is_installed_ytdlp(tools.ytdlp_path)) {
+    if (!std::holds_alternative<Failure>(outcome) || !newer_ytdlp_may_help(cause) ||
+        !tools::is_installed_ytdlp(tools.ytdlp_path)) {
         return outcome;
     }
     job.with_lock([](JobState& s) { s.video_title.clear(); });
-    auto updated = tools::check_ytdlp_now(tools.ytdlp_path, job, options.tool_source);
+    JobProgress progress(job);
+    auto updated = tools::check_ytdlp_now(tools.ytdlp_path, progress, options.tool_source);
     if (!updated)
-        return Failure{updated.error()};
+        return ended_by(updated.failure());
     if (updated.value() == tools::UpdateCheck::Replaced)
         outcome =
             run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies, cause);
@@ -313,7 +323,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         return cancelled();
 
     if (Status emptied = empty_job_folders(folders); !emptied)
-        return Failure{emptied.error()};
+        return ended_by(emptied.failure());
     // yt-dlp's home path is the job's own folder: it never sees the user's folder, so nothing
     // there can be taken for its input, converted away or overwritten. The worker puts the file
     // in place afterwards. yt-dlp looks for its helpers in the tools folder first, so only in one
@@ -352,7 +362,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     };
     Result<platform::Command> built = build_ytdlp_command(run);
     if (!built)
-        return Failure{built.error()};
+        return ended_by(built.failure());
     const platform::Command& command = built.value();
     auto started = start_when_released(command, [&job] { return cancel_was_requested(job); });
     if (!started) {
@@ -377,7 +387,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         !readers) {
         // Without both readers nobody would drain the child's output, so it is ended here.
         (void)child.stop();
-        return Failure{readers.error()};
+        return ended_by(readers.failure());
     }
 
     ChildExitWatch exit_watch(child, queue.consumer, options.launch);
@@ -393,7 +403,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     // Reaped: its id may go to another process, and a second run may follow (after an update).
     job.with_lock([](JobState& s) { s.child_pid.reset(); });
     if (!code)
-        return Failure{code.error()};
+        return ended_by(code.failure());
     // A cancel wins over whatever the child's exit says: a killed child exits non-zero, and one
     // that finished anyway still was not wanted. Its file is still in the scratch folder, which
     // goes with everything in it.
@@ -429,7 +439,7 @@ StartResult start_job(std::string_view link_text, const std::filesystem::path& o
         run_job(std::move(request), options);
     });
     if (!started) {
-        job->with_lock([&](JobState& s) { s.outcome = Failure{started.error()}; });
+        job->with_lock([&](JobState& s) { s.outcome = ended_by(started.failure()); });
     }
     return StartResult::Started;
 }
@@ -454,7 +464,7 @@ void run_job(JobRequest request, const JobOptions& options) {
         // could write into, the tools, the temporary files and even their removal would be theirs
         // to steer, so such a job ends here and touches nothing.
         if (Result<std::filesystem::path> data = folders::prepare_data_dir(); !data) {
-            outcome = Failure{data.error()};
+            outcome = ended_by(data.failure());
         } else {
             outcome = run_until_outcome(request, options);
         }

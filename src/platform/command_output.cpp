@@ -68,7 +68,7 @@ Result<CommandOutput> run_for_output(const Command& command, std::chrono::millis
     const auto collected = std::make_shared<Collected>();
     if (Status readers = start_readers(child, collected, max_bytes); !readers) {
         (void)child.stop();
-        return Error{readers.error()};
+        return readers.failure();
     }
     CommandOutput result;
     const auto output_so_far = [&] {
@@ -102,7 +102,7 @@ Result<CommandOutput> run_for_output(const Command& command, std::chrono::millis
             return output_so_far();
         auto code = child.wait_for(wait_slice(deadline));
         if (!code)
-            return Error{code.error()};
+            return code.failure();
         if (code.value()) {
             result.exit_code = *code.value();
             return output_so_far();

@@ -8,14 +8,14 @@ namespace zv::platform {
 Result<FileLock> FileLock::acquire(const std::filesystem::path& path) {
     auto handle = open_locked(path, Wait::UntilFree);
     if (!handle)
-        return Error{handle.error()};
+        return handle.failure();
     return FileLock(handle.value());
 }
 
 Result<std::optional<FileLock>> FileLock::try_acquire(const std::filesystem::path& path) {
     auto handle = open_locked(path, Wait::Never);
     if (!handle)
-        return Error{handle.error()};
+        return handle.failure();
     if (handle.value() == kNoHandle)
         return std::optional<FileLock>();
     return std::optional<FileLock>(FileLock(handle.value()));

@@ -22,7 +22,7 @@ Status make_private(const std::filesystem::path& folder, folder_check::Privacy p
         return made;
     auto found = folder_check::inspect(folder, privacy);
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (found.value() == Presence::Missing)
         return Error{folder_check::missing_text()};
     return Ok{};
@@ -38,7 +38,7 @@ Result<DataFolder> prepare_data_folder(std::string_view name) {
             return Error{error.message()};
     }
     if (Status made = make_private(data.path, data.privacy); !made)
-        return Error{made.error()};
+        return made.failure();
     return data;
 }
 
@@ -67,12 +67,12 @@ std::filesystem::path data_dir(std::string_view name) {
 Result<std::filesystem::path> prepare_data_dir(std::string_view name, std::string_view subfolder) {
     auto data = prepare_data_folder(name);
     if (!data)
-        return Error{data.error()};
+        return data.failure();
     if (subfolder.empty())
         return std::move(data).value().path;
     std::filesystem::path folder = data.value().path / subfolder;
     if (Status made = make_private(folder, data.value().privacy); !made)
-        return Error{made.error()};
+        return made.failure();
     return folder;
 }
 

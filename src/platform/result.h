@@ -1,12 +1,18 @@
 #pragma once
-// A value or the text of what went wrong. Failures travel as values through every layer: the
-// platform fills the text with the operating system's words, the job with its French messages.
+// A value or what went wrong. Failures travel as values through every layer: the platform fills
+// the text with the operating system's words, the job with its French messages. A cancel travels
+// the same road as its own kind, with no text: nothing went wrong, the user asked to stop.
 #include <string>
 #include <system_error>
 #include <utility>
 #include <variant>
 
 namespace zv {
+
+enum class ErrorKind {
+    Failed,     // `message` says what went wrong
+    Cancelled,  // the work stopped because it was asked to; `message` is empty
+};
 
 struct Error {
     std::string message;
@@ -15,7 +21,13 @@ struct Error {
     // causes apart without reading words that come in the user's language
     // (platform/system_failure.h).
     std::error_code code = {};
+    ErrorKind kind = ErrorKind::Failed;
 };
+
+// The error of work stopped at the user's request.
+inline Error cancellation() {
+    return Error{{}, {}, ErrorKind::Cancelled};
+}
 
 template <class T>
 class [[nodiscard]] Result {
@@ -32,6 +44,8 @@ class [[nodiscard]] Result {
     const std::string& error() const { return std::get<1>(state_).message; }
     const std::error_code& error_code() const { return std::get<1>(state_).code; }
     const Error& failure() const { return std::get<1>(state_); }
+    // Whether it ended because it was asked to stop.
+    bool cancelled() const { return !ok() && failure().kind == ErrorKind::Cancelled; }
 
   private:
     std::variant<T, Error> state_;

@@ -205,7 +205,7 @@ TEST_F(DownloaderAppTest, TheFrameThatTakesAnOutcomeStampsItsMoment) {
     };
     const Case cases[] = {
         {job::Failure{"LIEN NON RECONNU"}, true},
-        {job::Failure{"__CANCEL__"}, false},
+        {job::Cancelled{}, false},
         {job::Failure{"x __CANCEL__"}, true},
         {job::Success{"/out/titre.mp4"}, false},
     };

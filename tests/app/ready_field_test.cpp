@@ -70,7 +70,7 @@ TEST_F(ReadyField, AfterAJobTheFieldHasTheKeyboardWithItsTextSelected) {
     } endings[] = {
         {"done", job::Success{}},
         {"failed", job::Failure{"LIEN NON RECONNU"}},
-        {"cancelled", job::Failure{std::string(job::CANCEL_MARKER)}},
+        {"cancelled", job::Cancelled{}},
     };
     driver_.open_the_row();
     driver_.screen.type("https://youtu.be/first");

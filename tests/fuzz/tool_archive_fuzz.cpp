@@ -26,6 +26,7 @@
 #include "download/tools/tool_names.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
+#include "support/progress_job.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::string built_archive(FuzzedDataProvider& input) {
     return bytes;
 }
 
-using Extract = std::function<zv::Status(const fs::path&, zv::job::SharedJob&)>;
+using Extract = std::function<zv::Status(const fs::path&, zv::test::ProgressJob&)>;
 
 // `tools`: the names the extraction may write, the one it needs first.
 void unpack_with(std::string_view bytes, const Extract& extract,
@@ -93,7 +94,7 @@ void unpack_with(std::string_view bytes, const Extract& extract,
     fs::create_directories(folder);
     const fs::path archive = folder / "release.zip";
     zv::fuzz::write_input(archive, bytes);
-    zv::job::SharedJob job;
+    zv::test::ProgressJob job;
     const zv::Status unpacked = extract(archive, job);
 
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {

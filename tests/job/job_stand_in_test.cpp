@@ -139,8 +139,7 @@ TEST_F(StandInJob, ACancelEndsTheStandInAndItsGrandchildAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     const JobOutcome outcome = run(
         StandIn().start_sleeping_child(record_).print("__T__\"Titre\"\n").sleep_seconds(60), true);
-    ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
-    EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(outcome));
     EXPECT_TRUE(test::process_ends_within(grandchild(), 1000ms)) << "the grandchild runs on";
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // not the stand-in's minute
     EXPECT_FALSE(fs::exists(folders::tmp_dir()));
@@ -162,8 +161,7 @@ TEST_F(StandInJob, ACancelEndsAGrandchildThatIgnoresThePoliteStop) {
                                            .print("__T__\"Titre\"\n__P__10|100|NA|1000|9\n")
                                            .sleep_seconds(60),
                                        true);
-        ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
-        EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+        EXPECT_TRUE(std::holds_alternative<Cancelled>(outcome));
         EXPECT_TRUE(test::process_ends_within(grandchild(), 30000ms)) << "the grandchild runs on";
         const auto stand_in = static_cast<std::uint32_t>(std::stoul(test::read_file(child)));
         EXPECT_TRUE(test::process_ends_within(stand_in, 30000ms)) << "the stand-in runs on";
@@ -187,8 +185,7 @@ TEST_F(StandInJob, ACancelAfterYtDlpMadeTheFileLeavesTheFolderAsItWas) {
                                            .write(platform::path_text(record_), "0")
                                            .sleep_seconds(60),
                                        true);
-        ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
-        EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+        EXPECT_TRUE(std::holds_alternative<Cancelled>(outcome));
         EXPECT_TRUE(fs::is_empty(out_)) << ::testing::PrintToString(test::entries_of(out_));
         EXPECT_FALSE(fs::exists(folders::tmp_dir()));
     }

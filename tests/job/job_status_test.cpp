@@ -25,14 +25,18 @@ TEST(TakeOutcome, TurnsEachOutcomeIntoItsStatusOnce) {
     EXPECT_TRUE(job.snapshot().outcome.has_value());
 }
 
-TEST(TakeOutcome, CancelMarkerOnlyWhenExact) {
+// A cancel is its own outcome; no message, whatever its words, stands for one.
+TEST(TakeOutcome, EachOutcomeBecomesItsOwnStatus) {
     struct Case {
         JobOutcome outcome;
         size_t expected_index;
     };
     const Case cases[] = {
-        {Failure{"__CANCEL__"}, 4},  {Failure{"x __CANCEL__"}, 3},
-        {Failure{"__CANCEL__ "}, 3}, {Success{}, 2},
+        {Cancelled{}, 4},
+        {Failure{"__CANCEL__"}, 3},
+        {Failure{"x __CANCEL__"}, 3},
+        {Failure{"ANNUL\u00C9"}, 3},
+        {Success{}, 2},
         {Success{"/out/a.mp3"}, 2},
     };
     for (const Case& c : cases) {

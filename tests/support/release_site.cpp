@@ -1,4 +1,5 @@
 #include "support/release_site.h"
+#include "support/progress_job.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ void isolate_tool_search(ScopedEnv& env, const fs::path& root, const std::string
 }
 
 Result<tools::ToolPaths> ensure_tools_cancelled_when(
-    job::SharedJob& job, const tools::ToolSource& source,
+    test::ProgressJob& job, const tools::ToolSource& source,
     const std::function<bool(const job::JobState&)>& ready) {
     std::optional<Result<tools::ToolPaths>> result;
     std::thread worker([&] { result.emplace(tools::ensure_tools(job, source)); });
@@ -169,7 +170,7 @@ Result<tools::ToolPaths> ensure_tools_cancelled_when(
     return std::move(*result);
 }
 
-BoundedSetup ensure_tools_within(job::SharedJob& job, const tools::ToolSource& source,
+BoundedSetup ensure_tools_within(test::ProgressJob& job, const tools::ToolSource& source,
                                  std::chrono::seconds limit) {
     std::optional<Result<tools::ToolPaths>> result;
     std::atomic<bool> ended = false;

@@ -12,6 +12,7 @@
 #include "download/shared/shared_job.h"
 #include "download/tools/tool_paths.h"
 #include "support/https_server.h"
+#include "support/progress_job.h"
 #include "support/scoped_env.h"
 #include "support/stand_in.h"
 #include "support/temp_dir.h"
@@ -85,7 +86,7 @@ void isolate_tool_search(ScopedEnv& env, const std::filesystem::path& root,
 // `ready` holds for the record (a bounded wait; a moment that never comes fails the test), and
 // returns what ensure_tools returned.
 Result<tools::ToolPaths> ensure_tools_cancelled_when(
-    job::SharedJob& job, const tools::ToolSource& source,
+    test::ProgressJob& job, const tools::ToolSource& source,
     const std::function<bool(const job::JobState&)>& ready);
 
 // What a setup left to itself did within a time limit.
@@ -96,7 +97,7 @@ struct BoundedSetup {
 
 // Runs ensure_tools on a thread of its own, watching its stages, and waits at most `limit` for
 // it; a setup still at work then is cancelled and gives no result.
-BoundedSetup ensure_tools_within(job::SharedJob& job, const tools::ToolSource& source,
+BoundedSetup ensure_tools_within(test::ProgressJob& job, const tools::ToolSource& source,
                                  std::chrono::seconds limit);
 
 // True once the download under `stage` has received data.

@@ -8,6 +8,7 @@
 #include "download/tools/tool_names.h"
 #include "download/tools/version_files.h"
 #include "support/program_permissions.h"
+#include "support/progress_job.h"
 #include "tools/tool_setup_fixture.h"
 
 namespace zv::tools {
@@ -52,7 +53,7 @@ TEST_F(EnsureToolsSetup, ADamagedYtdlpIsInstalledAgainAndSaysSo) {
         const fs::path damaged = held.back().ytdlp_path.parent_path();
         c.damage(damaged);
         const std::size_t before = requested().size();
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         const fs::path folder = tools.value().ytdlp_path.parent_path();
@@ -69,7 +70,7 @@ TEST_F(EnsureToolsSetup, ADamagedYtdlpIsInstalledAgainAndSaysSo) {
         held.push_back(std::move(tools).value());
 
         // The next job runs the repaired version as it is.
-        job::SharedJob next;
+        test::ProgressJob next;
         auto again = ensure_tools(next, source());
         ASSERT_TRUE(again.ok()) << again.error();
         EXPECT_EQ(again.value().ytdlp_path, held.back().ytdlp_path);
@@ -85,7 +86,7 @@ TEST_F(EnsureToolsSetup, TheRepairNamesItsCauseFromItsStart) {
     fs::remove(first.value().ytdlp_path.parent_path() / "_internal/base_library.zip");
     const ToolSource offline{"https://127.0.0.1:" + std::to_string(test::unused_port()),
                              source().ca_file};
-    job::SharedJob job;
+    test::ProgressJob job;
     auto tools = ensure_tools(job, offline);
     ASSERT_FALSE(tools.ok());
     EXPECT_EQ(tools.error(),
@@ -93,7 +94,8 @@ TEST_F(EnsureToolsSetup, TheRepairNamesItsCauseFromItsStart) {
               "R\u00C9INSTALL\u00C9");
     const job::JobState state = job.snapshot();
     EXPECT_EQ(state.stage, "R\u00C9PARATION YT-DLP");
-    EXPECT_EQ(state.detail, REPAIR_DETAIL);
+    EXPECT_EQ(state.detail,
+              "FICHIERS AB\u00CEM\u00C9S OU MIS EN QUARANTAINE \u00B7 NOUVELLE INSTALLATION");
 }
 
 // A version an earlier build unpacked has no list of its files: the first job that finds it asks
@@ -104,7 +106,7 @@ TEST_F(EnsureToolsSetup, AVersionWithoutAListGetsOneWhenItStillAnswers) {
     const fs::path folder = first.value().ytdlp_path.parent_path();
     fs::remove(folder / VERSION_FILES_LIST);
     const std::size_t before = requested().size();
-    job::SharedJob job;
+    test::ProgressJob job;
     auto tools = ensure_tools(job, source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ytdlp_path, first.value().ytdlp_path);

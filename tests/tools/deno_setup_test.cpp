@@ -16,6 +16,7 @@
 #include "support/make_archive.h"
 #include "support/poll.h"
 #include "support/program_permissions.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/short_grace_floor.h"
@@ -35,7 +36,7 @@ const std::string ffmpeg(FFMPEG_NAME);
 
 TEST(ExtractDeno, TakesOnlyTheDenoAtTheArchiveRoot) {
     test::TempDir bin("zv-bin");
-    job::SharedJob job;
+    test::ProgressJob job;
     for (const std::vector<std::string>& entries :
          {std::vector<std::string>{"bin/" + deno + "=nested", deno + "=root", "deno.d.ts=types"},
           std::vector<std::string>{deno + "=root", deno + "/=", "sub\\" + deno + "=nested"}}) {
@@ -92,7 +93,7 @@ TEST_F(DenoSetup, AFailedInstallationLeavesTheJobWithoutDenoAndTheNextJobTriesAg
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, site_.source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
@@ -104,7 +105,7 @@ TEST_F(DenoSetup, AFailedInstallationLeavesTheJobWithoutDenoAndTheNextJobTriesAg
         // Repaired, the next job installs it.
         site_.misbehave(site_.deno_asset(), "");
         site_.publish_deno({deno + "=the deno"});
-        job::SharedJob next;
+        test::ProgressJob next;
         const size_t before = site_.requested().size();
         auto again = ensure_tools(next, site_.source());
         ASSERT_TRUE(again.ok()) << again.error();
@@ -121,7 +122,7 @@ TEST_F(DenoSetup, ASilentDownloadIsGivenUp) {
     test::write_file(root_ / "big-deno", test::some_bytes(300 * 1024));
     site_.publish_deno({deno + "=@" + (root_ / "big-deno").string()});
     site_.misbehave(site_.deno_asset(), "stall=600&after=4096");
-    job::SharedJob job;
+    test::ProgressJob job;
     tools::ToolSource quick = site_.source();
     quick.floor = test::SHORT_GRACE_FLOOR;
     const test::BoundedSetup setup =
@@ -136,11 +137,11 @@ TEST_F(DenoSetup, ACancelDuringItsDownloadEndsTheSetupCancelled) {
     test::write_file(root_ / "big-deno", test::some_bytes(300 * 1024));
     site_.publish_deno({deno + "=@" + (root_ / "big-deno").string()});
     site_.misbehave(site_.deno_asset(), "stall=20&after=4096");
-    job::SharedJob job;
+    test::ProgressJob job;
     auto result = test::ensure_tools_cancelled_when(job, site_.source(),
                                                     test::download_flowing("INSTALLATION DENO"));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_EQ(names_in(bin()), (std::set<std::string>{ytdlp, "yt-dlp.checked", ffmpeg}));
 }
 

@@ -11,6 +11,7 @@
 #include "download/tools/file_download.h"
 #include "support/https_server.h"
 #include "support/poll.h"
+#include "support/progress_job.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
@@ -35,7 +36,7 @@ class DownloadFile : public ::testing::Test {
         return {"YT-DLP",
                 server_.url(path),
                 destination(),
-                "INSTALLATION YT-DLP",
+                Stage::InstallYtdlp,
                 server_.url("/SUMS"),
                 std::move(asset),
                 FileKind::Data,
@@ -64,7 +65,7 @@ class DownloadFile : public ::testing::Test {
     test::TempDir out_{"zv-out"};
     test::ScopedEnv env_;
     test::HttpsServer server_;
-    job::SharedJob job_;
+    test::ProgressJob job_;
     std::string sums_;
 };
 

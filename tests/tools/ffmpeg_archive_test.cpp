@@ -11,6 +11,7 @@
 #include "support/make_archive.h"
 #include "support/missing_file_text.h"
 #include "support/program_permissions.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/temp_dir.h"
 
@@ -63,7 +64,7 @@ class ExtractFfmpeg : public ::testing::TestWithParam<Format> {
     fs::path archive() const { return bin_ / ("ffmpeg." + GetParam().name); }
 
     test::TempDir bin_{"zv-bin"};
-    job::SharedJob job_;
+    test::ProgressJob job_;
 };
 
 TEST_P(ExtractFfmpeg, CopiesBothToolsFlatFromAVersionedBinFolder) {
@@ -154,7 +155,7 @@ class ExtractFfmpegFaults : public ::testing::Test {
   protected:
     fs::path zip() const { return bin_ / "ffmpeg.zip"; }
     test::TempDir bin_{"zv-bin"};
-    job::SharedJob job_;
+    test::ProgressJob job_;
 };
 
 // The reader only warns about a stored entry whose CRC does not match; that is a failure here.

@@ -195,7 +195,7 @@ TEST_F(DownloadFile, CancelsWhileDataFlows) {
         return state.detail.starts_with("PREMIER LANCEMENT · ");
     });
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_FALSE(fs::exists(part()));
     EXPECT_EQ(read_file(destination()), "old");
 }
@@ -209,7 +209,7 @@ TEST_F(DownloadFile, CancelsAStalledConnection) {
             return state.detail.starts_with("PREMIER LANCEMENT · ");
         });
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_FALSE(fs::exists(part()));
     EXPECT_FALSE(fs::exists(destination()));
 }
@@ -223,7 +223,7 @@ TEST_F(DownloadFile, ShowsAStallAsItsSpeedFallingToZero) {
                 details.push_back(state.detail);
             return state.detail.ends_with(" · 0 KO/S");
         });
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     ASSERT_GE(details.size(), 2u);
     // What came before the stall showed a speed; the size stays where the data stopped.
     EXPECT_EQ(details.back(), "PREMIER LANCEMENT · 64 KO · 0 KO/S")
@@ -253,7 +253,7 @@ TEST_F(DownloadFile, ShowsTheFirstLineUntilDataArrivesAndCancelsTheWait) {
             return true;
         });
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->stage, "INSTALLATION YT-DLP");
     EXPECT_EQ(seen->detail, "PREMIER LANCEMENT, UNE SEULE FOIS");

@@ -16,6 +16,7 @@
 #include "support/folder_names.h"
 #include "support/https_server.h"
 #include "support/program_permissions.h"
+#include "support/progress_job.h"
 #include "support/short_grace_floor.h"
 #include "tools/tool_setup_fixture.h"
 
@@ -67,7 +68,7 @@ TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllAtOnceThenFindsThem) {
         fs::remove_all(root_ / "data");
         const size_t before = requested().size();
 
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         ASSERT_TRUE(current_ytdlp());
@@ -111,7 +112,7 @@ TEST_F(EnsureToolsSetup, ForcedSetupInstallsAllAtOnceThenFindsThem) {
         EXPECT_EQ(state.progress, 1.0f);
 
         // The next job finds what the first installed, although the variable is still set.
-        job::SharedJob next;
+        test::ProgressJob next;
         auto again = ensure_tools(next, source());
         ASSERT_TRUE(again.ok()) << again.error();
         EXPECT_EQ(again.value().ytdlp_path, tools.value().ytdlp_path);
@@ -205,7 +206,7 @@ TEST_F(EnsureToolsSetup, AChecksumMismatchLeavesNothingOfThatTool) {
         fs::remove_all(bin());
         const std::string published = test::read_file(one.asset);
         test::write_file(one.asset, published + "changed after its checksum was published");
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, source());
         test::write_file(one.asset, published);
         EXPECT_EQ(tools.ok(), !one.job_fails) << (tools.ok() ? "" : tools.error());
@@ -237,12 +238,12 @@ TEST_F(EnsureToolsSetup, ACancelDuringTheDownloadsEndsAllThreeLeavingNothing) {
     };
     auto result = test::ensure_tools_cancelled_when(job_, source(), all_requested);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_TRUE(fs::is_empty(bin())) << ::testing::PrintToString(names_in(bin()));
 
     for (const fs::path& asset : assets)
         site_.misbehave(asset, "");
-    job::SharedJob next;
+    test::ProgressJob next;
     auto tools = ensure_tools(next, source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());

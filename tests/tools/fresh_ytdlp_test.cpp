@@ -10,6 +10,7 @@
 #include "download/tools/tool_names.h"
 #include "platform/start_refusal.h"
 #include "support/held_code.h"
+#include "support/progress_job.h"
 #include "tools/tool_setup_fixture.h"
 
 namespace zv::tools {
@@ -61,7 +62,7 @@ TEST_F(FreshYtdlp, AFirstAnswerPastTheLimitKeepsTheRelease) {
     EXPECT_EQ(test::read_file(tools.value().ytdlp_path), site_.ytdlp_bytes());
     EXPECT_EQ(ytdlp_downloads(), 1u);
 
-    job::SharedJob next;
+    test::ProgressJob next;
     auto again = ensure_tools(next, source());
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(again.value().ytdlp_path, tools.value().ytdlp_path);
@@ -76,7 +77,7 @@ TEST_F(FreshYtdlp, AToolThatVanishedAfterItsInstallIsReportedOnce) {
     fs::remove(tools.value().ytdlp_path);
     tools = Error{"released"};  // its hold goes too
 
-    job::SharedJob reported;
+    test::ProgressJob reported;
     auto vanished = ensure_tools(reported, source());
     ASSERT_FALSE(vanished.ok());
     // "YT-DLP A DISPARU …", "YT-DLP.EXE A DISPARU …" on Windows.
@@ -86,7 +87,7 @@ TEST_F(FreshYtdlp, AToolThatVanishedAfterItsInstallIsReportedOnce) {
         << vanished.error();
     EXPECT_EQ(ytdlp_downloads(), 1u) << "nothing downloaded meanwhile";
 
-    job::SharedJob next;
+    test::ProgressJob next;
     auto again = ensure_tools(next, source());
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(ytdlp_downloads(), 2u);

@@ -18,6 +18,7 @@
 #include "support/held_lock.h"
 #include "support/helper_script.h"
 #include "support/poll.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -67,7 +68,7 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
     // The first job's yt-dlp is held back until the other job has been seen waiting for it.
     const fs::path gate = root_ / "gate";
     site_.misbehave(site_.ytdlp_asset(), "gate=" + test::helper_path(gate));
-    job::SharedJob jobs[2];
+    test::ProgressJob jobs[2];
     Installed installed[2];
     std::atomic<int> finished{0};
     // Both start at one signal. Not a std::latch: MinGW's GCC 12 library waits in it through an
@@ -92,7 +93,7 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
     go.set_value();
     const bool one_waited = test::eventually(
         [&] {
-            return std::any_of(std::begin(jobs), std::end(jobs), [](job::SharedJob& job) {
+            return std::any_of(std::begin(jobs), std::end(jobs), [](test::ProgressJob& job) {
                 return job.snapshot().detail == kWaiting;
             });
         },
@@ -122,11 +123,11 @@ TEST_F(SharedInstall, TwoFirstJobsInstallEachToolOnceAndBothGetItWhole) {
 
 TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceItIsGone) {
     test::HeldLock other(lock_file());
-    job::SharedJob job;
+    test::ProgressJob job;
     auto result = test::ensure_tools_cancelled_when(
         job, site_.source(), [](const auto& state) { return state.detail == kWaiting; });
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     const job::JobState state = job.snapshot();
     EXPECT_EQ(state.stage, "INSTALLATION DES OUTILS");
     EXPECT_TRUE(state.indeterminate);
@@ -134,7 +135,7 @@ TEST_F(SharedInstall, AJobWaitingForAnotherWindowCanBeCancelledThenInstallsOnceI
 
     // A window that crashed while installing holds nothing any more.
     other.kill();
-    job::SharedJob next;
+    test::ProgressJob next;
     auto tools = ensure_tools(next, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_TRUE(test::read_file(tools.value().ytdlp_path) == site_.ytdlp_bytes());
@@ -149,7 +150,7 @@ TEST_F(SharedInstall, AFoundToolIsUsedAsItIsWhileAnotherWindowWorksBesideIt) {
     record_update_check(WallClock::now());
     test::HeldLock other(lock_file());
 
-    job::SharedJob job;
+    test::ProgressJob job;
     std::atomic<bool> done{false};
     std::optional<Result<ToolPaths>> result;
     std::thread worker([&] {
@@ -168,7 +169,7 @@ TEST_F(SharedInstall, AFoundToolIsUsedAsItIsWhileAnotherWindowWorksBesideIt) {
 
     // Once that window is gone, its archive is a leftover.
     other.kill();
-    job::SharedJob next;
+    test::ProgressJob next;
     ASSERT_TRUE(ensure_tools(next, site_.source()).ok());
     EXPECT_FALSE(fs::exists(bin() / archive));
     EXPECT_TRUE(site_.requested().empty());
@@ -184,7 +185,7 @@ TEST_F(SharedInstall, TheUpdateCheckStandsAsideWhileAnotherWindowHoldsTheTools) 
     record_update_check(long_ago);
     test::HeldLock other(lock_file());
 
-    job::SharedJob job;
+    test::ProgressJob job;
     auto tools = ensure_tools(job, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
@@ -195,7 +196,7 @@ TEST_F(SharedInstall, TheUpdateCheckStandsAsideWhileAnotherWindowHoldsTheTools) 
         << "the check is still due";
 
     other.kill();
-    job::SharedJob next;
+    test::ProgressJob next;
     ASSERT_TRUE(ensure_tools(next, site_.source()).ok());
     EXPECT_EQ(site_.requested(), test::ytdlp_requests()) << "checked, then updated";
     EXPECT_TRUE(test::read_file(test::current_ytdlp_executable()) == site_.ytdlp_bytes());

@@ -10,6 +10,7 @@
 #include "support/fake_tool.h"
 #include "support/https_server.h"
 #include "support/poll.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -55,7 +56,7 @@ TEST_F(YtdlpOnPath, PassesOverACopyThatIsTooOldOrCannotTell) {
         write_ytdlp_answering(folder / ytdlp, answer);
         fs::remove_all(root_ / "data");
         const size_t before = site_.requested().size();
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, site_.source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, test::current_ytdlp_executable());
@@ -72,7 +73,7 @@ TEST_F(YtdlpOnPath, UsesARecentCopyAsItLies) {
         const fs::path folder = root_ / ("recent" + std::to_string(days));
         env_.set("PATH", test::path_variable({folder, root_ / "b"}));
         write_ytdlp_answering(folder / ytdlp, test::ytdlp_version_days_ago(days));
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, site_.source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, folder / ytdlp) << days;
@@ -84,7 +85,7 @@ TEST_F(YtdlpOnPath, UsesARecentCopyAsItLies) {
 TEST_F(YtdlpOnPath, GoesOnPastAStaleCopyToALaterFolder) {
     write_ytdlp_answering(root_ / "a" / ytdlp, "2023.03.04");
     write_ytdlp_answering(root_ / "b" / ytdlp, test::ytdlp_version_days_ago(2));
-    job::SharedJob job;
+    test::ProgressJob job;
     auto tools = ensure_tools(job, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ytdlp_path, root_ / "b" / ytdlp);
@@ -96,7 +97,7 @@ TEST_F(YtdlpOnPath, AsksEachCopyOncePerRun) {
     write_ytdlp_answering(root_ / "b" / ytdlp, test::ytdlp_version_days_ago(2));
     // Nothing can be installed, so every job looks at PATH again.
     for (int job_number = 0; job_number < 3; ++job_number) {
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, offline());
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, root_ / "b" / ytdlp);
@@ -105,7 +106,7 @@ TEST_F(YtdlpOnPath, AsksEachCopyOncePerRun) {
     EXPECT_EQ(test::times_asked(root_ / "b" / ytdlp), 1);
 
     fs::remove(root_ / "b" / ytdlp);
-    job::SharedJob job;
+    test::ProgressJob job;
     auto tools = ensure_tools(job, offline());
     ASSERT_FALSE(tools.ok()) << "the stale copy is still passed over";
     EXPECT_EQ(tools.error(), "PAS DE CONNEXION INTERNET · YT-DLP N'EST PAS ENCORE INSTALLÉ");
@@ -117,7 +118,7 @@ TEST_F(YtdlpOnPath, NeverAsksTheInstalledCopy) {
     write_ytdlp_answering(bin() / ytdlp, "2023.03.04");
     record_update_check(WallClock::now());
     write_ytdlp_answering(root_ / "a" / ytdlp, test::ytdlp_version_days_ago(1));
-    job::SharedJob job;
+    test::ProgressJob job;
     auto tools = ensure_tools(job, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ytdlp_path, bin() / ytdlp);
@@ -128,12 +129,12 @@ TEST_F(YtdlpOnPath, NeverAsksTheInstalledCopy) {
 TEST_F(YtdlpOnPath, ACancelWhileACopyAnswersEndsTheSetup) {
     write_ytdlp_answering(root_ / "a" / ytdlp, test::ytdlp_version_days_ago(1),
                           test::StandIn().sleep_seconds(60));
-    job::SharedJob job;
+    test::ProgressJob job;
     auto result = test::ensure_tools_cancelled_when(job, site_.source(), [&](const job::JobState&) {
         return test::times_asked(root_ / "a" / ytdlp) > 0;
     });
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_TRUE(site_.requested().empty());
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }

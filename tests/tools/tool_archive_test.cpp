@@ -6,6 +6,7 @@
 
 #include "support/folder_names.h"
 #include "support/make_archive.h"
+#include "support/progress_job.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 
@@ -19,11 +20,11 @@ class UnpackTree : public ::testing::Test {
     Status unpack(const std::vector<std::string>& entries) {
         test::make_archive(root_ / "tool.zip", "zip", entries);
         fs::create_directories(root_ / "out");
-        return unpack_tree(root_ / "tool.zip", root_ / "out", "EXTRACTION YT-DLP", job_);
+        return unpack_tree(root_ / "tool.zip", root_ / "out", Stage::ExtractYtdlp, job_);
     }
 
     test::TempDir root_;
-    job::SharedJob job_;
+    test::ProgressJob job_;
 };
 
 TEST_F(UnpackTree, LaysOutEveryFolderAndFileBelowTheFolder) {

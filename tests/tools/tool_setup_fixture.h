@@ -13,6 +13,7 @@
 #include "download/tools/ytdlp_store.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/process.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/running_program.h"
 #include "support/scoped_env.h"
@@ -22,7 +23,7 @@
 namespace zv::tools {
 
 // Found tools are used where they lie: no step shows, nothing is written to the record.
-inline void expect_untouched(const job::SharedJob& job) {
+inline void expect_untouched(const test::ProgressJob& job) {
     const job::JobState state = job.snapshot();
     EXPECT_EQ(state.stage, "");
     EXPECT_EQ(state.detail, "");
@@ -32,9 +33,9 @@ inline void expect_untouched(const job::SharedJob& job) {
 
 // A found yt-dlp that was asked about (its version, or the daily check) showed only the wait's
 // headline, without a measure.
-inline void expect_only_the_check_shown(const job::SharedJob& job) {
+inline void expect_only_the_check_shown(const test::ProgressJob& job) {
     const job::JobState state = job.snapshot();
-    EXPECT_EQ(state.stage, CHECK_STAGE);
+    EXPECT_EQ(state.stage, "V\u00C9RIFICATION YT-DLP");
     EXPECT_EQ(state.detail, "");
     EXPECT_EQ(state.progress, 0.0f);
     EXPECT_TRUE(state.indeterminate);
@@ -53,7 +54,7 @@ class EnsureToolsFinding : public ::testing::Test {
 
     test::TempDir root_;
     test::ScopedEnv env_;
-    job::SharedJob job_;
+    test::ProgressJob job_;
 };
 
 // Installations from a server laid out like the tools' hosting site.
@@ -73,7 +74,7 @@ inline bool ran_as_setup_copy(test::ScopedEnv& env) {
     if (from == nullptr)
         return false;
     env.data_home(std::getenv("ZV_INSTALL_DATA"));
-    job::SharedJob job;
+    test::ProgressJob job;
     (void)ensure_tools(job, {from, std::getenv("ZV_INSTALL_CA")});
     return true;
 }

@@ -15,6 +15,7 @@
 #include "support/https_server.h"
 #include "support/make_archive.h"
 #include "support/poll.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/running_program.h"
 #include "support/scoped_env.h"
@@ -160,7 +161,7 @@ TEST_F(EnsureToolsSetup, ClearsWhatAnInterruptedFfmpegInstallLeft) {
             write_executable(bin() / name, bytes);
         const size_t before = requested().size();
 
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ffmpeg_path, bin() / ffmpeg);
@@ -199,7 +200,7 @@ TEST_F(EnsureToolsFinding, AnFfmpegInstallKilledBetweenItsToolsIsCompletedByTheN
     ASSERT_TRUE(between) << "the setup never unpacked ffmpeg";
     EXPECT_FALSE(fs::exists(bin() / ffmpeg)) << "ffmpeg in place without its ffprobe";
 
-    job::SharedJob next;
+    test::ProgressJob next;
     auto tools = ensure_tools(next, site.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ffmpeg_path, bin() / ffmpeg);

@@ -15,6 +15,7 @@
 #include "support/https_server.h"
 #include "support/poll.h"
 #include "support/program_permissions.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/short_grace_floor.h"
@@ -64,7 +65,7 @@ class YtdlpFreshness : public ::testing::Test {
     test::TempDir root_;
     test::ScopedEnv env_;
     test::ReleaseSite site_;
-    job::SharedJob job_;
+    test::ProgressJob job_;
 };
 
 TEST_F(YtdlpFreshness, RecordsTheTimeOfACheckInAFileOfItsOwn) {
@@ -101,7 +102,7 @@ TEST_F(YtdlpFreshness, SkipsTheCheckWithinADayAndMakesItAfter) {
         const size_t before = site_.requested().size();
         const auto start = WallClock::now();
         record_update_check(start - c.since);
-        job::SharedJob job;
+        test::ProgressJob job;
         auto checked = ensure_tools(job, site_.source());
         ASSERT_TRUE(checked.ok()) << checked.error();
         EXPECT_EQ(checked.value().ytdlp_path, ytdlp());
@@ -109,7 +110,7 @@ TEST_F(YtdlpFreshness, SkipsTheCheckWithinADayAndMakesItAfter) {
         EXPECT_EQ(site_.requested().size(), before + 1);
         EXPECT_EQ(site_.requested().back(), test::ytdlp_sums_request());
         EXPECT_EQ(test::read_file(ytdlp()), kOld);
-        EXPECT_EQ(job.snapshot().stage, CHECK_STAGE);
+        EXPECT_EQ(job.snapshot().stage, "V\u00C9RIFICATION YT-DLP");
         EXPECT_TRUE(job.snapshot().indeterminate);
         expect_recorded_since(start);
     }
@@ -136,7 +137,7 @@ TEST_F(YtdlpFreshness, AChangedListReplacesTheInstalledCopy) {
     expect_recorded_since(start);
 
     // Within the day nothing more is asked, and the old version, which no job holds, goes.
-    job::SharedJob next;
+    test::ProgressJob next;
     auto again = ensure_tools(next, site_.source());
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(again.value().ytdlp_path, fresh);
@@ -149,7 +150,7 @@ TEST_F(YtdlpFreshness, AChangedListReplacesTheInstalledCopy) {
 // holds it.
 TEST_F(YtdlpFreshness, AnUpdateNeverRemovesTheVersionAnotherJobRuns) {
     record_update_check(WallClock::now());
-    job::SharedJob running;
+    test::ProgressJob running;
     std::optional<Result<ToolPaths>> other = ensure_tools(running, site_.source());
     ASSERT_TRUE(other->ok()) << other->error();
     ASSERT_EQ(other->value().ytdlp_path, ytdlp());
@@ -159,14 +160,14 @@ TEST_F(YtdlpFreshness, AnUpdateNeverRemovesTheVersionAnotherJobRuns) {
     for (const char* name : {"the update", "a job after it"}) {
         SCOPED_TRACE(name);
         record_update_check(WallClock::now() - 25h);
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, site_.source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, fresh);
         EXPECT_EQ(test::read_file(ytdlp()), kOld) << "the running job's copy is untouched";
     }
     other.reset();  // that job ends
-    job::SharedJob next;
+    test::ProgressJob next;
     auto tools = ensure_tools(next, site_.source());
     ASSERT_TRUE(tools.ok()) << tools.error();
     EXPECT_EQ(tools.value().ytdlp_path, fresh);
@@ -240,7 +241,7 @@ TEST_F(YtdlpFreshness, AFailedCheckOrUpdateKeepsTheInstalledCopy) {
         fs::remove(update_check_path());
         c.arrange();
         const auto start = WallClock::now();
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, c.source);
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, ytdlp());
@@ -263,7 +264,8 @@ TEST_F(YtdlpFreshness, ASilentReleaseHostIsGivenUp) {
     ASSERT_TRUE(setup.result->ok()) << setup.result->error();
     EXPECT_EQ(setup.result->value().ytdlp_path, ytdlp());
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
-    EXPECT_NE(std::find(setup.stages.begin(), setup.stages.end(), CHECK_STAGE), setup.stages.end());
+    EXPECT_NE(std::find(setup.stages.begin(), setup.stages.end(), "V\u00C9RIFICATION YT-DLP"),
+              setup.stages.end());
     expect_recorded_since(start);
 }
 
@@ -275,7 +277,7 @@ TEST_F(YtdlpFreshness, ACancelDuringTheUpdateKeepsTheOldCopyAndRecordsTheCheck) 
     auto result = test::ensure_tools_cancelled_when(job_, site_.source(),
                                                     test::download_flowing("MISE À JOUR YT-DLP"));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_EQ(test::read_file(ytdlp()), kOld);
     EXPECT_EQ(test::names_in(bin() / "yt-dlp-versions"),
               (std::set<std::string>{"2025.01.01", "current"}))

@@ -60,7 +60,7 @@ void forget_cookie_browser() {
 void offer_cookies(JobOutcome& outcome, ErrorCause cause,
                    const std::optional<CookieBrowser>& used) {
     auto* failure = std::get_if<Failure>(&outcome);
-    if (failure == nullptr || is_cancel(outcome))
+    if (failure == nullptr)
         return;
     if (used) {
         if (cause == ErrorCause::CookiesUnreadable)

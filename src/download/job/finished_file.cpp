@@ -141,7 +141,7 @@ Failure system_failure(const std::string& words, std::error_code code, const fs:
 JobOutcome copy_failure(const platform::Copying& copied, const fs::path& target) {
     switch (copied.result) {
         case platform::CopyResult::Cancelled:
-            return failure(CANCEL_MARKER);
+            return Cancelled{};
         case platform::CopyResult::DiskFull:
             return failure(kOutputDiskFull);
         default:
@@ -226,7 +226,7 @@ JobOutcome put_into(const fs::path& made, const JobFolders& folders, const fs::p
     StagedCopy staged;
     for (int number = 1; number <= kNameTries;) {
         if (cancelled())
-            return failure(CANCEL_MARKER);
+            return Cancelled{};
         const fs::path target = into / numbered(name, number);
         const platform::Renaming renamed = rename_when_free(source, target, cancelled);
         switch (renamed.result) {

@@ -12,17 +12,9 @@ namespace zv::job {
 
 struct Idle {};
 struct Running {};
-struct Done {
-    std::optional<std::filesystem::path> final_path;
-    std::optional<ListSummary> list = {};  // present when a list job ended
-};
-struct Failed {
-    std::string message;
-    std::string cookies_browser = {};  // the browser a retry with cookies would use; empty: none
-    std::string whole_text = {};       // what a copy gives; empty: the message (see Failure)
-    unsigned resume_from = 1;          // the first video of a list that the retry fetches
-};
-struct Cancelled {};
+// A job's end as its worker published it, held as it came.
+using Done = Success;
+using Failed = Failure;
 
 using JobStatus = std::variant<Idle, Running, Done, Failed, Cancelled>;
 

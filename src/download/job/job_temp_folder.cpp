@@ -82,16 +82,16 @@ Result<JobTempFolder> JobTempFolder::create() {
     const fs::path tmp = folders::tmp_dir();
     // The data folder passed its check before the lock beside tmp is made in it.
     if (auto data = folders::prepare_data_dir(); !data)
-        return Error{data.error()};
+        return data.failure();
     auto guard = platform::FileLock::acquire(tmp_lock_path());
     if (!guard)
-        return Error{guard.error()};
+        return guard.failure();
     // Made private when missing and refused when it is no private folder of ours. What stands
     // there instead lies in the data folder, which passed its check, so only this user could
     // have put it there: it goes, and the next job makes the folder anew.
     if (auto made = folders::prepare_tmp_dir(); !made) {
         tidy(tmp, Root::RemoveWhenEmpty);
-        return Error{made.error()};
+        return made.failure();
     }
     tidy(tmp, Root::Keep);
     std::error_code error;
@@ -105,7 +105,7 @@ Result<JobTempFolder> JobTempFolder::create() {
         auto lock = platform::FileLock::acquire(folder / kJobLock);
         if (!lock) {
             fs::remove_all(folder, error);
-            return Error{lock.error()};
+            return lock.failure();
         }
         return JobTempFolder(std::move(folder), std::move(lock).value());
     }

@@ -8,14 +8,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <variant>
 
 namespace zv::job {
-
-// A failure with this exact message means the job was cancelled.
-inline constexpr std::string_view CANCEL_MARKER = "__CANCEL__";
 
 // How a list of videos (a playlist, or several links pasted at once) ended.
 struct ListSummary {
@@ -35,7 +31,7 @@ struct Success {
 };
 
 struct Failure {
-    std::string message;  // a French message for the user, or CANCEL_MARKER
+    std::string message;  // a French message for the user
     // yt-dlp's name of the browser whose cookies may get past this failure; empty: none offered.
     std::string cookies_browser = {};
     // What copying the message gives: yt-dlp's own whole line when the message is its words
@@ -47,11 +43,15 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
-using JobOutcome = std::variant<Success, Failure>;
+// The job stopped because the user asked it to: nothing failed.
+struct Cancelled {
+    bool operator==(const Cancelled&) const = default;
+};
+
+using JobOutcome = std::variant<Success, Failure, Cancelled>;
 
 inline bool is_cancel(const JobOutcome& outcome) {
-    const auto* failure = std::get_if<Failure>(&outcome);
-    return failure != nullptr && failure->message == CANCEL_MARKER;
+    return std::holds_alternative<Cancelled>(outcome);
 }
 
 // The fields of the record. A copy of it is the interface's snapshot for one frame.

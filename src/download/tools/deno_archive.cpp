@@ -2,13 +2,15 @@
 
 #include "download/tools/tool_archive.h"
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_wording.h"
 
 namespace zv::tools {
 
-Status extract_deno(const std::filesystem::path& archive, job::SharedJob& job) {
+Status extract_deno(const std::filesystem::path& archive, ToolProgress& progress) {
     return unpack_tools(
         archive,
-        {"EXTRACTION DENO", {DENO_NAME}, EntryPlace::Root, "deno introuvable dans l'archive"}, job);
+        {Stage::ExtractDeno, {DENO_NAME}, EntryPlace::Root, missing_in_archive_text("deno")},
+        progress);
 }
 
 }  // namespace zv::tools

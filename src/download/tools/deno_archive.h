@@ -2,7 +2,7 @@
 // Unpacking Deno from its downloaded release archive.
 #include <filesystem>
 
-#include "download/shared/shared_job.h"
+#include "download/tools/tool_progress.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -11,6 +11,6 @@ namespace zv::tools {
 // archive's folder, as unpack_tools does (temporary name, mode 0755, the archive deleted after a
 // full pass), under the stage "EXTRACTION DENO". Errors: the operating system's or the archive
 // reader's text, or "deno introuvable dans l'archive".
-Status extract_deno(const std::filesystem::path& archive, job::SharedJob& job);
+Status extract_deno(const std::filesystem::path& archive, ToolProgress& progress);
 
 }  // namespace zv::tools

@@ -2,7 +2,6 @@
 // Unpacking ffmpeg and ffprobe from the downloaded release archive.
 #include <filesystem>
 
-#include "download/shared/shared_job.h"
 #include "download/tools/tool_archive.h"
 #include "platform/result.h"
 
@@ -16,13 +15,12 @@ namespace zv::tools {
 // ffmpeg in place always has its ffprobe beside it (when the archive held one). Then the
 // archive is deleted.
 //
-// Sets the stage "EXTRACTION FFMPEG" with indeterminate progress first and writes nothing
-// else to `job`. Errors: the operating system's or the archive reader's text (the archive is
-// kept, nothing is moved into place), or "ffmpeg introuvable dans l'archive" when the pass
-// found no ffmpeg.
+// Tells the step "EXTRACTION FFMPEG" (unpacking) first and nothing else. Errors: the operating
+// system's or the archive reader's text (the archive is kept, nothing is moved into place), or
+// "ffmpeg introuvable dans l'archive" when the pass found no ffmpeg.
 // What extract_ffmpeg takes out, for a pass over an archive that is still arriving.
 ArchiveTools ffmpeg_tools();
 
-Status extract_ffmpeg(const std::filesystem::path& archive, job::SharedJob& job);
+Status extract_ffmpeg(const std::filesystem::path& archive, ToolProgress& progress);
 
 }  // namespace zv::tools

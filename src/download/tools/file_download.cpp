@@ -12,47 +12,33 @@
 #include "download/tools/full_disk.h"
 #include "download/tools/https_client.h"
 #include "download/tools/network_failure.h"
-#include "download/tools/recent_speed.h"
+#include "download/tools/tool_wording.h"
 #include "platform/open_file.h"
 #include "platform/system_failure.h"
 
 namespace zv::tools {
+namespace fs = std::filesystem;
+
+Detail purpose_detail(DownloadPurpose purpose) {
+    switch (purpose) {
+        case DownloadPurpose::FirstInstall:
+            break;
+        case DownloadPurpose::Update:
+            return Detail::Update;
+        case DownloadPurpose::Repair:
+            return Detail::Repair;
+    }
+    return Detail::FirstInstall;
+}
+
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// What the progress line says before the size and speed, and before any data came.
-std::string_view detail_label(DownloadPurpose purpose) {
-    switch (purpose) {
-        case DownloadPurpose::FirstInstall:
-            return "PREMIER LANCEMENT";
-        case DownloadPurpose::Update:
-            return "NOUVELLE VERSION";
-        case DownloadPurpose::Repair:
-            return "R\u00C9PARATION";
-    }
-    return {};
-}
-std::string_view start_detail(DownloadPurpose purpose) {
-    switch (purpose) {
-        case DownloadPurpose::FirstInstall:
-            return "PREMIER LANCEMENT, UNE SEULE FOIS";
-        case DownloadPurpose::Update:
-            return "NOUVELLE VERSION";
-        case DownloadPurpose::Repair:
-            return REPAIR_DETAIL;
-    }
-    return {};
-}
 // While no data comes, the line is refreshed this often, so that its speed falls.
 constexpr auto kQuietReport = std::chrono::milliseconds(500);
 // A checksum list names a few dozen files; anything much longer is not one.
 constexpr size_t kMaxListBytes = 1 << 20;
-
-std::string with_reason(std::string_view message, std::string_view reason) {
-    return std::string(message) + " (" + std::string(reason) + ")";
-}
 
 std::string last_segment(std::string_view url) {
     url = url.substr(0, url.find_first_of("?#"));
@@ -62,9 +48,9 @@ std::string last_segment(std::string_view url) {
 // Collects a small text body in memory.
 class TextSink final : public ResponseSink {
   public:
-    explicit TextSink(job::SharedJob& job) : job_(job) {}
+    explicit TextSink(const ToolProgress& progress) : progress_(progress) {}
 
-    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
+    bool cancel_requested() noexcept override { return progress_.cancelled(); }
     bool begin(std::optional<std::uint64_t>) noexcept override { return true; }
     bool write(std::string_view piece) noexcept override {
         if (text_.size() + piece.size() > kMaxListBytes)
@@ -79,17 +65,17 @@ class TextSink final : public ResponseSink {
     const std::string& text() const { return text_; }
 
   private:
-    job::SharedJob& job_;
+    const ToolProgress& progress_;
     std::string text_;
 };
 
-// Streams the body into the temporary file through a BackgroundWriter, reporting progress.
+// Streams the body into the temporary file through a BackgroundWriter, telling its bytes.
 class FileSink final : public ResponseSink {
   public:
-    FileSink(fs::path path, const DownloadRequest& request, job::SharedJob& job)
-        : path_(std::move(path)), request_(request), job_(job) {}
+    FileSink(fs::path path, const DownloadRequest& request, ToolProgress& progress)
+        : path_(std::move(path)), request_(request), progress_(progress) {}
 
-    bool cancel_requested() noexcept override { return job::cancel_was_requested(job_); }
+    bool cancel_requested() noexcept override { return progress_.cancelled(); }
 
     bool begin(std::optional<std::uint64_t> total) noexcept override {
         try {
@@ -102,9 +88,7 @@ class FileSink final : public ResponseSink {
             }
             writer_.emplace(std::move(file).value());
             total_ = total;
-            if (request_.tally.tally != nullptr)
-                request_.tally.tally->begin(request_.tally.slot, total);
-            speed_.emplace(Clock::now());
+            started_ = true;
             return true;
         } catch (...) {
             return false;
@@ -121,8 +105,6 @@ class FileSink final : public ResponseSink {
             if (request_.stream != nullptr && !request_.stream->push(piece))
                 return false;
             done_ += piece.size();
-            if (request_.tally.tally != nullptr)
-                request_.tally.tally->add(request_.tally.slot, piece.size());
             report_progress();
             return true;
         } catch (...) {
@@ -133,7 +115,7 @@ class FileSink final : public ResponseSink {
     // A stalled connection writes nothing; the speed shown must still fall.
     void waiting() noexcept override {
         try {
-            if (speed_ && Clock::now() - reported_at_ >= kQuietReport)
+            if (started_ && Clock::now() - reported_at_ >= kQuietReport)
                 report_progress();
         } catch (...) {
         }
@@ -155,33 +137,22 @@ class FileSink final : public ResponseSink {
 
   private:
     bool refuse_size() {
-        error_ = "Fichier trop gros (" + request_.asset_name + ", plus de " +
-                 job::format_size(static_cast<double>(request_.max_bytes)) + ")";
+        error_ = too_big_text(request_.asset_name, request_.max_bytes);
         return false;
     }
 
     void report_progress() {
         reported_at_ = Clock::now();
-        const double speed = speed_->update(reported_at_, done_);
-        std::string detail = std::string(detail_label(request_.purpose)) + " · " +
-                             job::format_size(static_cast<double>(done_)) + " · " +
-                             job::format_speed(speed);
-        job_.with_lock([&](job::JobState& state) {
-            if (total_ && *total_ > 0) {
-                state.progress =
-                    static_cast<float>(static_cast<double>(done_) / static_cast<double>(*total_));
-            }
-            state.detail = std::move(detail);
-        });
+        progress_.bytes(done_, total_);
     }
 
     fs::path path_;
     const DownloadRequest& request_;
-    job::SharedJob& job_;
+    ToolProgress& progress_;
     std::optional<BackgroundWriter> writer_;
     std::optional<std::uint64_t> total_;
     std::uint64_t done_ = 0;
-    std::optional<RecentSpeed> speed_;  // from the start of the body on
+    bool started_ = false;  // the body began
     Clock::time_point reported_at_;
     std::string error_;
 };
@@ -195,38 +166,27 @@ Error transfer_error(const GetResult& got, const DownloadRequest& request) {
     }
     switch (got.end) {
         case GetEnd::Unreachable:
-            // What the user can act on comes first; the client's words would name a host.
-            if (request.purpose == DownloadPurpose::FirstInstall) {
-                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
-                             " N'EST PAS ENCORE INSTALL\u00C9"};
-            }
-            if (request.purpose == DownloadPurpose::Repair) {
-                return Error{"PAS DE CONNEXION INTERNET · " + std::string(request.tool) +
-                             " EST AB\u00CEM\u00C9 ET DOIT \u00CATRE R\u00C9INSTALL\u00C9"};
-            }
-            return Error{"PAS DE CONNEXION INTERNET"};
+            return Error{offline_text(request.tool, purpose_detail(request.purpose))};
         case GetEnd::TooSlow:
-            return Error{"CONNEXION TROP LENTE POUR " + std::string(request.tool) + " (MOINS DE " +
-                         job::format_size(static_cast<double>(request.floor.bytes_per_second)) +
-                         "/S) · R\u00C9ESSAYEZ PLUS TARD OU SUR UNE AUTRE CONNEXION"};
+            return Error{too_slow_text(request.tool, request.floor.bytes_per_second)};
         case GetEnd::RequestFailed:
-            return Error{with_reason("Connexion impossible", got.error)};
+            return Error{fault_text(Fault::ConnectionFailed, got.error)};
         case GetEnd::BodyBroken:
-            return Error{with_reason("Téléchargement coupé", got.error)};
+            return Error{fault_text(Fault::TransferCut, got.error)};
         case GetEnd::Encoded:
-            return Error{with_reason("Réponse compressée refusée", got.error)};
+            return Error{fault_text(Fault::EncodedRefused, got.error)};
         case GetEnd::Complete:
         case GetEnd::SinkStopped:
         case GetEnd::Cancelled:
             break;
     }
-    return Error{std::string(job::CANCEL_MARKER)};
+    return cancellation();
 }
 
 }  // namespace
 
-Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job) {
-    TextSink sink(job);
+Result<std::string> fetch_expected_sha256(const DownloadRequest& request, ToolProgress& progress) {
+    TextSink sink(progress);
     const GetResult got =
         https_get(request.checksum_list_url, request.ca_file, sink, request.floor);
     const std::string list_name = last_segment(request.checksum_list_url);
@@ -236,7 +196,7 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::S
         got.end == GetEnd::SinkStopped ||
         (got.end == GetEnd::RequestFailed && (got.status == 404 || got.status == 410));
     if (no_list)
-        return Error{with_reason("Sommes de contrôle introuvables", list_name)};
+        return Error{fault_text(Fault::NoChecksums, list_name)};
     if (got.end != GetEnd::Complete)
         return transfer_error(got, request);
     if (is_web_page(sink.text()))
@@ -245,7 +205,7 @@ Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::S
                     ? find_checksum(sink.text(), request.asset_name)
                     : find_sole_checksum(sink.text());
     if (!hash)
-        return Error{with_reason("Somme de contrôle absente", request.asset_name)};
+        return Error{fault_text(Fault::NoChecksum, request.asset_name)};
     return std::move(*hash);
 }
 
@@ -258,8 +218,8 @@ namespace {
 // Streams the file into `part` and moves it to the destination once it matches `expected`. What
 // it leaves in `part` on a failure is the caller's to remove.
 Status store_verified(const DownloadRequest& request, const fs::path& part,
-                      const std::string& expected, job::SharedJob& job) {
-    FileSink sink(part, request, job);
+                      const std::string& expected, ToolProgress& progress) {
+    FileSink sink(part, request, progress);
     const GetResult got = https_get(request.url, request.ca_file, sink, request.floor);
     if (got.end == GetEnd::SinkStopped) {
         // A failed write tells why once the writer is through; otherwise the sink knows.
@@ -280,7 +240,7 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
         return write_failure(written->error(), part);
     // Nothing unverified reaches the destination.
     if (written->value() != expected)
-        return Error{with_reason("Somme de contrôle invalide", request.asset_name)};
+        return Error{fault_text(Fault::BadChecksum, request.asset_name)};
     std::error_code error;
     if (request.kind == FileKind::Program) {
         using fs::perms;
@@ -299,19 +259,14 @@ Status store_verified(const DownloadRequest& request, const fs::path& part,
 
 }  // namespace
 
-Status download_file(const DownloadRequest& request, job::SharedJob& job) {
-    job.with_lock([&](job::JobState& state) {
-        state.stage = std::string(request.stage);
-        state.progress = 0.0f;
-        state.detail = std::string(start_detail(request.purpose));
-        state.indeterminate = false;
-    });
+Status download_file(const DownloadRequest& request, ToolProgress& progress) {
+    progress.step({request.stage, purpose_detail(request.purpose), Measure::Bytes});
     auto expected = request.expected_sha256 ? Result<std::string>(*request.expected_sha256)
-                                            : fetch_expected_sha256(request, job);
+                                            : fetch_expected_sha256(request, progress);
     if (!expected)
-        return Error{expected.error()};
+        return expected.failure();
     const fs::path part = partial_path(request.destination);
-    Status stored = store_verified(request, part, expected.value(), job);
+    Status stored = store_verified(request, part, expected.value(), progress);
     // A partial file is never resumed, so none is kept: a full disk or a bad body leaves no trace.
     if (!stored) {
         std::error_code ignored;

@@ -1,15 +1,14 @@
 #pragma once
-// One tool file fetched over HTTPS into place, with its progress in the job's record.
+// One tool file fetched over HTTPS into place, with its progress told as it goes.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "download/shared/shared_job.h"
 #include "download/tools/archive_pipe.h"
-#include "download/tools/download_tally.h"
 #include "download/tools/rate_floor.h"
+#include "download/tools/tool_progress.h"
 #include "platform/result.h"
 
 namespace zv::tools {
@@ -31,16 +30,15 @@ enum class DownloadPurpose {
     Repair,        // the tool's files are damaged (quarantined, changed): it is installed again
 };
 
-// The progress line's first words while a damaged tool is installed again.
-inline constexpr std::string_view REPAIR_DETAIL =
-    "FICHIERS AB\u00CEM\u00C9S OU MIS EN QUARANTAINE \u00B7 NOUVELLE INSTALLATION";
+// The line a download of this purpose begins with, and whose words come before its figures.
+Detail purpose_detail(DownloadPurpose purpose);
 
 // Every request, of a list or of a file, is given up below the request's rate floor.
 struct DownloadRequest {
     std::string_view tool;              // as the user reads it in messages: "YT-DLP"
     std::string url;                    // https only, also after redirects
     std::filesystem::path destination;  // replaced only by a complete, verified file
-    std::string_view stage;             // the headline while it runs
+    Stage stage = Stage::InstallYtdlp;  // the headline while it runs
     std::string checksum_list_url;      // where the asset's SHA-256 is published
     std::string asset_name;             // the file's name in a List, matched exactly
     FileKind kind = FileKind::Data;
@@ -51,8 +49,6 @@ struct DownloadRequest {
     // given up at once. Nothing is accepted while it is 0.
     std::uint64_t max_bytes = 0;
     DownloadPurpose purpose = DownloadPurpose::FirstInstall;
-    // Where the file's bytes are also counted when it is one of several fetched at once.
-    TallySlot tally = {};
     // Where the body also goes as it arrives, for an archive unpacked meanwhile; nothing that
     // comes out of it counts before download_file returns a success.
     ArchivePipe* stream = nullptr;
@@ -60,29 +56,29 @@ struct DownloadRequest {
 };
 
 // Worker thread. The SHA-256 the request's checksum file gives for its asset, as 64 lower-case
-// hex digits. Writes nothing to `job`; a cancel is seen while it waits. Errors: CANCEL_MARKER,
+// hex digits. Tells `progress` nothing but asks it about a cancel while it waits. Errors: a cancel,
 // "PAS DE CONNEXION INTERNET" (for a first install: "· <TOOL> N'EST PAS ENCORE INSTALLÉ"),
 // "Connexion impossible (...)", "Téléchargement coupé (...)", "Réponse compressée refusée
 // (...)", the slow connection's message naming the tool, or a checksum message naming the
 // list (missing, too long) or the asset (no hash for it).
-Result<std::string> fetch_expected_sha256(const DownloadRequest& request, job::SharedJob& job);
+Result<std::string> fetch_expected_sha256(const DownloadRequest& request, ToolProgress& progress);
 
 // Where download_file writes until the file is complete: `destination` with its extension
 // replaced by "part".
 std::filesystem::path partial_path(const std::filesystem::path& destination);
 
-// Worker thread. Sets the stage, fetches the checksum list (unless the hash is known), then streams
-// the file into the destination with its extension replaced by "part", hashing it on the way, and
-// moves it into place only when it is complete and its SHA-256 matches the list. Progress goes into
-// `job` after every piece; a cancel is seen before every piece and, while the connection stalls,
-// about once a second.
+// Worker thread. Begins the request's step, fetches the checksum list (unless the hash is known),
+// then streams the file into the destination with its extension replaced by "part", hashing it on
+// the way, and moves it into place only when it is complete and its SHA-256 matches the list. The
+// bytes go to `progress` after every piece; a cancel is seen before every piece and, while the
+// connection stalls, about once a second.
 //
-// Errors are the job's Failure messages: CANCEL_MARKER, fetch_expected_sha256's no-connection
+// Errors are the job's Failure messages: a cancel, fetch_expected_sha256's no-connection
 // message, "Connexion impossible (...)",
 // "Téléchargement coupé (...)", "Réponse compressée refusée (...)", "Fichier trop gros (...)",
 // the slow connection's message naming the tool, a checksum message, or the operating system's text
 // for a local file. Whatever the failure, the .part is gone when it returns and the destination is
 // as it was.
-Status download_file(const DownloadRequest& request, job::SharedJob& job);
+Status download_file(const DownloadRequest& request, ToolProgress& progress);
 
 }  // namespace zv::tools

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "download/shared/shared_job.h"
+#include "download/tools/tool_progress.h"
 #include "platform/file_lock.h"
 #include "platform/result.h"
 
@@ -15,10 +15,10 @@ namespace zv::tools {
 std::filesystem::path install_lock_path();
 
 // Worker thread, once bin_dir() exists. Takes the lock, waiting while another job (of this
-// program or of another window) holds it. When it has to wait, it shows `stage` with the detail
-// "EN ATTENTE D'UNE AUTRE FENÊTRE" and indeterminate progress, and looks at the cancel request
-// about ten times a second. Errors: CANCEL_MARKER, or the operating system's text when the lock
+// program or of another window) holds it. When it has to wait, it tells the step `stage` while
+// another window installs, with nothing to measure, and asks `progress` about a cancel about ten
+// times a second. Errors: a cancel, or the operating system's text when the lock
 // file cannot be made.
-Result<platform::FileLock> wait_for_install_lock(job::SharedJob& job, std::string_view stage);
+Result<platform::FileLock> wait_for_install_lock(ToolProgress& progress, Stage stage);
 
 }  // namespace zv::tools

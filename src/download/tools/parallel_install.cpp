@@ -1,137 +1,178 @@
 #include "download/tools/parallel_install.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <memory>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
-
-#include "download/shared/text_format.h"
-#include "download/tools/recent_speed.h"
 
 namespace zv::tools {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The group's line, made of what each installation tells. Every installation's calls come
+// through here under one mutex, which is also held while the line goes on to the job's
+// progress, so that the line never goes back to an older sum.
+class Group {
+  public:
+    Group(ToolProgress& outer, Stage stage, size_t size)
+        : outer_(outer),
+          line_{stage, Detail::FirstInstall, Measure::Bytes, Figures::DoneOfTotal},
+          stage_(stage),
+          members_(size) {}
 
-// How often the line is refreshed and the cancel looked at, as a download's own line is.
-constexpr auto kTick = std::chrono::milliseconds(100);
+    void begin() {
+        std::lock_guard lock(mutex_);
+        outer_.step(line_);
+        show_sum();
+    }
 
-struct Running {
-    job::SharedJob job;
-    bool ended = false;  // under the group's mutex
+    void member_step(size_t index, const Step& step) {
+        std::lock_guard lock(mutex_);
+        members_[index].unpacking =
+            step.measure == Measure::Bytes ? std::nullopt : std::optional(step.stage);
+        refresh();
+    }
+
+    void member_bytes(size_t index, std::uint64_t done, std::optional<std::uint64_t> total) {
+        std::lock_guard lock(mutex_);
+        members_[index].done = done;
+        members_[index].total = total.value_or(0);
+        show_sum();
+    }
+
+    // Once the installation's run returned.
+    void member_ended(size_t index) {
+        std::lock_guard lock(mutex_);
+        members_[index].ended = true;
+        refresh();
+    }
+
+    // The last line holds the whole sum, whichever installation ended last.
+    void end() {
+        std::lock_guard lock(mutex_);
+        show_sum();
+    }
+
+    bool stopping() const noexcept { return stop_.load() || outer_.cancelled(); }
+    void stop() noexcept { stop_ = true; }
+
+  private:
+    struct Member {
+        std::uint64_t done = 0;
+        std::uint64_t total = 0;
+        std::optional<Stage> unpacking;  // its stage while it shows no measure
+        bool ended = false;
+    };
+
+    // Unpacking shows no measure; while nothing else is at work, its stage is the step. Once
+    // every installation has ended, the line stays with the last one: no step shows twice.
+    void refresh() {
+        std::optional<Stage> unpacking;
+        bool any_at_work = false;
+        for (const Member& member : members_) {
+            if (member.ended)
+                continue;
+            if (!member.unpacking) {
+                unpacking.reset();
+                any_at_work = true;
+                break;
+            }
+            if (!any_at_work)
+                unpacking = member.unpacking;
+            any_at_work = true;
+        }
+        if (!any_at_work)
+            return;
+        Step line = line_;
+        line.stage = unpacking.value_or(stage_);
+        line.detail = unpacking ? Detail::Keep : Detail::FirstInstall;
+        line.measure = unpacking ? Measure::Unpacking : Measure::Bytes;
+        if (line.stage != line_.stage) {
+            line_ = line;
+            outer_.step(line_);
+        }
+        show_sum();
+    }
+
+    void show_sum() {
+        std::uint64_t done = 0;
+        std::uint64_t total = 0;
+        for (const Member& member : members_) {
+            done += member.done;
+            total += member.total;
+        }
+        outer_.bytes(done, total > 0 ? std::optional(total) : std::nullopt);
+    }
+
+    ToolProgress& outer_;
+    std::mutex mutex_;
+    Step line_;
+    const Stage stage_;
+    std::vector<Member> members_;
+    std::atomic<bool> stop_ = false;
 };
 
-void request_cancel(job::SharedJob& job) {
-    job.with_lock([](job::JobState& state) { state.cancel_requested = true; });
-}
-
-std::string sum_detail(const DownloadTally::Sum& sum, double speed) {
-    if (sum.done == 0)
-        return "PREMIER LANCEMENT, UNE SEULE FOIS";
-    std::string size = job::format_size(static_cast<double>(sum.done));
-    if (sum.total > 0)
-        size += " / " + job::format_size(static_cast<double>(sum.total));
-    return "PREMIER LANCEMENT \u00B7 " + size + " \u00B7 " + job::format_speed(speed);
-}
-
-// The group's line: `step` with the sum of the downloads.
-void show_sum(job::SharedJob& job, std::string step, bool indeterminate, const DownloadTally& tally,
-              RecentSpeed& speed) {
-    const DownloadTally::Sum sum = tally.sum();
-    std::string detail = sum_detail(sum, speed.update(Clock::now(), sum.done));
-    job.with_lock([&](job::JobState& state) {
-        state.stage = std::move(step);
-        state.detail = std::move(detail);
-        if (sum.total > 0) {
-            state.progress =
-                static_cast<float>(static_cast<double>(sum.done) / static_cast<double>(sum.total));
+// One installation's progress, told to its group.
+class MemberProgress final : public ToolProgress {
+  public:
+    MemberProgress(Group& group, size_t index) : group_(group), index_(index) {}
+    void step(const Step& step) noexcept override {
+        try {
+            group_.member_step(index_, step);
+        } catch (...) {
         }
-        state.indeterminate = indeterminate;
-    });
-}
+    }
+    void bytes(std::uint64_t done, std::optional<std::uint64_t> total) noexcept override {
+        try {
+            group_.member_bytes(index_, done, total);
+        } catch (...) {
+        }
+    }
+    bool cancelled() const noexcept override { return group_.stopping(); }
+
+  private:
+    Group& group_;
+    size_t index_;
+};
 
 }  // namespace
 
-Result<std::vector<Status>> install_in_parallel(job::SharedJob& job, std::string_view stage,
+Result<std::vector<Status>> install_in_parallel(ToolProgress& progress, Stage stage,
                                                 const std::vector<ParallelInstall>& installs) {
-    DownloadTally tally(installs.size());
-    std::vector<std::unique_ptr<Running>> running;
-    for (size_t i = 0; i < installs.size(); ++i)
-        running.push_back(std::make_unique<Running>());
+    Group group(progress, stage, installs.size());
+    group.begin();
     std::vector<Status> statuses(installs.size(), Status(Ok{}));
     std::mutex mutex;
-    std::condition_variable changed;
-    size_t left = installs.size();
-    std::optional<std::string> first_failure;
+    std::optional<Error> first_failure;
+    bool cancelled = false;
 
     std::vector<std::thread> threads;
     for (size_t i = 0; i < installs.size(); ++i) {
         threads.emplace_back([&, i] {
-            Status status = installs[i].run(running[i]->job, TallySlot{&tally, i});
+            MemberProgress own(group, i);
+            Status status = installs[i].run(own);
             {
                 std::lock_guard lock(mutex);
-                const bool failed_itself = !status && status.error() != job::CANCEL_MARKER;
-                if (failed_itself && installs[i].need == Need::Required && !first_failure)
-                    first_failure = status.error();
+                // Once the job is cancelled, whatever stops an installation is that cancel.
+                const bool cancel = !status && (status.cancelled() || progress.cancelled());
+                cancelled = cancelled || cancel;
+                if (!status && !cancel && installs[i].need == Need::Required && !first_failure) {
+                    first_failure = status.failure();
+                    group.stop();
+                }
                 statuses[i] = std::move(status);
-                running[i]->ended = true;
-                --left;
             }
-            changed.notify_all();
+            group.member_ended(i);
         });
-    }
-
-    RecentSpeed speed(Clock::now());
-    bool cancelled = false;
-    bool stopping = false;
-    // Once only unpacking is left, the headline stays with it: no step shows twice.
-    std::string step(stage);
-    while (true) {
-        std::vector<job::SharedJob*> at_work;
-        bool failed = false;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait_for(lock, kTick, [&] { return left == 0; });
-            if (left == 0)
-                break;
-            failed = first_failure.has_value();
-            for (const auto& one : running) {
-                if (!one->ended)
-                    at_work.push_back(&one->job);
-            }
-        }
-        if (!stopping && (failed || job::cancel_was_requested(job))) {
-            cancelled = !failed;
-            stopping = true;
-            for (const auto& one : running)
-                request_cancel(one->job);
-        }
-        // Unpacking shows no measure; while nothing else is at work, its stage is the step.
-        std::optional<std::string> unpacking;
-        for (job::SharedJob* one : at_work) {
-            const job::JobState state = one->snapshot();
-            if (!state.indeterminate) {
-                unpacking.reset();
-                break;
-            }
-            if (!unpacking)
-                unpacking = state.stage;
-        }
-        step = unpacking ? *unpacking : std::string(stage);
-        show_sum(job, step, unpacking.has_value(), tally, speed);
     }
     for (std::thread& thread : threads)
         thread.join();
-    // The last line holds the whole sum, whichever installation ended last.
-    show_sum(job, step, step != stage, tally, speed);
-    if (cancelled)
-        return Error{std::string(job::CANCEL_MARKER)};
+    group.end();
     if (first_failure)
-        return Error{*first_failure};
+        return *first_failure;
+    if (cancelled)
+        return cancellation();
     return statuses;
 }
 

@@ -12,6 +12,7 @@
 
 #include "download/shared/held_file_retry.h"
 #include "download/tools/full_disk.h"
+#include "download/tools/tool_wording.h"
 #include "platform/archive_functions.h"
 #include "platform/open_file.h"
 #include "platform/system_failure.h"
@@ -29,9 +30,6 @@ std::filesystem::path unpacking_path(const std::filesystem::path& tool) {
 
 namespace {
 
-// What an unpacking says when the download ended before the whole archive arrived.
-constexpr const char* kArchiveCut = "Archive incompl\u00E8te";
-
 namespace fs = std::filesystem;
 
 constexpr size_t kCopyBuffer = 8192;
@@ -45,7 +43,7 @@ using ArchiveReader = std::unique_ptr<archive, ArchiveDeleter>;
 // A new reader, libarchive loaded first when no reader was made before.
 Result<ArchiveReader> new_reader() {
     if (Status loaded = load(); !loaded)
-        return Error{loaded.error()};
+        return loaded.failure();
     ArchiveReader reader(archive_read_new());
     if (!reader)
         return Error{std::make_error_code(std::errc::not_enough_memory).message()};
@@ -130,7 +128,7 @@ void remove_quietly(const fs::path& path) {
 }
 
 Error cancelled() {
-    return Error{std::string(job::CANCEL_MARKER)};
+    return cancellation();
 }
 
 void remove_unpacked(const fs::path& folder, const ArchiveTools& wanted) {
@@ -143,13 +141,13 @@ void remove_unpacked(const fs::path& folder, const ArchiveTools& wanted) {
 // copy. A cancel is seen between two blocks.
 enum class CopyMode { Program, AsArchived };
 Status copy_entry(archive* reader, archive_entry* entry, const fs::path& temporary,
-                  job::SharedJob& job, CopyMode mode = CopyMode::Program) {
+                  ToolProgress& progress, CopyMode mode = CopyMode::Program) {
     auto file = platform::OpenFile::create(temporary);
     if (!file)
         return write_failure(file.error(), temporary);
     char buffer[kCopyBuffer];
     while (true) {
-        if (job::cancel_was_requested(job))
+        if (progress.cancelled())
             return cancelled();
         const la_ssize_t count = archive_read_data(reader, buffer, sizeof buffer);
         if (count == 0)
@@ -179,12 +177,12 @@ using EntryVisit = std::function<Status(archive* reader, archive_entry* entry)>;
 
 // One pass over every entry of an opened reader, each checked by the reader and handed to `visit`
 // unless it is encrypted. A cancel is seen before every entry.
-Status visit_open_entries(archive* reader, job::SharedJob& job, const EntryVisit& visit) {
+Status visit_open_entries(archive* reader, ToolProgress& progress, const EntryVisit& visit) {
     if (archive_read_open1(reader) != ARCHIVE_OK) {
         return Error{reader_error(reader, "Unreadable archive")};
     }
     while (true) {
-        if (job::cancel_was_requested(job))
+        if (progress.cancelled())
             return cancelled();
         archive_entry* entry = nullptr;
         const int status = archive_read_next_header(reader, &entry);
@@ -206,15 +204,16 @@ Status visit_open_entries(archive* reader, job::SharedJob& job, const EntryVisit
 }
 
 // The pass over a file; the archive is closed when the reader goes.
-Status visit_entries(const fs::path& archive_path, job::SharedJob& job, const EntryVisit& visit) {
+Status visit_entries(const fs::path& archive_path, ToolProgress& progress,
+                     const EntryVisit& visit) {
     auto file = platform::OpenFile::open_for_reading(archive_path);
     if (!file)
-        return Error{file.error()};
+        return file.failure();
     // Declared before the reader, which points at it until the reader is gone.
     ArchiveSource source{file.value()};
     Result<ArchiveReader> made = new_reader();
     if (!made)
-        return Error{made.error()};
+        return made.failure();
     archive* reader = made.value().get();
     // The seekable ZIP reader follows the central directory, as ZIP tools do.
     archive_read_support_format_zip_seekable(reader);
@@ -224,7 +223,7 @@ Status visit_entries(const fs::path& archive_path, job::SharedJob& job, const En
     archive_read_set_seek_callback(reader, seek_to);
     archive_read_set_skip_callback(reader, skip_ahead);
     archive_read_set_callback_data(reader, &source);
-    return visit_open_entries(reader, job, visit);
+    return visit_open_entries(reader, progress, visit);
 }
 
 // The bytes of an archive that is still arriving, for the reader.
@@ -247,42 +246,42 @@ la_ssize_t read_arriving(archive* reader, void* data, const void** block) noexce
         }
     } catch (...) {
     }
-    archive_set_error(reader, EIO, "%s", kArchiveCut);
+    archive_set_error(reader, EIO, "%s", std::string(ARCHIVE_CUT).c_str());
     return -1;
 }
 
 // Copies a wanted entry to its unpacking name in `folder`; a cancel is seen inside every copy.
-EntryVisit take_wanted(const fs::path& folder, const ArchiveTools& wanted, job::SharedJob& job) {
-    return [&folder, &wanted, &job](archive* reader, archive_entry* entry) -> Status {
+EntryVisit take_wanted(const fs::path& folder, const ArchiveTools& wanted, ToolProgress& progress) {
+    return [&folder, &wanted, &progress](archive* reader, archive_entry* entry) -> Status {
         if (archive_entry_filetype(entry) != AE_IFREG)
             return Ok{};
         const std::string name = wanted_name(entry, wanted);
         if (name.empty())
             return Ok{};
-        return copy_entry(reader, entry, unpacking_path(folder / name), job);
+        return copy_entry(reader, entry, unpacking_path(folder / name), progress);
     };
 }
 
 // One pass that copies the wanted entries beside the archive.
 Status extract_wanted_entries(const fs::path& archive_path, const ArchiveTools& wanted,
-                              job::SharedJob& job) {
+                              ToolProgress& progress) {
     const fs::path folder = archive_path.parent_path();
-    return visit_entries(archive_path, job, take_wanted(folder, wanted, job));
+    return visit_entries(archive_path, progress, take_wanted(folder, wanted, progress));
 }
 
 // The same pass over an archive read as it arrives: only a tar.xz, front to back.
 Status extract_arriving_entries(ArchivePipe& body, const fs::path& folder,
-                                const ArchiveTools& wanted, job::SharedJob& job) {
+                                const ArchiveTools& wanted, ToolProgress& progress) {
     ArrivingSource source{body, {}};
     Result<ArchiveReader> made = new_reader();
     if (!made)
-        return Error{made.error()};
+        return made.failure();
     archive* reader = made.value().get();
     archive_read_support_format_tar(reader);
     archive_read_support_filter_xz(reader);
     archive_read_set_read_callback(reader, read_arriving);
     archive_read_set_callback_data(reader, &source);
-    return visit_open_entries(reader, job, take_wanted(folder, wanted, job));
+    return visit_open_entries(reader, progress, take_wanted(folder, wanted, progress));
 }
 
 // The entry's place below the folder it is unpacked into; nothing for a name that could reach
@@ -308,17 +307,15 @@ std::optional<fs::path> relative_place(const std::string& name) {
 
 }  // namespace
 
-Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted, job::SharedJob& job) {
-    job.with_lock([&](job::JobState& state) {
-        state.stage = std::string(wanted.stage);
-        state.indeterminate = true;
-    });
+Status unpack_tools(const fs::path& archive_path, const ArchiveTools& wanted,
+                    ToolProgress& progress) {
+    progress.step({wanted.stage, Detail::Keep, Measure::Unpacking});
     const fs::path folder = archive_path.parent_path();
     // Only what this pass unpacks may be moved into place, never what a stopped one left.
     remove_unpacked(folder, wanted);
     // A failed or cancelled pass moves nothing into place: no half set (an ffmpeg without its
     // ffprobe) ever counts as installed. The archive stays; an installation removes it.
-    if (Status pass = extract_wanted_entries(archive_path, wanted, job); !pass) {
+    if (Status pass = extract_wanted_entries(archive_path, wanted, progress); !pass) {
         remove_unpacked(folder, wanted);
         return pass;
     }
@@ -330,16 +327,16 @@ bool readable_as_it_arrives(const fs::path& archive) {
 }
 
 Status unpack_arriving_tools(ArchivePipe& body, const fs::path& folder, const ArchiveTools& wanted,
-                             job::SharedJob& job) {
+                             ToolProgress& progress) {
     remove_unpacked(folder, wanted);
-    Status pass = extract_arriving_entries(body, folder, wanted, job);
+    Status pass = extract_arriving_entries(body, folder, wanted, progress);
     body.stop_reading();
     if (pass)
         return pass;
     remove_unpacked(folder, wanted);
     // The decompressor may word the missing rest in its own way first ("truncated input").
     if (body.broken())
-        return Error{kArchiveCut};
+        return Error{std::string(ARCHIVE_CUT)};
     return pass;
 }
 
@@ -370,29 +367,27 @@ Status place_unpacked_tools(const fs::path& archive_path, const ArchiveTools& wa
     return Ok{};
 }
 
-Status unpack_tree(const fs::path& archive_path, const fs::path& folder, std::string_view stage,
-                   job::SharedJob& job) {
-    job.with_lock([&](job::JobState& state) {
-        state.stage = std::string(stage);
-        state.indeterminate = true;
-    });
-    return visit_entries(archive_path, job, [&](archive* reader, archive_entry* entry) -> Status {
-        const auto type = archive_entry_filetype(entry);
-        // Links and devices could point anywhere; the tool's own files are plain.
-        if (type != AE_IFREG && type != AE_IFDIR)
-            return Ok{};
-        const std::optional<fs::path> place = relative_place(entry_name(entry));
-        if (!place)
-            return Error{"Chemin refusé dans l'archive (" + entry_name(entry) + ")"};
-        const fs::path target = folder / *place;
-        std::error_code error;
-        fs::create_directories(type == AE_IFDIR ? target : target.parent_path(), error);
-        if (error)
-            return write_failure(error.message(), target);
-        if (type == AE_IFDIR)
-            return Ok{};
-        return copy_entry(reader, entry, target, job, CopyMode::AsArchived);
-    });
+Status unpack_tree(const fs::path& archive_path, const fs::path& folder, Stage stage,
+                   ToolProgress& progress) {
+    progress.step({stage, Detail::Keep, Measure::Unpacking});
+    return visit_entries(
+        archive_path, progress, [&](archive* reader, archive_entry* entry) -> Status {
+            const auto type = archive_entry_filetype(entry);
+            // Links and devices could point anywhere; the tool's own files are plain.
+            if (type != AE_IFREG && type != AE_IFDIR)
+                return Ok{};
+            const std::optional<fs::path> place = relative_place(entry_name(entry));
+            if (!place)
+                return Error{fault_text(Fault::PathRefused, entry_name(entry))};
+            const fs::path target = folder / *place;
+            std::error_code error;
+            fs::create_directories(type == AE_IFDIR ? target : target.parent_path(), error);
+            if (error)
+                return write_failure(error.message(), target);
+            if (type == AE_IFDIR)
+                return Ok{};
+            return copy_entry(reader, entry, target, progress, CopyMode::AsArchived);
+        });
 }
 
 }  // namespace zv::tools

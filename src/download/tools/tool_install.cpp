@@ -55,20 +55,17 @@ void clear_interrupted(const Installation& installation) {
 // The download on this thread, the unpacking of what arrives on another: the archive is read
 // once, while the connection brings it, instead of after it.
 Status install_arriving(const Installation& installation, const ArchiveTools& wanted,
-                        job::SharedJob& job) {
+                        ToolProgress& progress) {
     ArchivePipe body;
     DownloadRequest request = installation.request;
     request.stream = &body;
     const fs::path folder = request.destination.parent_path();
     Status unpacked = Ok{};
-    std::thread unpacker([&] { unpacked = unpack_arriving_tools(body, folder, wanted, job); });
-    Status downloaded = download_file(request, job);
+    std::thread unpacker([&] { unpacked = unpack_arriving_tools(body, folder, wanted, progress); });
+    Status downloaded = download_file(request, progress);
     body.end(downloaded.ok());
     if (downloaded) {
-        job.with_lock([&](job::JobState& state) {
-            state.stage = std::string(wanted.stage);
-            state.indeterminate = true;
-        });
+        progress.step({wanted.stage, Detail::Keep, Measure::Unpacking});
     }
     unpacker.join();
     if (!downloaded) {
@@ -90,7 +87,7 @@ Result<std::optional<PlacedTool>> find_placed(const Installation& installation,
                                               const ToolSearch& search) {
     auto found = search();
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (!found.value())
         return std::optional<PlacedTool>();
     // Nothing is cleared in a tools folder that failed its check: it is not ours to tidy.
@@ -110,30 +107,31 @@ Result<std::optional<PlacedTool>> search_again_locked(const Installation& instal
     clear_interrupted(installation);
     auto found = search();
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (!found.value())
         return std::optional<PlacedTool>();
     return std::optional<PlacedTool>(PlacedTool{std::move(*found.value())});
 }
 
-Result<PlacedTool> install_locked(const Installation& installation, job::SharedJob& job) {
+Result<PlacedTool> install_locked(const Installation& installation, ToolProgress& progress) {
     if (installation.read_as_it_arrives) {
-        if (Status placed = install_arriving(installation, *installation.read_as_it_arrives, job);
+        if (Status placed =
+                install_arriving(installation, *installation.read_as_it_arrives, progress);
             !placed) {
-            return Error{placed.error()};
+            return placed.failure();
         }
         return PlacedTool{
             installation.request.destination.parent_path() / installation.tools.front(), true};
     }
-    if (Status downloaded = download_file(installation.request, job); !downloaded)
-        return Error{downloaded.error()};
+    if (Status downloaded = download_file(installation.request, progress); !downloaded)
+        return downloaded.failure();
     if (installation.unpack != nullptr) {
-        if (Status unpacked = installation.unpack(installation.request.destination, job);
+        if (Status unpacked = installation.unpack(installation.request.destination, progress);
             !unpacked) {
             // The next setup would clear the archive anyway; a cancel must leave nothing now.
             std::error_code ignored;
             fs::remove(installation.request.destination, ignored);
-            return Error{unpacked.error()};
+            return unpacked.failure();
         }
     }
     return PlacedTool{installation.request.destination.parent_path() / installation.tools.front(),

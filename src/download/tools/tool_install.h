@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "download/shared/shared_job.h"
 #include "download/tools/file_download.h"
 #include "download/tools/tool_archive.h"
 #include "platform/result.h"
@@ -21,7 +20,7 @@ struct Installation {
     // it goes in last.
     std::vector<std::string_view> tools;
     // Takes the tools out of the downloaded archive; none when the download is the tool.
-    Status (*unpack)(const std::filesystem::path& archive, job::SharedJob& job) = nullptr;
+    Status (*unpack)(const std::filesystem::path& archive, ToolProgress& progress) = nullptr;
     // What `unpack` takes out, when the archive can be unpacked while it arrives (see
     // readable_as_it_arrives); then `unpack` is not called.
     std::optional<ArchiveTools> read_as_it_arrives = std::nullopt;
@@ -52,6 +51,6 @@ Result<std::optional<PlacedTool>> search_again_locked(const Installation& instal
 // the download, or while it arrives on a thread of its own, into unpacking names that become the
 // tools only once the whole archive matched its checksum (a mismatch removes them). Errors: the
 // download's and the unpacking's, unchanged, the download's first.
-Result<PlacedTool> install_locked(const Installation& installation, job::SharedJob& job);
+Result<PlacedTool> install_locked(const Installation& installation, ToolProgress& progress);
 
 }  // namespace zv::tools

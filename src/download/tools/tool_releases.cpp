@@ -33,7 +33,7 @@ std::string concat(std::string_view a, std::string_view b, std::string_view c) {
 }  // namespace
 
 DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::path& destination,
-                              std::string_view stage) {
+                              Stage stage) {
     return {.tool = "YT-DLP",
             .url = concat(source.base_url, kYtdlpRelease, YTDLP_ASSET),
             .destination = destination,
@@ -50,7 +50,7 @@ DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::
     return {.tool = "FFMPEG",
             .url = concat(source.base_url, kFfmpegRelease, FFMPEG_ASSET),
             .destination = destination,
-            .stage = "INSTALLATION FFMPEG",
+            .stage = Stage::InstallFfmpeg,
             .checksum_list_url = concat(source.base_url, kFfmpegRelease, kFfmpegSums),
             .asset_name = std::string(FFMPEG_ASSET),
             .ca_file = source.ca_file,
@@ -63,7 +63,7 @@ DownloadRequest deno_release(const ToolSource& source, const std::filesystem::pa
     return {.tool = "DENO",
             .url = url,
             .destination = destination,
-            .stage = "INSTALLATION DENO",
+            .stage = Stage::InstallDeno,
             .checksum_list_url = url + std::string(kDenoSumSuffix),
             .asset_name = std::string(DENO_ASSET),
             .ca_file = source.ca_file,

@@ -11,7 +11,7 @@ namespace zv::tools {
 
 // The yt-dlp executable, checked against its release's "SHA2-256SUMS", saved as a program.
 DownloadRequest ytdlp_release(const ToolSource& source, const std::filesystem::path& destination,
-                              std::string_view stage);
+                              Stage stage);
 
 // The ffmpeg archive, checked against its release's "checksums.sha256".
 DownloadRequest ffmpeg_release(const ToolSource& source, const std::filesystem::path& destination);

@@ -8,6 +8,7 @@
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_setup.h"
 #include "download/tools/tool_releases.h"
+#include "download/tools/tool_wording.h"
 #include "download/tools/ytdlp_store.h"
 #include "download/tools/ytdlp_update.h"
 #include "download/tools/ytdlp_version.h"
@@ -21,10 +22,6 @@ namespace fs = std::filesystem;
 
 // The downloaded archives keep their format's extension, which the reader does not need.
 constexpr std::string_view kDenoArchive = "deno.zip";
-constexpr std::string_view kYtdlpStage = "INSTALLATION YT-DLP";
-constexpr std::string_view kRepairStage = "R\u00C9PARATION YT-DLP";
-// The headline while several tools are fetched at once.
-constexpr std::string_view kAllStage = "INSTALLATION DES OUTILS";
 
 // find_tool as find_placed asks for it.
 ToolSearch found_as_is(std::string_view name) {
@@ -33,13 +30,13 @@ ToolSearch found_as_is(std::string_view name) {
 
 // The yt-dlp to run: as found, a copy on PATH only when it is recent enough. A cancel while a
 // PATH copy answers ends the search.
-Result<std::optional<fs::path>> find_ytdlp(job::SharedJob& job) {
+Result<std::optional<fs::path>> find_ytdlp(ToolProgress& progress) {
     bool cancelled = false;
-    auto stop = [&job] { return job::cancel_was_requested(job); };
+    auto stop = [&progress] { return progress.cancelled(); };
     std::optional<fs::path> found = find_tool(YTDLP_NAME, [&](const fs::path& candidate) {
         if (cancelled)
             return false;
-        show_check_stage(job);
+        show_check_stage(progress);
         switch (judge_path_ytdlp(candidate, stop)) {
             case PathCopy::Use:
                 return true;
@@ -52,7 +49,7 @@ Result<std::optional<fs::path>> find_ytdlp(job::SharedJob& job) {
         return false;
     });
     if (cancelled)
-        return Error{std::string(job::CANCEL_MARKER)};
+        return cancellation();
     return found;
 }
 
@@ -82,12 +79,12 @@ void tidy_unless_busy() {
 }
 
 // The check of a copy of ours, when one is due; the job then runs whatever version is current.
-Result<ChosenYtdlp> keep_fresh_then_current(job::SharedJob& job, const ToolSource& source,
+Result<ChosenYtdlp> keep_fresh_then_current(ToolProgress& progress, const ToolSource& source,
                                             ChosenYtdlp chosen) {
     if (!update_check_due(last_update_check(), WallClock::now()))
         return chosen;
-    if (Status fresh = keep_ytdlp_fresh(chosen.path, job, source); !fresh)
-        return Error{fresh.error()};
+    if (Status fresh = keep_ytdlp_fresh(chosen.path, progress, source); !fresh)
+        return fresh.failure();
     if (auto current = hold_current_ytdlp(); current && current->executable() != chosen.path)
         return held(std::move(current));
     return chosen;
@@ -96,8 +93,8 @@ Result<ChosenYtdlp> keep_fresh_then_current(job::SharedJob& job, const ToolSourc
 // The yt-dlp to run as found; nothing when none is usable and a new version is to be installed,
 // also when the current version is damaged (`damaged` is then set): it is installed again rather
 // than passed over for another copy.
-Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job, const ToolSource& source,
-                                                     bool& damaged) {
+Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(ToolProgress& progress,
+                                                     const ToolSource& source, bool& damaged) {
     if (auto own = beside_program(YTDLP_NAME))
         return std::optional<ChosenYtdlp>(ChosenYtdlp{std::move(*own), nullptr});
     // Versions count, as installed tools do, only from a folder nobody else could write into.
@@ -110,26 +107,26 @@ Result<std::optional<ChosenYtdlp>> find_usable_ytdlp(job::SharedJob& job, const 
                                      : FilesCheck::Quick;
         if (auto current = hold_current_ytdlp(&damaged, check)) {
             tidy_unless_busy();
-            auto fresh = keep_fresh_then_current(job, source, held(std::move(current)));
+            auto fresh = keep_fresh_then_current(progress, source, held(std::move(current)));
             if (!fresh)
-                return Error{fresh.error()};
+                return fresh.failure();
             return std::optional<ChosenYtdlp>(std::move(fresh).value());
         }
         if (damaged)
             return std::optional<ChosenYtdlp>();
     }
-    auto found = find_ytdlp(job);
+    auto found = find_ytdlp(progress);
     if (!found)
-        return Error{found.error()};
+        return found.failure();
     if (!found.value())
         return std::optional<ChosenYtdlp>();
     ChosenYtdlp chosen{std::move(*found.value()), nullptr};
     if (!is_installed_ytdlp(chosen.path))
         return std::optional<ChosenYtdlp>(std::move(chosen));
     // A single file an earlier build installed: its check brings the unpacked release.
-    auto fresh = keep_fresh_then_current(job, source, std::move(chosen));
+    auto fresh = keep_fresh_then_current(progress, source, std::move(chosen));
     if (!fresh)
-        return Error{fresh.error()};
+        return fresh.failure();
     return std::optional<ChosenYtdlp>(std::move(fresh).value());
 }
 
@@ -148,23 +145,21 @@ Installation deno_installation(const ToolSource& source) {
 
 // A new yt-dlp version, with the install lock held; `repair` when it replaces a damaged one.
 // What was just installed is the latest release: the next check is a day away.
-Status install_new_ytdlp(job::SharedJob& job, const ToolSource& source, TallySlot slot,
-                         bool repair) {
-    DownloadRequest request = ytdlp_release(source, {}, repair ? kRepairStage : kYtdlpStage);
+Status install_new_ytdlp(ToolProgress& progress, const ToolSource& source, bool repair) {
+    DownloadRequest request =
+        ytdlp_release(source, {}, repair ? Stage::RepairYtdlp : Stage::InstallYtdlp);
     if (repair)
         request.purpose = DownloadPurpose::Repair;
-    request.tally = slot;
-    Status installed = install_ytdlp_release(std::move(request), job);
+    Status installed = install_ytdlp_release(std::move(request), progress);
     if (installed)
         record_update_check(WallClock::now());
     return installed;
 }
 
-Status install_tool(Installation installation, job::SharedJob& job, TallySlot slot) {
-    installation.request.tally = slot;
-    auto placed = install_locked(installation, job);
+Status install_tool(const Installation& installation, ToolProgress& progress) {
+    auto placed = install_locked(installation, progress);
     if (!placed)
-        return Error{placed.error()};
+        return placed.failure();
     return Ok{};
 }
 
@@ -179,8 +174,8 @@ struct FoundTools {
 
 // Deno is optional: any failure but a cancel only leaves it out.
 Status drop_deno_unless_cancel(FoundTools& found, const Error& error) {
-    if (error.message == job::CANCEL_MARKER)
-        return Error{error.message};
+    if (error.kind == ErrorKind::Cancelled)
+        return error;
     found.deno_wanted = false;
     return Ok{};
 }
@@ -198,14 +193,14 @@ Status search_again(FoundTools& found, const Installation& ffmpeg, const Install
     if (!found.ffmpeg) {
         auto again = search_again_locked(ffmpeg, found_as_is(FFMPEG_NAME));
         if (!again)
-            return Error{again.error()};
+            return again.failure();
         if (again.value())
             found.ffmpeg = std::move(again.value()->path);
     }
     if (!found.deno && found.deno_wanted) {
         auto again = search_again_locked(deno, found_as_is(DENO_NAME));
         if (!again)
-            return drop_deno_unless_cancel(found, Error{again.error()});
+            return drop_deno_unless_cancel(found, again.failure());
         if (again.value())
             found.deno = std::move(again.value()->path);
     }
@@ -214,67 +209,65 @@ Status search_again(FoundTools& found, const Installation& ffmpeg, const Install
 
 // Installs what `found` lacks in one turn of the install lock: a lone tool under its own stage
 // on this thread, several at once.
-Status install_missing(job::SharedJob& job, const ToolSource& source, FoundTools& found) {
+Status install_missing(ToolProgress& progress, const ToolSource& source, FoundTools& found) {
     const Installation ffmpeg = ffmpeg_installation(source);
     const Installation deno = deno_installation(source);
     const bool required_missing = !found.ytdlp || !found.ffmpeg;
     const int missing =
         int{!found.ytdlp} + int{!found.ffmpeg} + int{!found.deno && found.deno_wanted};
-    const std::string_view ytdlp_stage = found.ytdlp_damaged ? kRepairStage : kYtdlpStage;
-    const std::string_view stage = missing > 1     ? kAllStage
-                                   : !found.ytdlp  ? ytdlp_stage
-                                   : !found.ffmpeg ? ffmpeg.request.stage
-                                                   : deno.request.stage;
+    const Stage ytdlp_stage = found.ytdlp_damaged ? Stage::RepairYtdlp : Stage::InstallYtdlp;
+    const Stage stage = missing > 1     ? Stage::InstallTools
+                        : !found.ytdlp  ? ytdlp_stage
+                        : !found.ffmpeg ? ffmpeg.request.stage
+                                        : deno.request.stage;
     // Made private when missing; refused when someone else could have planted in it.
     auto bin = folders::prepare_bin_dir();
     auto lock =
-        bin ? wait_for_install_lock(job, stage) : Result<platform::FileLock>(Error{bin.error()});
+        bin ? wait_for_install_lock(progress, stage) : Result<platform::FileLock>(bin.failure());
     if (!lock) {
         if (required_missing)
-            return Error{lock.error()};
-        return drop_deno_unless_cancel(found, Error{lock.error()});
+            return lock.failure();
+        return drop_deno_unless_cancel(found, lock.failure());
     }
     if (Status searched = search_again(found, ffmpeg, deno); !searched)
         return searched;
 
     std::vector<ParallelInstall> installs;
     if (!found.ytdlp) {
-        installs.push_back({[&](job::SharedJob& own, TallySlot slot) {
-            return install_new_ytdlp(own, source, slot, found.ytdlp_damaged);
+        installs.push_back({[&](ToolProgress& own) {
+            return install_new_ytdlp(own, source, found.ytdlp_damaged);
         }});
     }
     if (!found.ffmpeg) {
-        installs.push_back(
-            {[&](job::SharedJob& own, TallySlot slot) { return install_tool(ffmpeg, own, slot); }});
+        installs.push_back({[&](ToolProgress& own) { return install_tool(ffmpeg, own); }});
     }
     const bool deno_installs = !found.deno && found.deno_wanted;
     if (deno_installs) {
         installs.push_back(
-            {[&](job::SharedJob& own, TallySlot slot) { return install_tool(deno, own, slot); },
-             Need::Optional});
+            {[&](ToolProgress& own) { return install_tool(deno, own); }, Need::Optional});
     }
     std::vector<Status> statuses;
     if (installs.size() == 1) {
-        statuses.push_back(installs.front().run(job, {}));
+        statuses.push_back(installs.front().run(progress));
         if (!statuses.back() && installs.front().need == Need::Required)
             return statuses.back();
     } else if (installs.size() > 1) {
-        auto all = install_in_parallel(job, kAllStage, installs);
+        auto all = install_in_parallel(progress, Stage::InstallTools, installs);
         if (!all)
-            return Error{all.error()};
+            return all.failure();
         statuses = std::move(all).value();
     }
     if (!found.ytdlp) {
         auto current = hold_current_ytdlp();
         if (!current)
-            return Error{"yt-dlp introuvable apr\u00E8s l'installation"};
+            return Error{std::string(YTDLP_MISSING_AFTER_INSTALL)};
         found.ytdlp = held(std::move(current));
     }
     if (!found.ffmpeg)
         found.ffmpeg = folders::bin_dir() / FFMPEG_NAME;
     if (deno_installs) {
         if (!statuses.back())
-            return drop_deno_unless_cancel(found, Error{statuses.back().error()});
+            return drop_deno_unless_cancel(found, statuses.back().failure());
         found.deno = folders::bin_dir() / DENO_NAME;
     }
     return Ok{};
@@ -292,27 +285,27 @@ ToolPaths with_current_ytdlp(ToolPaths tools) {
     return tools;
 }
 
-Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source) {
+Result<ToolPaths> ensure_tools(ToolProgress& progress, const ToolSource& source) {
     FoundTools found;
-    auto ytdlp = find_usable_ytdlp(job, source, found.ytdlp_damaged);
+    auto ytdlp = find_usable_ytdlp(progress, source, found.ytdlp_damaged);
     if (!ytdlp)
-        return Error{ytdlp.error()};
+        return ytdlp.failure();
     found.ytdlp = std::move(ytdlp).value();
     auto ffmpeg = find_placed(ffmpeg_installation(source), found_as_is(FFMPEG_NAME));
     if (!ffmpeg)
-        return Error{ffmpeg.error()};
+        return ffmpeg.failure();
     if (ffmpeg.value())
         found.ffmpeg = std::move(ffmpeg.value()->path);
     auto deno = find_placed(deno_installation(source), found_as_is(DENO_NAME));
     if (!deno) {
-        if (Status dropped = drop_deno_unless_cancel(found, Error{deno.error()}); !dropped)
-            return Error{dropped.error()};
+        if (Status dropped = drop_deno_unless_cancel(found, deno.failure()); !dropped)
+            return dropped.failure();
     } else if (deno.value()) {
         found.deno = std::move(deno.value()->path);
     }
     if (!found.ytdlp || !found.ffmpeg || (!found.deno && found.deno_wanted)) {
-        if (Status installed = install_missing(job, source, found); !installed)
-            return Error{installed.error()};
+        if (Status installed = install_missing(progress, source, found); !installed)
+            return installed.failure();
     }
     return ToolPaths{std::move(found.ytdlp->path), std::move(*found.ffmpeg), std::move(found.deno),
                      std::move(found.ytdlp->hold)};

@@ -2,13 +2,13 @@
 // Making sure a job has its tools: what is found is used where it lies, what is missing is
 // installed into bin_dir() inside the job that needs it, so that the program has no installer and
 // a tool that went missing comes back with the next job.
-#include "download/shared/shared_job.h"
 #include "download/tools/tool_paths.h"
+#include "download/tools/tool_progress.h"
 #include "platform/result.h"
 
 namespace zv::tools {
 
-// Worker thread. The tools for one job, writing the installation's steps into `job`.
+// Worker thread. The tools for one job, telling the installation's steps to `progress`.
 // - yt-dlp: one beside the program is the user's choice and used as found. Otherwise this
 //   program's own current version (see ytdlp_store.h), held for the job so that no other window's
 //   update removes it underneath; then a single-file copy in bin_dir(). One found only on PATH
@@ -25,9 +25,9 @@ namespace zv::tools {
 // find_placed). Several missing tools are fetched at once (see install_in_parallel) under the
 // stage "INSTALLATION DES OUTILS", since a first run would otherwise wait for each in turn; a
 // failure of yt-dlp's or ffmpeg's ends the others and is the error, a cancel ends all of them.
-// The error is the job's Failure message, CANCEL_MARKER included (also for a cancel during the
+// The error is the job's Failure message, a cancel included (also for a cancel during the
 // optional steps).
-Result<ToolPaths> ensure_tools(job::SharedJob& job, const ToolSource& source = {});
+Result<ToolPaths> ensure_tools(ToolProgress& progress, const ToolSource& source = {});
 
 // Worker thread. `tools` with the current version of ours, held, in place of its yt-dlp when
 // that is one of ours too: for a job that runs yt-dlp again after an update.

@@ -15,6 +15,7 @@
 #include "download/tools/sha256.h"
 #include "download/tools/tool_archive.h"
 #include "download/tools/tool_names.h"
+#include "download/tools/tool_wording.h"
 #include "download/tools/version_files.h"
 #include "download/tools/ytdlp_version.h"
 #include "platform/file_io.h"
@@ -91,8 +92,8 @@ bool is_plain_name(std::string_view name) {
 std::atomic<std::chrono::milliseconds::rep> fresh_answer_limit{60'000};
 
 // The first run of a program just unpacked, which an antivirus may still be scanning.
-VersionAnswer ask_fresh_ytdlp(const fs::path& executable, job::SharedJob& job) {
-    const auto cancelled = [&job] { return job::cancel_was_requested(job); };
+VersionAnswer ask_fresh_ytdlp(const fs::path& executable, ToolProgress& progress) {
+    const auto cancelled = [&progress] { return progress.cancelled(); };
     VersionAnswer answer;
     job::retry_while_held(
         [&] {
@@ -111,20 +112,20 @@ std::string start_failure_text(const Error& failure, const fs::path& executable)
 
 // With the install lock held, after a successful download: the rest of install_ytdlp_release.
 Status unpack_and_make_current(const fs::path& archive, const std::string& sha256,
-                               job::SharedJob& job) {
+                               ToolProgress& progress) {
     const fs::path unpacking = ytdlp_versions_dir() / kUnpacking;
     std::error_code error;
     fs::create_directory(unpacking, error);
     if (error)
         return Error{error.message()};
-    if (Status unpacked = unpack_tree(archive, unpacking, "EXTRACTION YT-DLP", job); !unpacked)
+    if (Status unpacked = unpack_tree(archive, unpacking, Stage::ExtractYtdlp, progress); !unpacked)
         return unpacked;
     const std::optional<fs::path> executable = find_executable(unpacking);
     if (!executable)
-        return Error{"yt-dlp introuvable dans l'archive"};
-    const VersionAnswer answer = ask_fresh_ytdlp(*executable, job);
+        return Error{missing_in_archive_text("yt-dlp")};
+    const VersionAnswer answer = ask_fresh_ytdlp(*executable, progress);
     if (answer.stopped)
-        return Error{std::string(job::CANCEL_MARKER)};
+        return cancellation();
     if (answer.not_started)
         return Error{start_failure_text(*answer.not_started, *executable)};
     // One still silent at the limit is kept all the same (see install_ytdlp_release).
@@ -284,19 +285,19 @@ void tidy_ytdlp_versions() {
     }
 }
 
-Status install_ytdlp_release(DownloadRequest request, job::SharedJob& job) {
+Status install_ytdlp_release(DownloadRequest request, ToolProgress& progress) {
     const fs::path versions = ytdlp_versions_dir();
     std::error_code error;
     fs::create_directories(versions, error);
     if (error)
         return Error{error.message()};
     request.destination = versions / kArchive;
-    Status installed = download_file(request, job);
+    Status installed = download_file(request, progress);
     if (installed) {
         // Verified against the list: its hash is the one the list gives.
         const std::optional<std::string> sha256 = sha256_of_file(request.destination);
-        installed = sha256 ? unpack_and_make_current(request.destination, *sha256, job)
-                           : Status(Error{"yt-dlp introuvable dans l'archive"});
+        installed = sha256 ? unpack_and_make_current(request.destination, *sha256, progress)
+                           : Status(Error{missing_in_archive_text("yt-dlp")});
     }
     remove_quietly(versions / kArchive);
     remove_quietly(versions / kUnpacking);

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "download/shared/shared_job.h"
 #include "download/tools/file_download.h"
 #include "platform/file_lock.h"
 #include "platform/result.h"
@@ -83,12 +82,12 @@ void tidy_ytdlp_versions();
 // SHA-256 fetched unless known), unpacks it into a folder of its own, finds the executable by
 // name, asks it "--version" (started again while an antivirus holds it, and given
 // fresh_ytdlp_answer_limit()) and, when it answers, moves the folder to its version's name and
-// records it as current, with the list of its files. One that is still silent at the limit is kept all the same, under the
-// name "unanswered-" and the start of its archive's hash, so that a slow scan does not make every
-// job download it again. Errors: download_file's, unpack_tree's, "yt-dlp introuvable dans
-// l'archive", "yt-dlp ne répond pas" (it answered no release), refused_program_message's texts
-// or "Impossible de lancer yt-dlp (...)" when it could not be started, CANCEL_MARKER. On any
-// error the current version is unchanged and the work files are gone.
-Status install_ytdlp_release(DownloadRequest request, job::SharedJob& job);
+// records it as current, with the list of its files. One that is still silent at the limit is kept
+// all the same, under the name "unanswered-" and the start of its archive's hash, so that a slow
+// scan does not make every job download it again. Errors: download_file's, unpack_tree's, "yt-dlp
+// introuvable dans l'archive", "yt-dlp ne répond pas" (it answered no release),
+// refused_program_message's texts or "Impossible de lancer yt-dlp (...)" when it could not be
+// started, a cancel. On any error the current version is unchanged and the work files are gone.
+Status install_ytdlp_release(DownloadRequest request, ToolProgress& progress);
 
 }  // namespace zv::tools

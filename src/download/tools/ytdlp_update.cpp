@@ -18,10 +18,6 @@ namespace {
 
 using std::chrono::seconds;
 
-bool is_cancel(const Status& status) {
-    return !status && status.error() == job::CANCEL_MARKER;
-}
-
 }  // namespace
 
 bool is_installed_ytdlp(const std::filesystem::path& ytdlp) {
@@ -61,28 +57,23 @@ bool update_check_due(std::optional<WallClock::time_point> last, WallClock::time
     return !last || *last > now || now - *last >= kUpdateCheckInterval;
 }
 
-void show_check_stage(job::SharedJob& job) {
-    job.with_lock([](job::JobState& state) {
-        state.stage = std::string(CHECK_STAGE);
-        state.detail.clear();
-        state.progress = 0.0f;
-        state.indeterminate = true;
-    });
+void show_check_stage(ToolProgress& progress) {
+    progress.step({Stage::CheckYtdlp, Detail::Clear, Measure::Waiting});
 }
 
 namespace {
 
 // With the install lock held: the check and, when the list names another file, the update.
-Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, job::SharedJob& job,
-                                           const ToolSource& source) {
-    DownloadRequest request = ytdlp_release(source, ytdlp, "MISE À JOUR YT-DLP");
+Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp,
+                                           ToolProgress& progress, const ToolSource& source) {
+    DownloadRequest request = ytdlp_release(source, ytdlp, Stage::UpdateYtdlp);
     request.purpose = DownloadPurpose::Update;
-    show_check_stage(job);
-    auto latest = fetch_expected_sha256(request, job);
+    show_check_stage(progress);
+    auto latest = fetch_expected_sha256(request, progress);
     // However it ends, this was the day's check.
     record_update_check(WallClock::now());
-    if (!latest && latest.error() == job::CANCEL_MARKER)
-        return Error{latest.error()};
+    if (latest.cancelled())
+        return latest.failure();
     // The current version stands for all of ours; a single file of an earlier build never
     // matches the archive's hash, so its check brings the unpacked release.
     const std::optional<CurrentYtdlp> current = current_ytdlp();
@@ -92,9 +83,9 @@ Result<UpdateCheck> check_holding_the_lock(const std::filesystem::path& ytdlp, j
         return UpdateCheck::Unchanged;
     request.expected_sha256 = latest.value();
     // Unpacked beside the versions in use, which stay as they are for the jobs that run them.
-    Status updated = install_ytdlp_release(request, job);
-    if (is_cancel(updated))
-        return Error{updated.error()};
+    Status updated = install_ytdlp_release(request, progress);
+    if (updated.cancelled())
+        return updated.failure();
     return updated ? UpdateCheck::Replaced : UpdateCheck::Unchanged;
 }
 
@@ -109,24 +100,24 @@ std::optional<platform::FileLock> lock_unless_busy() {
 
 }  // namespace
 
-Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, job::SharedJob& job,
+Status keep_ytdlp_fresh(const std::filesystem::path& ytdlp, ToolProgress& progress,
                         const ToolSource& source) {
     const std::optional<platform::FileLock> lock = lock_unless_busy();
     // The window that held the lock may have made this very check.
     if (!lock || !update_check_due(last_update_check(), WallClock::now()))
         return Ok{};
-    auto checked = check_holding_the_lock(ytdlp, job, source);
+    auto checked = check_holding_the_lock(ytdlp, progress, source);
     if (!checked)
-        return Error{checked.error()};
+        return checked.failure();
     return Ok{};
 }
 
-Result<UpdateCheck> check_ytdlp_now(const std::filesystem::path& ytdlp, job::SharedJob& job,
+Result<UpdateCheck> check_ytdlp_now(const std::filesystem::path& ytdlp, ToolProgress& progress,
                                     const ToolSource& source) {
     const std::optional<platform::FileLock> lock = lock_unless_busy();
     if (!lock)
         return UpdateCheck::Unchanged;
-    return check_holding_the_lock(ytdlp, job, source);
+    return check_holding_the_lock(ytdlp, progress, source);
 }
 
 }  // namespace zv::tools

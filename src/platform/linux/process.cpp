@@ -53,7 +53,7 @@ Result<Pipe> make_pipe() {
     FileDescriptor read_end(fds[0]);
     auto write_end = above_standard_streams(FileDescriptor(fds[1]));
     if (!write_end)
-        return Error{write_end.error()};
+        return write_end.failure();
     return Pipe{std::move(read_end), std::move(write_end).value()};
 }
 
@@ -160,16 +160,16 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
         return Error{os_error(errno)};
     auto null_fd = above_standard_streams(FileDescriptor(null_raw));
     if (!null_fd)
-        return Error{null_fd.error()};
+        return null_fd.failure();
     auto out = make_pipe();
     if (!out)
-        return Error{out.error()};
+        return out.failure();
     auto err = make_pipe();
     if (!err)
-        return Error{err.error()};
+        return err.failure();
     auto report = make_pipe();
     if (!report)
-        return Error{report.error()};
+        return report.failure();
 
     std::string program = command.program.string();
     std::vector<std::string> arguments;
@@ -221,7 +221,7 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
     if (!guard) {
         kill(-pid, SIGKILL);
         (void)reap(pid);
-        return Error{guard.error()};
+        return guard.failure();
     }
     return ChildProcess(pid, kNoHandle, kNoHandle, std::move(out.value().read_end),
                         std::move(err.value().read_end),

@@ -96,7 +96,7 @@ Result<Presence> judge_security(HANDLE folder_handle, const std::filesystem::pat
     const LocalMemory<void> owned_descriptor(descriptor);
     auto user = windows::process_user();
     if (!user)
-        return Error{user.error()};
+        return user.failure();
     const PSID user_sid = user.value().sid.data();
     // What an elevated administrator makes belongs to the administrators by default.
     const bool owner_is_user =
@@ -150,7 +150,7 @@ Result<Presence> inspect(const std::filesystem::path& folder, Privacy privacy) {
 Status create_private(const std::filesystem::path& folder) {
     auto user = windows::process_user_text();
     if (!user)
-        return Error{user.error()};
+        return user.failure();
     const std::wstring& sid = user.value();
     const std::wstring text =
         L"O:" + sid + L"D:P(A;OICI;FA;;;" + sid + L")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";

@@ -203,21 +203,21 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
         return windows::system_error(static_cast<unsigned long>(refused));
     auto null_device = open_null_device();
     if (!null_device)
-        return Error{null_device.error()};
+        return null_device.failure();
     auto out = make_pipe();
     if (!out)
-        return Error{out.error()};
+        return out.failure();
     auto err = make_pipe();
     if (!err)
-        return Error{err.error()};
+        return err.failure();
     auto job = make_job();
     if (!job)
-        return Error{job.error()};
+        return job.failure();
 
     InheritList inherit(
         {null_device.value().get(), out.value().write_end.get(), err.value().write_end.get()});
     if (Status prepared = inherit.prepare(); !prepared)
-        return Error{prepared.error()};
+        return prepared.failure();
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -314,7 +314,7 @@ Result<std::optional<int>> ChildProcess::wait_for(std::chrono::milliseconds limi
     Result<int> code = exit_code_of(as_handle(process_));
     kill_and_reap();
     if (!code)
-        return Error{code.error()};
+        return code.failure();
     return std::optional<int>(code.value());
 }
 

@@ -30,7 +30,7 @@ Result<std::vector<unsigned char>> token_information(TOKEN_INFORMATION_CLASS kin
 Result<ProcessUser> process_user() {
     auto user = token_information(TokenUser);
     if (!user)
-        return Error{user.error()};
+        return user.failure();
     const PSID sid = reinterpret_cast<const TOKEN_USER*>(user.value().data())->User.Sid;
     const auto* first = static_cast<const unsigned char*>(sid);
     ProcessUser found{{first, first + GetLengthSid(sid)}, false};
@@ -44,7 +44,7 @@ Result<ProcessUser> process_user() {
 Result<std::wstring> process_user_text() {
     auto user = process_user();
     if (!user)
-        return Error{user.error()};
+        return user.failure();
     wchar_t* text = nullptr;
     if (!ConvertSidToStringSidW(user.value().sid.data(), &text))
         return last_error();

@@ -16,6 +16,7 @@
 #include "support/linux/shell_script.h"
 #include "support/linux/tools_under_test.h"
 #include "support/media_server.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -38,7 +39,7 @@ class YtdlpUpdateJob : public ::testing::Test {
         // The tools as a first run leaves them, yt-dlp unpacked from the old release.
         fs::remove(home_.bin() / "yt-dlp");
         publish("old", kOld);
-        SharedJob job;
+        test::ProgressJob job;
         auto tools = tools::ensure_tools(job, site_.source());
         EXPECT_TRUE(tools.ok()) << tools.error();
     }

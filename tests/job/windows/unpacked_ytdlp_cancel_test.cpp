@@ -93,8 +93,7 @@ TEST(UnpackedYtdlpJob, ACancelLeavesNothingInTheTemporaryFolder) {
               (std::set<std::string>{std::string(tools::YTDLP_EXECUTABLE), "_internal",
                                      std::string(tools::VERSION_FILES_LIST)}));
     const JobOutcome outcome = *job->snapshot().outcome;
-    ASSERT_TRUE(std::holds_alternative<Failure>(outcome));
-    EXPECT_EQ(std::get<Failure>(outcome).message, CANCEL_MARKER);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(outcome));
     const DWORD pid = static_cast<DWORD>(std::stoul(test::read_file(record)));
     if (HANDLE grandchild = OpenProcess(SYNCHRONIZE, FALSE, pid); grandchild != nullptr) {
         EXPECT_EQ(WaitForSingleObject(grandchild, 30000), WAIT_OBJECT_0)

@@ -13,6 +13,7 @@
 #include "support/folder_names.h"
 #include "support/make_archive.h"
 #include "support/poll.h"
+#include "support/progress_job.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 class CancelExtraction : public ::testing::Test {
   protected:
     test::TempDir bin_{"zv-bin"};
-    job::SharedJob job_;
+    test::ProgressJob job_;
 };
 
 // The archive arrives through a pipe, so that the pass is held inside its second tool while the
@@ -61,7 +62,7 @@ TEST_F(CancelExtraction, StopsThePassAndTakesBackWhatItInstalled) {
     feeder.join();
     EXPECT_TRUE(first_unpacked);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), job::CANCEL_MARKER);
+    EXPECT_TRUE(result.cancelled()) << result.error();
     EXPECT_EQ(test::names_in(bin_.path()), (std::set<std::string>{"ffmpeg.tar.xz"}))
         << "neither tool is left, nor a half-written one; the archive stays";
 }

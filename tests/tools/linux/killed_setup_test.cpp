@@ -12,6 +12,7 @@
 #include "platform/command_output.h"
 #include "support/folder_names.h"
 #include "support/poll.h"
+#include "support/progress_job.h"
 #include "support/release_site.h"
 #include "support/test_data.h"
 #include "tools/tool_setup_fixture.h"
@@ -51,7 +52,7 @@ TEST_F(EnsureToolsFinding, AFirstRunKilledWhileItUnpacksIsRepairedByTheNextSetup
 
     site.misbehave(archive, "");
     {
-        job::SharedJob next;
+        test::ProgressJob next;
         auto tools = ensure_tools(next, site.source());
         ASSERT_TRUE(tools.ok()) << tools.error();
         EXPECT_EQ(tools.value().ytdlp_path, test::current_ytdlp_executable());

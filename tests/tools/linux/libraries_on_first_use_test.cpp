@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/linux/mapped_libraries.h"
+#include "support/progress_job.h"
 #include "tools/tool_setup_fixture.h"
 
 namespace zv::tools {
@@ -19,7 +20,7 @@ std::string first_install_fault(const ToolSource& source) {
         if (test::maps(test::mapped_libraries(), library))
             return std::string(library) + " was mapped before any download";
     }
-    job::SharedJob job;
+    test::ProgressJob job;
     auto tools = ensure_tools(job, source);
     if (!tools)
         return "the first run failed: " + tools.error();

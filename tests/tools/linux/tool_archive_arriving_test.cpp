@@ -9,6 +9,7 @@
 #include "support/folder_names.h"
 #include "support/make_archive.h"
 #include "support/poll.h"
+#include "support/progress_job.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 
@@ -34,7 +35,7 @@ class UnpackArriving : public ::testing::Test {
     }
     fs::path folder() const { return root_ / "bin"; }
     ArchiveTools wanted() const {
-        return {"EXTRACTION FFMPEG", {"ffmpeg", "ffprobe"}, EntryPlace::AnyFolder, "no ffmpeg"};
+        return {Stage::ExtractFfmpeg, {"ffmpeg", "ffprobe"}, EntryPlace::AnyFolder, "no ffmpeg"};
     }
     // The archive's bytes from `from` to `to`, in pieces as a connection brings them.
     void feed(size_t from, size_t to) {
@@ -44,7 +45,7 @@ class UnpackArriving : public ::testing::Test {
     }
 
     test::TempDir root_;
-    job::SharedJob job_;
+    test::ProgressJob job_;
     ArchivePipe body_;
     // Larger than the pipe's pieces, so that its copy is written before the rest arrives.
     const std::string ffmpeg_ = test::some_bytes(3 << 20);

@@ -7,6 +7,7 @@
 
 #include "download/tools/tool_names.h"
 #include "platform/start_refusal.h"
+#include "support/progress_job.h"
 #include "tools/tool_setup_fixture.h"
 
 namespace zv::tools {
@@ -30,7 +31,7 @@ TEST_F(RefusedYtdlp, TheAntivirusOrAppControlIsNamedWithTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         platform::refuse_process_starts_for_tests(YTDLP_EXECUTABLE, c.code, 1);
-        job::SharedJob job;
+        test::ProgressJob job;
         auto tools = ensure_tools(job, source());
         ASSERT_FALSE(tools.ok());
         EXPECT_EQ(tools.error(), c.message);
