@@ -41,6 +41,7 @@ void DownloaderApp::start_job(double now, unsigned first_video) {
         return;
     }
     shown_progress = 0.0f;
+    bar_measured = false;
     celebrated = false;
     particles.clear();
 }
@@ -311,10 +312,10 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
     // The panel reads the job record only through this copy, made after any start above.
     job::JobState snapshot = job->snapshot();
     ui::advance_panel(current.layout, current.now, current.dt, status, status_since, snapshot,
-                      {shown_progress, celebrated, particles, random});
+                      {shown_progress, bar_measured, celebrated, particles, random});
     const ui::PanelResult panel = ui::draw_job_panel(
         current.area.main(), current.layout, current.now, status, status_since, snapshot,
-        shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry,
+        {shown_progress, bar_measured}, focus == ui::Focus::Open, focus == ui::Focus::Retry,
         focus == ui::Focus::Error, error_copied_at);
     current.moving |= panel.animating;
     current.next.at(panel.next_step);

@@ -16,6 +16,10 @@ constexpr double kAudioPerVideo = 0.15 / 0.85;
 constexpr double kMp3RealTimes = 45.0;
 constexpr double kWavRealTimes = 300.0;
 constexpr double kMergeBytesPerSecond = 150e6;
+// Without a stated length, an audio conversion's media is taken to last as long as its bytes
+// last at some 2 Mb/s, an ordinary video's bitrate: only the conversion's share of the bar rests
+// on it.
+constexpr double kAssumedBytesPerMediaSecond = 250e3;
 
 bool finite(double value) {
     return std::isfinite(value);
@@ -48,6 +52,16 @@ std::optional<double> BarProgress::planned_total() const {
     return sum;
 }
 
+std::optional<double> BarProgress::known_total(double stream_exact_total) const {
+    std::optional<double> total = planned_total();
+    if (!total && finite(stream_exact_total) && stream_exact_total > 0.0 &&
+        is_last_stream(current_))
+        total = completed_ + stream_exact_total;
+    if (total)
+        total = std::max(*total, downloaded_in_all());
+    return total;
+}
+
 double BarProgress::total_bytes() const {
     double total = completed_ + std::max(current_total_, current_downloaded_);
     for (std::size_t i = current_ + 1; i < sizes_.size(); ++i) {
@@ -60,21 +74,34 @@ double BarProgress::total_bytes() const {
 }
 
 double BarProgress::conversion_seconds() const {
-    if (!duration_)
+    // Only a plan says that the length is unknown rather than not yet told.
+    if (!conversion_follows() || (!duration_ && !planned_))
         return 0.0;
+    const double media_seconds =
+        duration_ ? *duration_ : total_bytes() / kAssumedBytesPerMediaSecond;
     switch (format_) {
         case OutputFormat::Mp3:
-            return *duration_ / kMp3RealTimes;
+            return media_seconds / kMp3RealTimes;
         case OutputFormat::Wav:
-            return *duration_ / kWavRealTimes;
+            return media_seconds / kWavRealTimes;
         case OutputFormat::Mp4:
-            return sizes_.size() > 1 ? total_bytes() / kMergeBytesPerSecond : 0.0;
+            // A merge goes at the disk's pace, too quickly to be worth a share unless measured.
+            return duration_ ? total_bytes() / kMergeBytesPerSecond : 0.0;
     }
     return 0.0;
 }
 
+bool BarProgress::conversion_follows() const {
+    return is_audio(format_) || sizes_.size() > 1;
+}
+
 bool BarProgress::conversion_measurable() const {
-    return duration_.has_value() && (is_audio(format_) || sizes_.size() > 1);
+    return duration_.has_value() && conversion_follows();
+}
+
+void BarProgress::learn_duration(double seconds) {
+    if (!duration_ && finite(seconds) && seconds > 0.0)
+        duration_ = seconds;
 }
 
 void BarProgress::advance(double done, double remaining) {
