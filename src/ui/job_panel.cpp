@@ -286,7 +286,9 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
                    double since, const job::JobState& snapshot, const PanelMemory& memory) {
     if (job::is_running(status)) {
         memory.shown_progress = smooth_progress(memory.shown_progress, snapshot.progress, dt);
-        memory.measured |= !snapshot.indeterminate || snapshot.progress > 0.0f;
+        // A fresh record is not indeterminate either, before its first step: only a share
+        // counts.
+        memory.measured |= snapshot.progress > 0.0f;
     } else if (std::holds_alternative<job::Done>(status) && reached(now - since, FLASH_DURATION) &&
                !memory.celebrated) {
         memory.celebrated = true;

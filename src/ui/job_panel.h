@@ -95,8 +95,8 @@ std::string error_copy_text(const job::Failed& failed);
 // Interface thread, in the frame's update, after the outcome was taken and the snapshot made and
 // before the panel is drawn, at frame time `now`; `dt` is the frame step, already capped. Moves
 // the panel's state on: while a job runs the bar's shown fraction follows its progress; once a
-// finished job's flash is over, the bar bursts into confetti, once. A step with measurable
-// progress, or a progress above zero, marks the job as measured.
+// finished job's flash is over, the bar bursts into confetti, once. A progress above zero marks
+// the job as measured.
 void advance_panel(const ScreenLayout& layout, double now, float dt, const job::JobStatus& status,
                    double since, const job::JobState& snapshot, const PanelMemory& memory);
 
