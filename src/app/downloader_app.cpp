@@ -313,10 +313,10 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
     job::JobState snapshot = job->snapshot();
     ui::advance_panel(current.layout, current.now, current.dt, status, status_since, snapshot,
                       {shown_progress, bar_measured, celebrated, particles, random});
-    const ui::PanelResult panel = ui::draw_job_panel(
-        current.area.main(), current.layout, current.now, status, status_since, snapshot,
-        {shown_progress, bar_measured}, focus == ui::Focus::Open, focus == ui::Focus::Retry,
-        focus == ui::Focus::Error, error_copied_at);
+    const ui::PanelResult panel =
+        ui::draw_job_panel(current.area.main(), current.layout, current.now, status, status_since,
+                           snapshot, {shown_progress, bar_measured}, focus == ui::Focus::Open,
+                           focus == ui::Focus::Retry, focus == ui::Focus::Error, error_copied_at);
     current.moving |= panel.animating;
     current.next.at(panel.next_step);
     const auto used = [&](bool shown, ui::Focus control, const char* id) {

@@ -122,16 +122,17 @@ std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolder
 void read_media_length(const std::filesystem::path& parts, const std::filesystem::path& ffmpeg,
                        LineState& state, SharedJob& job) {
     if (const std::optional<std::filesystem::path> file = downloaded_file(parts))
-        learn_media_length(media_length(*file, ffmpeg, [&job] { return cancel_was_requested(job); }),
-                           state);
+        learn_media_length(
+            media_length(*file, ffmpeg, [&job] { return cancel_was_requested(job); }), state);
 }
 
 // Handles the child's lines until the queue closes, or until the child has exited and its pipes
 // stayed open past their grace (see ChildExitWatch). The wait for a line is timed only while a
 // download runs, and wakes only when yt-dlp has been silent that long, to show the stall, or
 // where the child's exit sets a deadline; after the last stream of a video, it wakes to read
-// ffmpeg's progress from `conversion_file` (and first the file's length, when none was given). In a list, each file is put in place as it is
-// reported, and a failure that would fail every video ends the child (in `list_end`).
+// ffmpeg's progress from `conversion_file` (and first the file's length, when none was given).
+// In a list, each file is put in place as it is reported, and a failure that would fail every
+// video ends the child (in `list_end`).
 LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
                         ChildExitWatch& exit_watch, std::uint32_t pid, const ThreadLauncher& launch,
                         const JobFolders& folders, const CoverSource& covers, VideoList& list,

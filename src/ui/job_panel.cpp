@@ -304,9 +304,8 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
     PanelResult result;
     if (job::is_running(status)) {
         draw_running(frame, snapshot, bar);
-        result.next_step =
-            next_running_step(frame.geometry.cells, bar.progress, snapshot.progress,
-                              bar_mode(snapshot.indeterminate, bar.measured), now);
+        result.next_step = next_running_step(frame.geometry.cells, bar.progress, snapshot.progress,
+                                             bar_mode(snapshot.indeterminate, bar.measured), now);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
         result = draw_done(frame, *done, snapshot, open_focused);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {

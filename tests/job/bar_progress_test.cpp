@@ -92,8 +92,8 @@ TEST(BarProgress, TheConversionsShareFollowsItsExpectedTime) {
     EXPECT_FALSE(unknown.conversion_measurable());
 }
 
-// A bare file's link states no length: the download leaves the conversion some room, and the
-// length read from the file afterwards lets the conversion fill it.
+// A bare file's link states no length: the download leaves the conversion a tenth of the bar,
+// whatever its speed, and the length read from the file afterwards lets the conversion fill it.
 TEST(BarProgress, ALengthLearnedAfterTheDownloadMakesTheConversionMeasurable) {
     for (const OutputFormat format : {OutputFormat::Mp3, OutputFormat::Wav}) {
         BarProgress bar(format);
@@ -101,8 +101,7 @@ TEST(BarProgress, ALengthLearnedAfterTheDownloadMakesTheConversionMeasurable) {
         EXPECT_TRUE(bar.conversion_follows());
         bar.download(0, 60e6, 60e6, 10e6);
         const double after_download = bar.fraction();
-        EXPECT_GT(after_download, 0.3) << format_label(format);
-        EXPECT_LT(after_download, 1.0) << format_label(format);
+        EXPECT_NEAR(after_download, 0.9, 1e-9) << format_label(format) << ": a tenth kept";
         bar.convert(100.0);
         EXPECT_EQ(bar.fraction(), after_download) << "nothing to measure against yet";
 

@@ -46,7 +46,8 @@ TEST(BlockBar, FillsBelowTheProgressAndBlinksTheHeadCell) {
         {1.0f, 0.2, "##########"},  // all filled: no cell left to blink
     };
     for (const BarCase& c : cases)
-        EXPECT_EQ(cells_of(10, c.shown, BarMode::Measured, c.t), c.cells) << c.shown << " at " << c.t;
+        EXPECT_EQ(cells_of(10, c.shown, BarMode::Measured, c.t), c.cells)
+            << c.shown << " at " << c.t;
 }
 
 TEST(BlockBar, NothingMeasuredYetRunsAFourCellGapAcrossTheWholeBarAtTwentyTwoCellsASecond) {
@@ -71,16 +72,16 @@ TEST(BlockBar, AStepThatCannotBeMeasuredKeepsTheShareShownAndRunsThroughTheRest)
     // 10 cells at 0.3: three filled, the fourth light, a run of four through the six after it,
     // m = floor(22 t) mod 12 with the run on m − 4 ≤ k < m.
     const BarCase cases[] = {
-        {0.3f, 0.0, "###......."},           // m = 0: the run has not entered yet
-        {0.3f, 2.0 / 22.0, "###.##...."},    // m = 2
-        {0.3f, 6.0 / 22.0, "###...####"},    // m = 6
-        {0.3f, 9.0 / 22.0, "###......#"},    // m = 9: leaving at the right
-        {0.3f, 10.0 / 22.0, "###......."},   // m = 10: gone
-        {0.3f, 13.0 / 22.0, "###.#....."},   // the next round
-        {0.0f, 3.0 / 22.0, ".###......"},    // nothing kept yet: the run crosses all but the head
-        {0.9f, 0.0, "##########"},           // no room left for a run: the head cell blinks ...
-        {0.9f, 0.2, "#########."},           // ... on and off
-        {1.0f, 0.2, "##########"},           // a full bar stays full
+        {0.3f, 0.0, "###......."},          // m = 0: the run has not entered yet
+        {0.3f, 2.0 / 22.0, "###.##...."},   // m = 2
+        {0.3f, 6.0 / 22.0, "###...####"},   // m = 6
+        {0.3f, 9.0 / 22.0, "###......#"},   // m = 9: leaving at the right
+        {0.3f, 10.0 / 22.0, "###......."},  // m = 10: gone
+        {0.3f, 13.0 / 22.0, "###.#....."},  // the next round
+        {0.0f, 3.0 / 22.0, ".###......"},   // nothing kept yet: the run crosses all but the head
+        {0.9f, 0.0, "##########"},          // no room left for a run: the head cell blinks ...
+        {0.9f, 0.2, "#########."},          // ... on and off
+        {1.0f, 0.2, "##########"},          // a full bar stays full
     };
     for (const BarCase& c : cases) {
         EXPECT_EQ(cells_of(10, c.shown, BarMode::Holding, c.t), c.cells)

@@ -16,10 +16,10 @@ constexpr double kAudioPerVideo = 0.15 / 0.85;
 constexpr double kMp3RealTimes = 45.0;
 constexpr double kWavRealTimes = 300.0;
 constexpr double kMergeBytesPerSecond = 150e6;
-// Without a stated length, an audio conversion's media is taken to last as long as its bytes
-// last at some 2 Mb/s, an ordinary video's bitrate: only the conversion's share of the bar rests
-// on it.
-constexpr double kAssumedBytesPerMediaSecond = 250e3;
+// An audio conversion whose length the plan did not give keeps this part of the bar, whatever
+// the speed: a time guessed from the bytes would rest on the download's speed as much as on the
+// media. The length read from the file once it is in lets the conversion fill it.
+constexpr double kUnmeasuredConversionShare = 0.1;
 
 bool finite(double value) {
     return std::isfinite(value);
@@ -74,21 +74,24 @@ double BarProgress::total_bytes() const {
 }
 
 double BarProgress::conversion_seconds() const {
-    // Only a plan says that the length is unknown rather than not yet told.
-    if (!conversion_follows() || (!duration_ && !planned_))
+    if (!duration_)
         return 0.0;
-    const double media_seconds =
-        duration_ ? *duration_ : total_bytes() / kAssumedBytesPerMediaSecond;
     switch (format_) {
         case OutputFormat::Mp3:
-            return media_seconds / kMp3RealTimes;
+            return *duration_ / kMp3RealTimes;
         case OutputFormat::Wav:
-            return media_seconds / kWavRealTimes;
+            return *duration_ / kWavRealTimes;
         case OutputFormat::Mp4:
-            // A merge goes at the disk's pace, too quickly to be worth a share unless measured.
-            return duration_ ? total_bytes() / kMergeBytesPerSecond : 0.0;
+            return sizes_.size() > 1 ? total_bytes() / kMergeBytesPerSecond : 0.0;
     }
     return 0.0;
+}
+
+double BarProgress::conversion_bytes() const {
+    if (!duration_ && planned_ && is_audio(format_))
+        return total_bytes() * kUnmeasuredConversionShare / (1.0 - kUnmeasuredConversionShare);
+    // The conversion's time counted in the bytes that would arrive meanwhile.
+    return conversion_seconds() * speed_;
 }
 
 bool BarProgress::conversion_follows() const {
@@ -131,9 +134,7 @@ void BarProgress::download(unsigned stream, double downloaded, double stream_tot
         counted_ = done;  // no total: the bytes pass without a share to give them
         return;
     }
-    // The conversion's time counted in the bytes that would arrive meanwhile.
-    const double conversion = conversion_seconds() * speed_;
-    advance(done - counted_, total_bytes() - counted_ + conversion);
+    advance(done - counted_, total_bytes() - counted_ + conversion_bytes());
     counted_ = std::max(counted_, done);
 }
 

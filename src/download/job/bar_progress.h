@@ -32,10 +32,9 @@ class BarProgress {
     void convert(double out_seconds);
 
     // The video's length, found once its file is in when the plan gave none: the conversion
-    // becomes measurable. Until then a conversion that follows keeps the share an ordinary
-    // bitrate gives the bytes (once a plan line said the length is unknown), so that the bar has
-    // room left for it. A length not above zero,
-    // or one the plan gave already, changes nothing.
+    // becomes measurable. Until then an audio conversion keeps a tenth of the bar (once a plan
+    // line said the length is unknown), which it then fills. A length not above zero, or one the
+    // plan gave already, changes nothing.
     void learn_duration(double seconds);
 
     // The bar, from 0 to 1.
@@ -59,6 +58,7 @@ class BarProgress {
   private:
     double total_bytes() const;
     double conversion_seconds() const;
+    double conversion_bytes() const;
     void advance(double done, double remaining);
 
     OutputFormat format_;

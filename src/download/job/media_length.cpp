@@ -55,12 +55,12 @@ std::optional<std::filesystem::path> downloaded_file(const std::filesystem::path
 std::optional<double> media_length(const std::filesystem::path& file,
                                    const std::filesystem::path& ffmpeg,
                                    const std::function<bool()>& stop) {
-    platform::Command probe{ffmpeg.parent_path() / platform::FFPROBE_NAME,
-                            // "file:" keeps a colon in the name from reading as a protocol.
-                            {"-v", "error", "-show_entries", "format=duration", "-of",
-                             "default=noprint_wrappers=1:nokey=1",
-                             "file:" + platform::path_text(file)},
-                            {}};
+    platform::Command probe{
+        ffmpeg.parent_path() / platform::FFPROBE_NAME,
+        // "file:" keeps a colon in the name from reading as a protocol.
+        {"-v", "error", "-show_entries", "format=duration", "-of",
+         "default=noprint_wrappers=1:nokey=1", "file:" + platform::path_text(file)},
+        {}};
     Result<platform::CommandOutput> answer = platform::run_for_output(probe, kProbeLimit, stop);
     if (!answer || answer.value().end != platform::OutputEnd::Exited ||
         answer.value().exit_code != 0)

@@ -88,8 +88,8 @@ void handle_progress(std::string_view fields, OutputFormat format, LineState& st
     const bool unsized = total <= 0 && downloaded > 0;
     const bool last_in = finished && bar.is_last_stream(state.stream_restarts);
     state.awaiting_conversion = last_in && bar.conversion_measurable();
-    state.length_wanted = last_in && bar.conversion_follows() && !bar.conversion_measurable() &&
-                          !state.length_asked;
+    state.length_wanted =
+        last_in && bar.conversion_follows() && !bar.conversion_measurable() && !state.length_asked;
 
     // The sizes are the whole job's, whatever stream is arriving, and a total shows only once
     // it is known: the plan's sizes, or the last stream's exact one. An estimate moves with each

@@ -71,8 +71,8 @@ Figures figures_of(std::string_view detail) {
 }
 
 struct Drawn {
-    std::vector<int> filled;         // the bar's filled cells, frame by frame, once measured
-    std::vector<std::string> lines;  // what each of those frames showed, for the messages
+    std::vector<int> filled;           // the bar's filled cells, frame by frame, once measured
+    std::vector<std::string> lines;    // what each of those frames showed, for the messages
     std::optional<double> last_bytes;  // the last size the detail gave
 };
 
