@@ -41,6 +41,7 @@ void DownloaderApp::start_job(double now, unsigned first_video) {
         return;
     }
     shown_progress = 0.0f;
+    bar_measured = false;
     celebrated = false;
     particles.clear();
 }
@@ -313,10 +314,10 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
     job::JobState snapshot = job->snapshot();
     open_unshown = folder_unshown_for->load() == status_since;
     ui::advance_panel(current.layout, current.now, current.dt, status, status_since, snapshot,
-                      {shown_progress, celebrated, particles, random});
+                      {shown_progress, bar_measured, celebrated, particles, random});
     const ui::PanelResult panel = ui::draw_job_panel(
         current.area.main(), current.layout, current.now, status, status_since, snapshot,
-        shown_progress, focus == ui::Focus::Open, focus == ui::Focus::Retry,
+        {shown_progress, bar_measured}, focus == ui::Focus::Open, focus == ui::Focus::Retry,
         focus == ui::Focus::Error, error_copied_at, open_unshown);
     current.moving |= panel.animating;
     current.next.at(panel.next_step);

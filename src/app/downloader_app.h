@@ -65,6 +65,7 @@ class DownloaderApp {
     double format_menu_toggled_at = 0.0;          // frame time of the last toggle
     double error_flash_at = -10.0;                // frame time of the last shake; none at start-up
     float shown_progress = 0.0f;                  // the bar's smoothed fraction
+    bool bar_measured = false;                    // the running job has shown a share
     bool celebrated = false;                      // the done bar has burst into confetti
     ui::LinearAnimation lift{ui::LIFT_DURATION};  // the download button's "lift"
     ui::ConfettiRandom random{std::random_device{}()};  // seeded once per program

@@ -18,6 +18,7 @@
 #include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
 #include "download/job/link_list.h"
+#include "download/job/media_length.h"
 #include "download/job/output_folder_check.h"
 #include "download/job/output_line.h"
 #include "download/job/line_reader.h"
@@ -30,6 +31,7 @@
 #include "download/tools/cover_fetch.h"
 #include "download/tools/proxy_choice.h"
 #include "download/tools/tool_handover.h"
+#include "download/tools/tool_names.h"
 #include "download/tools/tool_setup.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/process.h"
@@ -134,12 +136,23 @@ std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolder
     return ClassifiedError{ErrorCause::Other, std::get<Failure>(placed).message};
 }
 
+// A bare file's link states no length. The downloaded file's own, read once yt-dlp has given it
+// its name (which it does just before ffmpeg starts on it), lets the conversion show progress.
+void read_media_length(const std::filesystem::path& parts, const std::filesystem::path& ffmpeg,
+                       LineState& state, SharedJob& job) {
+    if (const std::optional<std::filesystem::path> file = downloaded_file(parts))
+        learn_media_length(media_length(*file, ffmpeg.parent_path() / tools::FFPROBE_NAME,
+                                        [&job] { return cancel_was_requested(job); }),
+                           state);
+}
+
 // Handles the child's lines until the queue closes, or until the child has exited and its pipes
 // stayed open past their grace (see ChildExitWatch). The wait for a line is timed only while a
 // download runs, and wakes only when yt-dlp has been silent that long, to show the stall, or
 // where the child's exit sets a deadline; after the last stream of a video, it wakes to read
-// ffmpeg's progress from `conversion_file`. In a list, each file is put in place as it is
-// reported, and a failure that would fail every video ends the child (in `list_end`).
+// ffmpeg's progress from `conversion_file` (and first the file's length, when none was given).
+// In a list, each file is put in place as it is reported, and a failure that would fail every
+// video ends the child (in `list_end`).
 LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
                         ChildExitWatch& exit_watch, std::uint32_t pid, const ThreadLauncher& launch,
                         const JobFolders& folders, const CoverSource& covers, VideoList& list,
@@ -173,6 +186,8 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
                 continue;
             }
             if (conversion_at && now >= *conversion_at) {
+                if (state.length_wanted)
+                    read_media_length(folders.parts, covers.ffmpeg, state, job);
                 if (const auto reading = read_conversion_progress(conversion_file))
                     show_conversion(*reading, state, job);
                 conversion_at = now + kConversionPoll;
@@ -202,7 +217,7 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
             if (state.downloading)
                 stall_at = Clock::now() + kStallAfter;
             conversion_at.reset();
-            if (state.awaiting_conversion)
+            if (state.awaiting_conversion || state.length_wanted)
                 conversion_at = Clock::now() + kConversionPoll;
         }
     }

@@ -44,26 +44,61 @@ double next_glide_step(int cells, float shown, float progress, double now) {
     return now + std::max(wait, 0.0);
 }
 
-double next_running_step(int cells, float shown, float progress, bool indeterminate, double now) {
-    if (cells <= 0)
-        return NEVER;
-    if (indeterminate)
-        return next_tick(now, 0.0, GAP_STEP);
-    const bool head_shown = std::floor(static_cast<float>(cells) * shown) < cells;
-    return std::min(head_shown ? next_tick(now, 0.0, BLINK_PHASE) : NEVER,
-                    next_glide_step(cells, shown, progress, now));
+BarMode bar_mode(bool indeterminate, bool measured_before) {
+    if (!indeterminate)
+        return BarMode::Measured;
+    return measured_before ? BarMode::Holding : BarMode::Searching;
 }
 
-ImU32 running_cell_colour(int cell, int cells, float shown, bool indeterminate, double t) {
-    if (indeterminate) {
-        const auto gap_end = static_cast<long long>(floor_steps(22.0 * t)) % (cells + 6);
-        return gap_end - 4 <= cell && cell < gap_end ? Pale : Ink;
-    }
-    const int filled = static_cast<int>(std::floor(static_cast<float>(cells) * shown));
+namespace {
+
+int filled_cells(int cells, float shown) {
+    return std::clamp(static_cast<int>(std::floor(static_cast<float>(cells) * shown)), 0, cells);
+}
+
+// The cells a holding bar's run goes through: those after the head cell.
+int run_room(int cells, float shown) {
+    return std::max(cells - filled_cells(cells, shown) - 1, 0);
+}
+
+// Whether the cell `place` of a row of `room` is covered by the four-cell run (the gap of a
+// searching bar) at frame time t: it enters at the left, crosses at 22 cells per second and
+// leaves at the right, then starts again.
+bool in_run(int place, int room, double t) {
+    const auto end = static_cast<long long>(floor_steps(22.0 * t)) % (room + 6);
+    return end - 4 <= place && place < end;
+}
+
+bool blink_on(double t) {
+    return static_cast<long long>(floor_steps(6.0 * t)) % 2 == 0;
+}
+
+}  // namespace
+
+double next_running_step(int cells, float shown, float progress, BarMode mode, double now) {
+    if (cells <= 0)
+        return NEVER;
+    if (mode == BarMode::Searching)
+        return next_tick(now, 0.0, GAP_STEP);
+    const double glide = next_glide_step(cells, shown, progress, now);
+    if (mode == BarMode::Holding && run_room(cells, shown) > 0)
+        return std::min(next_tick(now, 0.0, GAP_STEP), glide);
+    const bool head_shown = filled_cells(cells, shown) < cells;
+    return std::min(head_shown ? next_tick(now, 0.0, BLINK_PHASE) : NEVER, glide);
+}
+
+ImU32 running_cell_colour(int cell, int cells, float shown, BarMode mode, double t) {
+    if (mode == BarMode::Searching)
+        return in_run(cell, cells, t) ? Pale : Ink;
+    const int filled = filled_cells(cells, shown);
     if (cell < filled)
         return Ink;
-    const bool blink = static_cast<long long>(floor_steps(6.0 * t)) % 2 == 0;
-    return cell == filled && blink ? Ink : Pale;
+    if (mode == BarMode::Holding && run_room(cells, shown) > 0) {
+        if (cell == filled)
+            return Pale;
+        return in_run(cell - filled - 1, run_room(cells, shown), t) ? Ink : Pale;
+    }
+    return cell == filled && blink_on(t) ? Ink : Pale;
 }
 
 ImU32 flash_colour(double elapsed) {

@@ -15,10 +15,26 @@ inline constexpr double FLASH_PHASE = 0.07;
 // Moves the shown fraction towards clamp(progress, 0, 1) by 1 − e^(−8·dt) of the distance.
 float smooth_progress(float shown, float progress, float dt);
 
-// The colour of cell `cell` of `cells` at frame time t: measurable progress fills the cells below
-// floor(cells × shown) and blinks the next one at 3 Hz; an indeterminate bar is Ink with a gap of
-// four Pale cells running across at 22 cells per second.
-ImU32 running_cell_colour(int cell, int cells, float shown, bool indeterminate, double t);
+// How the running bar shows its step.
+enum class BarMode {
+    Measured,   // the cells fill with the progress and the head cell blinks
+    Searching,  // nothing of the job measured yet: a light gap runs across a dark bar
+    Holding,    // a step that cannot be measured after one that was: the share shown so far
+                // stays filled, and a dark run crosses the part still to go
+};
+
+// The mode of a step that is `indeterminate` or not, once the job has or has not shown a
+// measured share (`measured_before`).
+BarMode bar_mode(bool indeterminate, bool measured_before);
+
+// The colour of cell `cell` of `cells` at frame time t. Measured: the cells below
+// floor(cells × shown) are filled and the next one blinks at 3 Hz. Searching: the bar is Ink
+// with a gap of four Pale cells running across at 22 cells per second. Holding: the cells below
+// floor(cells × shown) stay filled, the next one stays Pale so that the share reads as it was,
+// and four Ink cells run through the cells after it at the same pace, on Pale; with no cell left
+// for them to run through, the head cell blinks instead. The bar is therefore never fuller
+// while a step cannot be measured than the share it keeps.
+ImU32 running_cell_colour(int cell, int cells, float shown, BarMode mode, double t);
 
 // The moment after frame time `now` at which the glide from `shown` towards `progress` next
 // changes what the bar shows (its filled cells or the percentage); NEVER when it has come as near
@@ -27,7 +43,7 @@ double next_glide_step(int cells, float shown, float progress, double now);
 
 // The moment after `now` at which the running bar next changes by itself while the record stays as
 // it is: the gap's next cell, the head cell's blink, or the glide's next step; NEVER for none.
-double next_running_step(int cells, float shown, float progress, bool indeterminate, double now);
+double next_running_step(int cells, float shown, float progress, BarMode mode, double now);
 
 // The colour of every cell `elapsed` seconds into the done flash: Ink in the even phases, Pale in
 // the odd ones.

@@ -154,10 +154,12 @@ struct PanelFrame {
     double since;  // when the status began
 };
 
-void draw_running(const PanelFrame& frame, const job::JobState& snapshot, float shown) {
+void draw_running(const PanelFrame& frame, const job::JobState& snapshot, ShownBar bar) {
     const PanelGeometry& geometry = frame.geometry;
+    const float shown = bar.progress;
+    const BarMode mode = bar_mode(snapshot.indeterminate, bar.measured);
     draw_cells(frame.painter, geometry, [&](int cell) {
-        return running_cell_colour(cell, geometry.cells, shown, snapshot.indeterminate, frame.now);
+        return running_cell_colour(cell, geometry.cells, shown, mode, frame.now);
     });
     const auto measure_in = [&frame](int size) {
         return [&frame, size](std::string_view text) {
@@ -285,6 +287,9 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
                    double since, const job::JobState& snapshot, const PanelMemory& memory) {
     if (job::is_running(status)) {
         memory.shown_progress = smooth_progress(memory.shown_progress, snapshot.progress, dt);
+        // A fresh record is not indeterminate either, before its first step: only a share
+        // counts.
+        memory.measured |= snapshot.progress > 0.0f;
     } else if (std::holds_alternative<job::Done>(status) && reached(now - since, FLASH_DURATION) &&
                !memory.celebrated) {
         memory.celebrated = true;
@@ -294,15 +299,15 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
 
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
                            const job::JobStatus& status, double since,
-                           const job::JobState& snapshot, float shown_progress, bool open_focused,
+                           const job::JobState& snapshot, ShownBar bar, bool open_focused,
                            bool retry_focused, bool error_focused, double error_copied_at,
                            bool open_unshown) {
     const PanelFrame frame{painter, layout, panel_geometry(layout), now, since};
     PanelResult result;
     if (job::is_running(status)) {
-        draw_running(frame, snapshot, shown_progress);
-        result.next_step = next_running_step(frame.geometry.cells, shown_progress,
-                                             snapshot.progress, snapshot.indeterminate, now);
+        draw_running(frame, snapshot, bar);
+        result.next_step = next_running_step(frame.geometry.cells, bar.progress, snapshot.progress,
+                                             bar_mode(snapshot.indeterminate, bar.measured), now);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
         result = draw_done(frame, *done, snapshot, open_focused, open_unshown);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {

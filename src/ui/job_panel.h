@@ -8,6 +8,7 @@
 
 #include "download/job/job_status.h"
 #include "download/shared/shared_job.h"
+#include "ui/block_bar.h"
 #include "ui/confetti.h"
 #include "ui/next_frame.h"
 #include "ui/painter.h"
@@ -30,9 +31,17 @@ inline constexpr float LIST_FAILURE_STEP = 20.0f;  // a line below a notice: a f
 // them.
 struct PanelMemory {
     float& shown_progress;
+    bool& measured;  // the running job has shown a measured share
     bool& celebrated;
     std::vector<Particle>& particles;
     ConfettiRandom& random;
+};
+
+// The running bar as the panel keeps it: its smoothed fraction, and whether the job has shown a
+// measured share, which a step that cannot be measured then keeps filled.
+struct ShownBar {
+    float progress = 0.0f;
+    bool measured = false;
 };
 
 struct PanelResult {
@@ -90,13 +99,14 @@ std::string error_copy_text(const job::Failed& failed);
 // Interface thread, in the frame's update, after the outcome was taken and the snapshot made and
 // before the panel is drawn, at frame time `now`; `dt` is the frame step, already capped. Moves
 // the panel's state on: while a job runs the bar's shown fraction follows its progress; once a
-// finished job's flash is over, the bar bursts into confetti, once.
+// finished job's flash is over, the bar bursts into confetti, once. A progress above zero marks
+// the job as measured.
 void advance_panel(const ScreenLayout& layout, double now, float dt, const job::JobStatus& status,
                    double since, const job::JobState& snapshot, const PanelMemory& memory);
 
 // Interface thread, inside the screen's content area, with the main painter, after
 // advance_panel. `since` is the frame time at which `status` began, which its flash and fades
-// count from; `shown_progress` is the bar's shown fraction. Changes nothing but the drawing.
+// count from; `bar` is the bar as advance_panel left it. Changes nothing but the drawing.
 // `open_focused`: the open-folder action has the keyboard focus; `retry_focused`: the retry under
 // an error line has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC
 // LES COOKIES DE ...]" where the open-folder action of a finished job stands. The error line
@@ -106,7 +116,7 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
 // where its action stood, still usable to try again.
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,
                            const job::JobStatus& status, double since,
-                           const job::JobState& snapshot, float shown_progress, bool open_focused,
+                           const job::JobState& snapshot, ShownBar bar, bool open_focused,
                            bool retry_focused = false, bool error_focused = false,
                            double error_copied_at = -1.0, bool open_unshown = false);
 

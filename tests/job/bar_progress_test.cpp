@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "download/job/output_format.h"
+
 namespace zv::job {
 namespace {
 
@@ -88,6 +90,60 @@ TEST(BarProgress, TheConversionsShareFollowsItsExpectedTime) {
     BarProgress unknown(OutputFormat::Mp3);
     unknown.plan(plan_of(std::nullopt, {{60e6, true}}));
     EXPECT_FALSE(unknown.conversion_measurable());
+}
+
+// A bare file's link states no length: the download leaves the conversion a tenth of the bar,
+// whatever its speed, and the length read from the file afterwards lets the conversion fill it.
+TEST(BarProgress, ALengthLearnedAfterTheDownloadMakesTheConversionMeasurable) {
+    for (const OutputFormat format : {OutputFormat::Mp3, OutputFormat::Wav}) {
+        BarProgress bar(format);
+        bar.plan(plan_of(std::nullopt, {{0.0, false}}));
+        EXPECT_TRUE(bar.conversion_follows());
+        bar.download(0, 60e6, 60e6, 10e6);
+        const double after_download = bar.fraction();
+        EXPECT_NEAR(after_download, 0.9, 1e-9) << format_label(format) << ": a tenth kept";
+        bar.convert(100.0);
+        EXPECT_EQ(bar.fraction(), after_download) << "nothing to measure against yet";
+
+        bar.learn_duration(0.0);
+        EXPECT_FALSE(bar.conversion_measurable()) << "no length is not a length";
+        bar.learn_duration(240.0);
+        ASSERT_TRUE(bar.conversion_measurable());
+        bar.learn_duration(10.0);
+        EXPECT_EQ(bar.duration(), 240.0) << "the first length found stays";
+        bar.convert(120.0);
+        EXPECT_DOUBLE_EQ(bar.fraction(), after_download + (1.0 - after_download) / 2.0);
+        bar.convert(240.0);
+        EXPECT_DOUBLE_EQ(bar.fraction(), 1.0);
+    }
+    // A length the plan gave is not replaced.
+    BarProgress planned(OutputFormat::Mp3);
+    planned.plan(plan_of(3600.0, {{60e6, true}}));
+    planned.learn_duration(12.0);
+    EXPECT_EQ(planned.duration(), 3600.0);
+    // An MP4 of one stream converts nothing.
+    BarProgress single(OutputFormat::Mp4);
+    single.plan(plan_of(std::nullopt, {{60e6, true}}));
+    EXPECT_FALSE(single.conversion_follows());
+}
+
+// The total shown is the whole job's: the plan's sum, or the bytes before the last stream and
+// its exact total; never an estimate, a first stream's own total, or less than the bytes so far.
+TEST(BarProgress, TheKnownTotalIsTheWholeJobsOnceKnown) {
+    BarProgress unsized(OutputFormat::Mp4);
+    unsized.plan(plan_of(10.0, {{0.0, false}, {0.0, false}}));
+    unsized.download(0, 500.0, 2000.0, 100.0);
+    EXPECT_FALSE(unsized.known_total(2000.0)) << "the audio's size is still unknown";
+    unsized.download(1, 10.0, 300.0, 100.0);
+    EXPECT_FALSE(unsized.known_total(0.0)) << "an estimate only";
+    EXPECT_EQ(unsized.known_total(300.0), 800.0);
+    unsized.download(1, 400.0, 300.0, 100.0);
+    EXPECT_EQ(unsized.known_total(300.0), 900.0) << "never below the bytes so far";
+
+    BarProgress planned(OutputFormat::Mp4);
+    planned.plan(plan_of(10.0, {{1000.0, true}, {500.0, false}}));
+    planned.download(0, 10.0, 0.0, 100.0);
+    EXPECT_EQ(planned.known_total(0.0), 1500.0);
 }
 
 }  // namespace

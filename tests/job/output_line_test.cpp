@@ -57,22 +57,23 @@ TEST(ProgressLine, DetailJoinsSizesSpeedAndTimeLeft) {
     struct Case {
         std::string line;
         std::string detail;
-        float progress;  // for an MP4 job
+        float progress;  // for an MP3 job, whose one stream is the whole download
     };
     const Case cases[] = {
-        {"__P__1048576|NA|2097152|524288|3", "1,0 MO / 2,0 MO · 512 KO/S · RESTE 0:03", 0.425f},
+        // An estimate moves the bar but is no total to show.
+        {"__P__1048576|NA|2097152|524288|3", "1,0 MO · 512 KO/S · RESTE 0:03", 0.5f},
         // A known total wins over the estimate, even a total of zero.
-        {"__P__524288|1048576|9999999999|NA|NA", "512 KO / 1,0 MO", 0.425f},
+        {"__P__524288|1048576|9999999999|NA|NA", "512 KO / 1,0 MO", 0.5f},
         // Without a total, the size so far.
         {"__P__524288|0|1048576|NA|65", "512 KO · RESTE 1:05", 0.0f},
         {"__P__NA|NA|NA|1258291.2|NA", "1,2 MO/S", 0.0f},
         {"__P__NA|3221225472|NA|NA|3725", "0 KO / 3,00 GO · RESTE 1:02:05", 0.0f},
-        {"__P__ 2097152 |\t4194304\t|NA|NA|NA", "2,0 MO / 4,0 MO", 0.425f},
-        {"__P__-5|100|NA|NA|NA", "-0 KO / 0 KO", 0.0f},
-        {"__P__1|2|3|4|5|extra|pieces", "0 KO / 0 KO · 0 KO/S · RESTE 0:05", 0.425f},
+        {"__P__ 2097152 |\t4194304\t|NA|NA|NA", "2,0 MO / 4,0 MO", 0.5f},
+        {"__P__-5|100|NA|NA|NA", "0 KO / 0 KO", 0.0f},
+        {"__P__1|2|3|4|5|extra|pieces", "0 KO / 0 KO · 0 KO/S · RESTE 0:05", 0.5f},
     };
     for (const Case& c : cases) {
-        YtdlpRun run(OutputFormat::Mp4);
+        YtdlpRun run(OutputFormat::Mp3);
         run.feed({out(c.line)});
         EXPECT_EQ(run.shared().detail, c.detail) << c.line;
         EXPECT_FLOAT_EQ(run.shared().progress, c.progress) << c.line;
@@ -217,6 +218,30 @@ TEST(ProgressLine, ProgressThatIsNotANumberLeavesTheBar) {
     EXPECT_FLOAT_EQ(run.shared().progress, 0.7f);
 }
 
+// A DASH manifest that states no sizes: yt-dlp's estimate of the video moves with each fragment
+// and the audio's total is its own. The detail gives the job's bytes so far, a total only once
+// the whole is known, and never one that falls.
+TEST(ProgressLine, AnMp4JobShowsATotalOnlyOnceTheWholeIsKnownAndNeverALowerOne) {
+    YtdlpRun run(OutputFormat::Mp4);
+    run.feed({out("__S__10.0|NA|NA|NA|NA|NA|NA|a")});
+    const struct {
+        std::string line, detail;
+    } steps[] = {
+        {"__P__1048576|NA|15938355|1048576|NA", "1,0 MO \u00B7 1,0 MO/S"},
+        {"__P__5242880|NA|11010048|1048576|NA", "5,0 MO \u00B7 1,0 MO/S"},
+        {"__P__11954816|NA|12058624|1048576|NA", "11,4 MO \u00B7 1,0 MO/S"},
+        {"__P__11954816|11954816|NA|NA|NA", "11,4 MO"},
+        // The audio's exact total completes the whole: the video's bytes and its own.
+        {"__P__102400|984064|NA|1048576|NA", "11,5 MO / 12,3 MO \u00B7 1,0 MO/S"},
+        {"__P__984064|984064|NA|NA|NA", "12,3 MO / 12,3 MO"},
+    };
+    for (const auto& step : steps) {
+        run.feed({out(step.line)});
+        EXPECT_EQ(run.shared().detail, step.detail) << step.line;
+    }
+    EXPECT_EQ(run.shared().stage, "FINALISATION");
+}
+
 TEST(ProgressLine, AStallShowsTheLastSizesWithZeroSpeedOnlyWhileDownloading) {
     struct Case {
         const char* name;
@@ -232,7 +257,7 @@ TEST(ProgressLine, AStallShowsTheLastSizesWithZeroSpeedOnlyWhileDownloading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        YtdlpRun run(OutputFormat::Mp4);
+        YtdlpRun run(OutputFormat::Mp3);
         for (const OutputLine& line : c.lines)
             run.feed({line});
         const JobState before = run.shared();
@@ -268,7 +293,7 @@ TEST(PlanLine, KnownSizesGiveOneTotalFromTheStart) {
 }
 
 // An hour of audio made an MP3: once the download is in, the bar and the detail follow ffmpeg.
-TEST(PlanLine, TheConversionShowsItsPercentageAndTimeLeft) {
+TEST(PlanLine, TheConversionMovesTheBarAndShowsItsTimeLeft) {
     YtdlpRun run(OutputFormat::Mp3);
     run.feed({out("__S__3600|60000000|NA|NA|NA|NA|NA|NA"),
               out("__P__60000000|60000000|NA|10000000|0")});
@@ -281,10 +306,10 @@ TEST(PlanLine, TheConversionShowsItsPercentageAndTimeLeft) {
 
     show_conversion({1512.0, 36.0, false}, run.state, run.job);
     EXPECT_EQ(run.shared().stage, "FINALISATION");
-    EXPECT_EQ(run.shared().detail, "42 % · RESTE 0:58");
+    EXPECT_EQ(run.shared().detail, "RESTE 0:58") << "the bar's percentage is the only one";
     EXPECT_GT(run.shared().progress, downloaded);
     show_conversion({3600.0, std::nullopt, true}, run.state, run.job);
-    EXPECT_EQ(run.shared().detail, "100 %");
+    EXPECT_EQ(run.shared().detail, "") << "no speed, no time left to give";
     EXPECT_FLOAT_EQ(run.shared().progress, 1.0f);
 
     // Without a length there is nothing to measure it against: the bar runs as before.
@@ -294,6 +319,44 @@ TEST(PlanLine, TheConversionShowsItsPercentageAndTimeLeft) {
     EXPECT_TRUE(unknown.shared().indeterminate);
     show_conversion({10.0, 1.0, false}, unknown.state, unknown.job);
     EXPECT_EQ(unknown.shared().detail, "1 KO / 1 KO");
+}
+
+// A bare file's link states no length: the worker is asked to read it from the file, once, and
+// with it the conversion shows progress; without it the bar goes on as it was.
+TEST(PlanLine, AnUnknownLengthIsAskedForOnceAndMakesTheConversionMeasurable) {
+    YtdlpRun run(OutputFormat::Mp3);
+    run.feed({out("__S__NA|NA|NA|NA|NA|NA|NA|NA"), out("__P__500|60000000|NA|10000000|5")});
+    EXPECT_FALSE(run.state.length_wanted) << "not before the download is in";
+    run.feed({out("__P__60000000|60000000|NA|10000000|0")});
+    EXPECT_TRUE(run.state.length_wanted);
+    EXPECT_TRUE(run.shared().indeterminate);
+    const float downloaded = run.shared().progress;
+    EXPECT_LT(downloaded, 1.0f) << "the conversion keeps a share";
+    learn_media_length(1800.0, run.state);
+    EXPECT_FALSE(run.state.length_wanted);
+    EXPECT_TRUE(run.state.awaiting_conversion);
+    show_conversion({900.0, 30.0, false}, run.state, run.job);
+    EXPECT_FALSE(run.shared().indeterminate);
+    EXPECT_GT(run.shared().progress, downloaded);
+    EXPECT_EQ(run.shared().detail, "RESTE 0:30");
+    run.feed({out("__P__60000000|60000000|NA|NA|0")});
+    EXPECT_FALSE(run.state.length_wanted) << "asked once per video";
+
+    YtdlpRun unreadable(OutputFormat::Wav);
+    unreadable.feed({out("__S__NA|NA|NA|NA|NA|NA|NA|NA"), out("__P__1000|1000|NA|NA|NA")});
+    ASSERT_TRUE(unreadable.state.length_wanted);
+    learn_media_length(std::nullopt, unreadable.state);
+    EXPECT_FALSE(unreadable.state.awaiting_conversion);
+    unreadable.feed({out("__P__1000|1000|NA|NA|NA")});
+    EXPECT_FALSE(unreadable.state.length_wanted);
+    // The next video of a list asks again.
+    unreadable.feed({out("__L__2|2|\"Liste\""), out("__S__NA|NA|NA|NA|NA|NA|NA|NA"),
+                     out("__P__1000|1000|NA|NA|NA")});
+    EXPECT_TRUE(unreadable.state.length_wanted);
+    // An MP4 of one stream converts nothing and needs no length.
+    YtdlpRun single(OutputFormat::Mp4);
+    single.feed({out("__S__NA|1000|NA|NA|NA|NA|NA|NA"), out("__P__1000|1000|NA|NA|NA")});
+    EXPECT_FALSE(single.state.length_wanted);
 }
 
 // Each video of a list has its own plan, streams and conversion: its bar, known totals and
@@ -307,7 +370,7 @@ TEST(PlanLine, EachVideoOfAListFillsItsShareWithItsOwnPlanAndConversion) {
               out("__P__60000000|60000000|NA|10000000|0")});
     EXPECT_TRUE(run.state.awaiting_conversion);
     show_conversion({3600.0, std::nullopt, true}, run.state, run.job);
-    EXPECT_EQ(run.shared().detail, "100 %");
+    EXPECT_EQ(run.shared().detail, "");
     EXPECT_FLOAT_EQ(run.shared().progress, 0.5f) << "the first video fills its half";
 
     run.feed({out("__L__2|2|\"Liste\"")});
@@ -322,7 +385,7 @@ TEST(PlanLine, EachVideoOfAListFillsItsShareWithItsOwnPlanAndConversion) {
     EXPECT_TRUE(run.state.awaiting_conversion);
     show_conversion({30.0, 30.0, false}, run.state, run.job);
     EXPECT_EQ(run.shared().stage, "FINALISATION");
-    EXPECT_EQ(run.shared().detail, "50 % \u00B7 RESTE 0:01");
+    EXPECT_EQ(run.shared().detail, "RESTE 0:01");
     EXPECT_GT(run.shared().progress, halfway);
     EXPECT_LT(run.shared().progress, 1.0f);
     show_conversion({60.0, std::nullopt, true}, run.state, run.job);

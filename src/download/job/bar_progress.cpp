@@ -16,6 +16,10 @@ constexpr double kAudioPerVideo = 0.15 / 0.85;
 constexpr double kMp3RealTimes = 45.0;
 constexpr double kWavRealTimes = 300.0;
 constexpr double kMergeBytesPerSecond = 150e6;
+// An audio conversion whose length the plan did not give keeps this part of the bar, whatever
+// the speed: a time guessed from the bytes would rest on the download's speed as much as on the
+// media. The length read from the file once it is in lets the conversion fill it.
+constexpr double kUnmeasuredConversionShare = 0.1;
 
 bool finite(double value) {
     return std::isfinite(value);
@@ -48,6 +52,16 @@ std::optional<double> BarProgress::planned_total() const {
     return sum;
 }
 
+std::optional<double> BarProgress::known_total(double stream_exact_total) const {
+    std::optional<double> total = planned_total();
+    if (!total && finite(stream_exact_total) && stream_exact_total > 0.0 &&
+        is_last_stream(current_))
+        total = completed_ + stream_exact_total;
+    if (total)
+        total = std::max(*total, downloaded_in_all());
+    return total;
+}
+
 double BarProgress::total_bytes() const {
     double total = completed_ + std::max(current_total_, current_downloaded_);
     for (std::size_t i = current_ + 1; i < sizes_.size(); ++i) {
@@ -73,8 +87,24 @@ double BarProgress::conversion_seconds() const {
     return 0.0;
 }
 
+double BarProgress::conversion_bytes() const {
+    if (!duration_ && planned_ && is_audio(format_))
+        return total_bytes() * kUnmeasuredConversionShare / (1.0 - kUnmeasuredConversionShare);
+    // The conversion's time counted in the bytes that would arrive meanwhile.
+    return conversion_seconds() * speed_;
+}
+
+bool BarProgress::conversion_follows() const {
+    return is_audio(format_) || sizes_.size() > 1;
+}
+
 bool BarProgress::conversion_measurable() const {
-    return duration_.has_value() && (is_audio(format_) || sizes_.size() > 1);
+    return duration_.has_value() && conversion_follows();
+}
+
+void BarProgress::learn_duration(double seconds) {
+    if (!duration_ && finite(seconds) && seconds > 0.0)
+        duration_ = seconds;
 }
 
 void BarProgress::advance(double done, double remaining) {
@@ -104,9 +134,7 @@ void BarProgress::download(unsigned stream, double downloaded, double stream_tot
         counted_ = done;  // no total: the bytes pass without a share to give them
         return;
     }
-    // The conversion's time counted in the bytes that would arrive meanwhile.
-    const double conversion = conversion_seconds() * speed_;
-    advance(done - counted_, total_bytes() - counted_ + conversion);
+    advance(done - counted_, total_bytes() - counted_ + conversion_bytes());
     counted_ = std::max(counted_, done);
 }
 

@@ -31,20 +31,34 @@ class BarProgress {
     // ffmpeg's position in the media, in seconds, while it converts. Needs a known length.
     void convert(double out_seconds);
 
+    // The video's length, found once its file is in when the plan gave none: the conversion
+    // becomes measurable. Until then an audio conversion keeps a tenth of the bar (once a plan
+    // line said the length is unknown), which it then fills. A length not above zero, or one the
+    // plan gave already, changes nothing.
+    void learn_duration(double seconds);
+
     // The bar, from 0 to 1.
     double fraction() const { return fraction_; }
     // Whether a conversion follows the download whose position can be shown against the length.
     bool conversion_measurable() const;
+    // Whether ffmpeg converts or merges after the download, measurable or not.
+    bool conversion_follows() const;
     std::optional<double> duration() const { return duration_; }
     bool is_last_stream(unsigned stream) const { return stream + 1 >= sizes_.size(); }
     // The whole job's bytes, when every stream's size is known from the plan: the bytes so far
     // and their sum. Absent otherwise.
     std::optional<double> planned_total() const;
+    // The whole job's bytes once they are known: every stream's size from the plan, or, during
+    // the last stream, the bytes of the streams before it and that stream's exact total
+    // (`stream_exact_total`, 0 when yt-dlp gave only an estimate). Never below the bytes so far.
+    // Absent until then: an estimate that moves with each fragment is no total to show.
+    std::optional<double> known_total(double stream_exact_total) const;
     double downloaded_in_all() const { return completed_ + current_downloaded_; }
 
   private:
     double total_bytes() const;
     double conversion_seconds() const;
+    double conversion_bytes() const;
     void advance(double done, double remaining);
 
     OutputFormat format_;

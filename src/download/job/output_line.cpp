@@ -74,13 +74,16 @@ void handle_progress(const ProgressSample& sample, OutputFormat format, LineStat
     const bool finished = total > 0 && downloaded >= total;
     // Bytes arrive but nobody knows how many will: no fraction to show, only that it moves.
     const bool unsized = total <= 0 && downloaded > 0;
-    state.awaiting_conversion =
-        finished && bar.is_last_stream(state.stream_restarts) && bar.conversion_measurable();
+    const bool last_in = finished && bar.is_last_stream(state.stream_restarts);
+    state.awaiting_conversion = last_in && bar.conversion_measurable();
+    state.length_wanted =
+        last_in && bar.conversion_follows() && !bar.conversion_measurable() && !state.length_asked;
 
-    // With every size known beforehand, the sizes are the whole job's: one total from the start.
-    const std::optional<double> planned = bar.planned_total();
-    const double shown_downloaded = planned ? bar.downloaded_in_all() : downloaded;
-    const double shown_total = planned ? *planned : total;
+    // The sizes are the whole job's, whatever stream is arriving, and a total shows only once
+    // it is known: the plan's sizes, or the last stream's exact one. An estimate moves with each
+    // fragment, and a single stream's total would fall when the next stream begins.
+    const double shown_downloaded = bar.downloaded_in_all();
+    const double shown_total = bar.known_total(sample.total.value_or(0.0)).value_or(0.0);
     // A finished stream has no speed left to show, only its size.
     std::string detail =
         finished ? progress_detail(shown_downloaded, shown_total, std::nullopt, std::nullopt)
@@ -111,6 +114,8 @@ void handle_plan(const MediaPlan& plan, OutputFormat format, LineState& state) {
     state.stream_restarts = 0;
     state.previous_fraction = 0.0;
     state.awaiting_conversion = false;
+    state.length_wanted = false;
+    state.length_asked = false;
     ++state.plans;
 }
 
@@ -128,14 +133,12 @@ void show_conversion(const ConversionReading& reading, LineState& state, SharedJ
         return;
     BarProgress& bar = *state.bar;
     bar.convert(reading.out_seconds);
-    const double duration = *bar.duration();
-    const double left = std::max(duration - reading.out_seconds, 0.0);
-    const double percent = std::clamp(std::floor(100.0 * reading.out_seconds / duration), 0.0,
-                                      100.0);
-    std::string detail = std::to_string(static_cast<int>(percent)) + " %";
+    // The bar's percentage is the job's one figure; the step gets its time left, when ffmpeg's
+    // speed gives one.
+    const double left = std::max(*bar.duration() - reading.out_seconds, 0.0);
+    std::string detail;
     if (reading.speed) {
-        detail += kDetailSeparator;
-        detail += "RESTE ";
+        detail = "RESTE ";
         append_eta(detail, left / *reading.speed);
     }
     std::string stage(kFinishingStage);
@@ -147,6 +150,15 @@ void show_conversion(const ConversionReading& reading, LineState& state, SharedJ
             s.progress = progress;
         s.detail.swap(detail);
     });
+}
+
+void learn_media_length(std::optional<double> seconds, LineState& state) {
+    state.length_wanted = false;
+    state.length_asked = true;
+    if (!state.bar || !seconds)
+        return;
+    state.bar->learn_duration(*seconds);
+    state.awaiting_conversion = state.bar->conversion_measurable();
 }
 
 namespace {
@@ -180,6 +192,8 @@ struct MarkedLineEffect {
         // Its bar is its own, from nothing; its plan line follows.
         state.bar.reset();
         state.awaiting_conversion = false;
+        state.length_wanted = false;
+        state.length_asked = false;
     }
     void operator()(const MediaPlan& plan) const { handle_plan(plan, format, state); }
     void operator()(const ProgressSample& sample) const {

@@ -48,6 +48,10 @@ struct LineState {
     std::optional<BarProgress> bar;
     unsigned long plans = 0;        // plan lines so far: one per video
     bool awaiting_conversion = false;  // the last stream is in, and a measurable conversion follows
+    // The last stream is in and a conversion follows, but the video's length is unknown: the
+    // worker reads it from the file (once per video: `length_asked`).
+    bool length_wanted = false;
+    bool length_asked = false;
 };
 
 // Worker thread: applies one line to the state and, for title and progress lines, to `job`
@@ -62,8 +66,12 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
 void show_stalled_download(const LineState& state, SharedJob& job);
 
 // Worker thread, while awaiting_conversion, with ffmpeg's latest reading: the bar moves on with
-// the conversion, and the detail gives its percentage and, with ffmpeg's speed, the time left
-// ("42 % · RESTE 0:38").
+// the conversion, and the detail gives, with ffmpeg's speed, the time left ("RESTE 0:38"); the
+// percentage is the bar's alone.
 void show_conversion(const ConversionReading& reading, LineState& state, SharedJob& job);
+
+// Worker thread, after length_wanted, with the length the downloaded file was found to have (or
+// none): the conversion that follows is measured against it, and awaiting_conversion says so.
+void learn_media_length(std::optional<double> seconds, LineState& state);
 
 }  // namespace zv::job

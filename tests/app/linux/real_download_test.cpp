@@ -168,7 +168,7 @@ TEST_F(RealProgram, FetchesAPlaylistIntoItsFolder) {
 }
 
 // Half an hour of audio made an MP3: while ffmpeg encodes, the line below the bar says
-// FINALISATION with the conversion's figures and the bar fills on.
+// FINALISATION with the conversion's time left and the bar fills on.
 TEST_F(RealProgram, TheBarFillsOnWhileFfmpegEncodes) {
     constexpr int kSeconds = 30 * 60;
     test::make_silent_flac(media_ / "long.flac", kSeconds);
@@ -178,7 +178,7 @@ TEST_F(RealProgram, TheBarFillsOnWhileFfmpegEncodes) {
     job::JobState converting;
     converting.video_title = "Longue piste";
     converting.stage = "FINALISATION";
-    converting.detail = "0 %";
+    converting.detail = "RESTE 0:00";
     // "FINALISATION" and the dot after it, in Muted.
     const test::InkMask finishing = second_line_start(converting, 13);
     const auto muted_mismatches = [](const test::Screenshot& shot, const test::InkMask& mask) {

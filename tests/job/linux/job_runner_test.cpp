@@ -127,42 +127,41 @@ TEST_F(RealJob, DashManifestShowsVideoThenAudioAndMergesBoth) {
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
-// A page that gives the length of half an hour of audio: once the download is in, the bar and
-// the detail follow ffmpeg's encoding to MP3, its percentage rising and the time left falling.
-TEST_F(RealJob, AnMp3EncodingShowsItsPercentageRisingAndItsTimeLeftFalling) {
+// Half an hour of audio, from a page that gives its length and from the bare file's link, which
+// gives none (its length is read from the file): once the download is in, the bar follows
+// ffmpeg's encoding to MP3 and the detail gives the time left falling, with no second percentage.
+TEST_F(RealJob, AnMp3EncodingMovesTheBarAndShowsItsTimeLeftFalling) {
     constexpr int kSeconds = 30 * 60;
     test::make_silent_flac(media_ / "long.flac", kSeconds);
     test::write_audio_page(media_ / "long.html", server_.url("long.flac"), kSeconds);
-    std::vector<JobState> converting;
-    test::JobRun run = test::run_job_to_end(
-        server_.url("long.html"), out_.path(), OutputFormat::Mp3,
-        [&](const JobState& frame, SharedJob&) {
-            if (frame.stage == "FINALISATION" && frame.detail.find(" %") != std::string::npos &&
-                (converting.empty() || converting.back().detail != frame.detail))
-                converting.push_back(frame);
-        });
-    EXPECT_EQ(done_file(run, out_.path()).extension(), ".mp3");
-    ASSERT_GE(converting.size(), 2u) << "the conversion showed no figures";
-    const auto percent = [](const JobState& frame) { return std::stoi(frame.detail); };
-    const auto left = [](const JobState& frame) {
-        const std::size_t at = frame.detail.find("RESTE ");
-        return at == std::string::npos ? std::string() : frame.detail.substr(at + 6);
-    };
-    bool time_fell = false;
-    for (std::size_t i = 1; i < converting.size(); ++i) {
-        const JobState& before = converting[i - 1];
-        const JobState& now = converting[i];
-        EXPECT_GE(percent(now), percent(before)) << before.detail << " then " << now.detail;
-        EXPECT_GE(now.progress, before.progress) << before.detail << " then " << now.detail;
-        EXPECT_FALSE(now.indeterminate) << now.detail;
-        // "0:07" after "0:12": the same width, so the text compares as the time does.
-        if (!left(before).empty() && left(now).size() == left(before).size())
-            time_fell = time_fell || left(now) < left(before);
+    for (const char* link : {"long.html", "long.flac"}) {
+        SCOPED_TRACE(link);
+        std::vector<JobState> converting;
+        test::JobRun run = test::run_job_to_end(
+            server_.url(link), out_ / link, OutputFormat::Mp3,
+            [&](const JobState& frame, SharedJob&) {
+                if (frame.stage == "FINALISATION" && !frame.indeterminate &&
+                    frame.detail.starts_with("RESTE ") &&
+                    (converting.empty() || converting.back().detail != frame.detail))
+                    converting.push_back(frame);
+            });
+        EXPECT_EQ(done_file(run, out_ / link).extension(), ".mp3");
+        ASSERT_GE(converting.size(), 2u) << "the conversion showed no figures";
+        const auto left = [](const JobState& frame) { return frame.detail.substr(6); };
+        bool time_fell = false;
+        for (std::size_t i = 1; i < converting.size(); ++i) {
+            const JobState& before = converting[i - 1];
+            const JobState& now = converting[i];
+            EXPECT_GE(now.progress, before.progress) << before.detail << " then " << now.detail;
+            EXPECT_EQ(now.detail.find('%'), std::string::npos) << now.detail;
+            // "0:07" after "0:12": the same width, so the text compares as the time does.
+            if (left(now).size() == left(before).size())
+                time_fell = time_fell || left(now) < left(before);
+        }
+        EXPECT_GT(converting.back().progress, converting.front().progress);
+        EXPECT_TRUE(time_fell) << converting.front().detail << " … " << converting.back().detail;
+        EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
     }
-    EXPECT_GT(percent(converting.back()), percent(converting.front()));
-    EXPECT_GT(converting.back().progress, converting.front().progress);
-    EXPECT_TRUE(time_fell) << converting.front().detail << " … " << converting.back().detail;
-    EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
 }
 
 // yt-dlp knows the sizes of both streams from the manifest, as from YouTube's: every progress
