@@ -477,7 +477,9 @@ TEST_F(JobPanel, TheCookieRetryUnderTheErrorLineRunsTheJobAgain) {
     env.data_home(data.path());
     driver_.app.url = "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
     driver_.show(job::Failed{"SANS NAVIGATEUR"}, driver_.t);
-    EXPECT_EQ(panel_texts(driver_.frame_at(driver_.t + 1.0), 13), std::vector<std::string>{});
+    // Its copy mark alone, and no retry.
+    EXPECT_EQ(panel_texts(driver_.frame_at(driver_.t + 1.0), 13),
+              std::vector<std::string>{std::string(ui::COPY_MARK)});
 
     driver_.show(job::Failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", "firefox"},
                  driver_.t);

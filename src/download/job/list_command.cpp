@@ -6,7 +6,8 @@
 namespace zv::job {
 
 Status add_list_arguments(platform::Command& command, std::span<const std::string> links,
-                          unsigned first_item, const std::filesystem::path& batch_file) {
+                          unsigned first_item, const std::filesystem::path& batch_file,
+                          std::span<const unsigned> only) {
     std::vector<std::string>& arguments = command.arguments;
     if (arguments.size() < 2)
         return Ok{};
@@ -22,9 +23,14 @@ Status add_list_arguments(platform::Command& command, std::span<const std::strin
         arguments.insert(arguments.end() - 1,
                          {"--batch-file", ytdlp_path_argument(batch_file, command.working_folder)});
     }
-    if (first_item > 1) {
+    std::string items;
+    for (const unsigned item : only)
+        items += (items.empty() ? "" : ",") + std::to_string(item);
+    if (items.empty() && first_item > 1)
+        items = std::to_string(first_item) + ":";
+    if (!items.empty()) {
         const auto before_links = links.size() > 1 ? arguments.end() - 1 : arguments.end() - 2;
-        arguments.insert(before_links, {"--playlist-items", std::to_string(first_item) + ":"});
+        arguments.insert(before_links, {"--playlist-items", items});
     }
     return Ok{};
 }

@@ -207,6 +207,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         if (!title)
             return;
         keep_for_display(*title, MAX_TITLE_CHARACTERS);
+        state.title = *title;
         job.with_lock([&](JobState& s) { s.video_title.swap(*title); });
     } else if (text.starts_with(kFileMarker)) {
         if (std::optional<std::string> path = decode_json_string(text.substr(kFileMarker.size()))) {
@@ -220,6 +221,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
         // A new video begins: its streams count from the first again, and it has no cover yet.
         state.place = parse_list_place(text.substr(kListMarker.size()));
         state.cover_url.clear();
+        state.title.clear();
         if (state.place.several())
             state.several_videos = true;
         ++state.videos_begun;
@@ -234,6 +236,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
     } else if (text.starts_with(kProgressMarker)) {
         handle_progress(text.substr(kProgressMarker.size()), format, state, job);
     } else if (line.from_stderr) {
+        state.tool_messages.note(text);
         if (text.starts_with(kErrorPrefix)) {
             state.last_error_line = text;
             ++state.error_lines;
