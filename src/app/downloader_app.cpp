@@ -36,8 +36,7 @@ DownloaderApp::DownloaderApp(std::filesystem::path folder, job::OutputFormat for
 void DownloaderApp::start_job(double now, unsigned first_video, std::vector<unsigned> only) {
     format_menu_open = false;
     if (job::start_job(url, folder, format, job, status, job_options, first_video,
-                       std::move(only)) ==
-        job::StartResult::EmptyLink) {
+                       std::move(only)) == job::StartResult::EmptyLink) {
         error_flash_at = now;
         return;
     }
@@ -531,8 +530,8 @@ void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapsh
             action("retry", job::cookie_retry_text(*browser), action_line, ui::Focus::Retry);
     }
     if (const auto* done = std::get_if<job::Done>(&status); done && done->list) {
-        const bool copied = error_copied_at >= status_since &&
-                            current.now - error_copied_at < ui::COPIED_NOTICE;
+        const bool copied =
+            error_copied_at >= status_since && current.now - error_copied_at < ui::COPIED_NOTICE;
         std::string failures;
         for (const std::string& line : ui::list_failure_lines(*done->list))
             failures += (failures.empty() ? "" : " \u00B7 ") + line;

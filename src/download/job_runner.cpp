@@ -243,8 +243,8 @@ void add_report(JobOutcome& outcome, const JobRequest& request, const ToolMessag
     };
     if (!failure.whole_text.empty() && std::none_of(tool_lines.begin(), tool_lines.end(), within))
         tool_lines.insert(tool_lines.begin(), failure.whole_text);
-    failure.whole_text = failure_report(std::span(&failure.message, 1), tool_lines,
-                                        request.links, versions());
+    failure.whole_text =
+        failure_report(std::span(&failure.message, 1), tool_lines, request.links, versions());
 }
 
 // Makes the job's two working folders inside its scratch folder, or empties them: a first run
@@ -277,7 +277,8 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     if (!tools)
         return early_failure(tools.error(), request);
     const auto versions = [&] {
-        return tools::tool_versions_text(tools.value(), [&job] { return cancel_was_requested(job); });
+        return tools::tool_versions_text(tools.value(),
+                                         [&job] { return cancel_was_requested(job); });
     };
     // No child exists yet to take a cancel pressed during the setup, so it is honoured at each
     // step from here to the child's start: nothing is made in the output folder after it.
@@ -384,8 +385,8 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         links.front(), platform::trusted_bin_dir().value_or(std::filesystem::path()),
         cookies ? std::optional(cookies->name) : std::nullopt,
         proxy ? std::optional<std::string_view>(*proxy) : std::nullopt, conversion_file, scratch);
-    if (Status listed = add_list_arguments(command, links, playlist_from, scratch / kLinksName,
-                                           playlist_only);
+    if (Status listed =
+            add_list_arguments(command, links, playlist_from, scratch / kLinksName, playlist_only);
         !listed)
         return Failure{listed.error()};
     tools::hand_tools_to(command, tools);
@@ -453,15 +454,14 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
                       OutputFormat format, SharedJobHandle& job, JobStatus& status,
-                      const JobOptions& options, unsigned first_video,
-                      std::vector<unsigned> only) {
+                      const JobOptions& options, unsigned first_video, std::vector<unsigned> only) {
     std::vector<std::string> links = split_links(link_text);
     if (links.empty())
         return StartResult::EmptyLink;
     job = make_shared_job(options.on_change);
     status = Running{};
-    JobRequest request{std::move(links), output_folder, format, job, std::max(first_video, 1u),
-                       std::move(only)};
+    JobRequest request{std::move(links),          output_folder,  format, job,
+                       std::max(first_video, 1u), std::move(only)};
     Status started = options.launch([request = std::move(request), options]() mutable {
         run_job(std::move(request), options);
     });

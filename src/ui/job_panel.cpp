@@ -246,8 +246,14 @@ bool draw_copy_line(const PanelFrame& frame, const char* id, std::string_view te
     const ImVec2 mark = measure_text(fonts, COPY_MARK, Face::Body, OPEN_ACTION_SIZE);
     const float room = copy_mark_room(frame);
     const float left = std::round(frame.layout.row_mid - (extent.x + room) / 2.0f);
-    const TextAction line{id,   ImVec2(left, y - extent.y / 2.0f), OPEN_ACTION_MARGIN, text, size,
-                          faded_ink(opacity), true, focused};
+    const TextAction line{id,
+                          ImVec2(left, y - extent.y / 2.0f),
+                          OPEN_ACTION_MARGIN,
+                          text,
+                          size,
+                          faded_ink(opacity),
+                          true,
+                          focused};
     const std::string mark_id = std::string(id) + "_copy";
     const TextAction copy{mark_id.c_str(),
                           ImVec2(left + extent.x + room - mark.x, y - mark.y / 2.0f),
@@ -289,22 +295,20 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
         }
     }
     const bool one_line = lines.second.empty();
-    result.error_clicked = draw_copy_line(frame, "error", lines.first, opacity, error_focused,
-                                          frame.geometry.notice_y, PANEL_LINE_SIZE,
-                                          one_line && !copied && !mark_below);
+    result.error_clicked =
+        draw_copy_line(frame, "error", lines.first, opacity, error_focused, frame.geometry.notice_y,
+                       PANEL_LINE_SIZE, one_line && !copied && !mark_below);
     PanelFrame below = frame;
     if (mark_below) {
-        result.error_clicked |= draw_centred_action(frame, "error_copy", COPY_MARK, opacity,
-                                                    false,
-                                                    frame.geometry.notice_y + LIST_FAILURE_STEP,
-                                                    OPEN_ACTION_SIZE);
+        result.error_clicked |=
+            draw_centred_action(frame, "error_copy", COPY_MARK, opacity, false,
+                                frame.geometry.notice_y + LIST_FAILURE_STEP, OPEN_ACTION_SIZE);
     }
     if (!one_line || mark_below) {
         if (!one_line)
-            result.error_clicked |= draw_copy_line(frame, "error_end", lines.second, opacity,
-                                                   error_focused,
-                                                   frame.geometry.notice_y + LIST_FAILURE_STEP,
-                                                   PANEL_LINE_SIZE, true);
+            result.error_clicked |=
+                draw_copy_line(frame, "error_end", lines.second, opacity, error_focused,
+                               frame.geometry.notice_y + LIST_FAILURE_STEP, PANEL_LINE_SIZE, true);
         below.geometry.open_y += LIST_FAILURE_STEP;
         result.error_wrapped = true;
         result.actions_lower = LIST_FAILURE_STEP;
@@ -331,10 +335,12 @@ std::pair<bool, bool> draw_action_pair(const PanelFrame& frame, std::string_view
     const ImVec2 left_size = measure_text(fonts, left, Face::Body, OPEN_ACTION_SIZE);
     const ImVec2 right_size = measure_text(fonts, right, Face::Body, OPEN_ACTION_SIZE);
     const float gap = 4.0f * OPEN_ACTION_MARGIN;
-    const float start = std::round(frame.layout.row_mid - (left_size.x + gap + right_size.x) / 2.0f);
+    const float start =
+        std::round(frame.layout.row_mid - (left_size.x + gap + right_size.x) / 2.0f);
     const float top = frame.geometry.open_y - left_size.y / 2.0f;
-    const TextAction first{"open",          ImVec2(start, top), OPEN_ACTION_MARGIN, left,
-                           OPEN_ACTION_SIZE, faded_ink(opacity), true, left_focused};
+    const TextAction first{"open", ImVec2(start, top), OPEN_ACTION_MARGIN,
+                           left,   OPEN_ACTION_SIZE,   faded_ink(opacity),
+                           true,   left_focused};
     const TextAction second{"retry",
                             ImVec2(start + left_size.x + gap, top),
                             OPEN_ACTION_MARGIN,
@@ -368,17 +374,16 @@ bool draw_list_failures(const PanelFrame& frame, const job::ListSummary& list, f
             copied ? std::string(COPIED_TEXT)
                    : fit_end(texts[i], room - (marked ? copy_mark_room(frame) : 0.0f), width);
         static constexpr const char* kIds[] = {"error", "error_2", "error_3", "error_4"};
-        clicked |= draw_copy_line(
-            frame, kIds[std::min<std::size_t>(i, 3)], text, opacity, focused,
-            frame.geometry.notice_y + LIST_FAILURE_STEP * static_cast<float>(i + 1),
-            PANEL_DETAIL_SIZE, marked);
+        clicked |=
+            draw_copy_line(frame, kIds[std::min<std::size_t>(i, 3)], text, opacity, focused,
+                           frame.geometry.notice_y + LIST_FAILURE_STEP * static_cast<float>(i + 1),
+                           PANEL_DETAIL_SIZE, marked);
     }
     return clicked;
 }
 
 PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job::JobState& snapshot,
-                      bool open_focused, bool retry_focused, bool error_focused,
-                      double copied_at) {
+                      bool open_focused, bool retry_focused, bool error_focused, double copied_at) {
     PanelResult result;
     const double elapsed = frame.now - frame.since;
     if (!reached(elapsed, FLASH_DURATION)) {
@@ -399,7 +404,8 @@ PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job:
     if (done.list && done.list->failed > 0) {
         // The failures under the count, a click copying them whole; the actions move down by
         // their lines, and the failed videos can be fetched again.
-        const bool copied = copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
+        const bool copied =
+            copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
         std::size_t lines = 0;
         result.error_clicked =
             draw_list_failures(frame, *done.list, opacity, copied, error_focused, lines);
@@ -412,9 +418,8 @@ PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job:
         action.geometry.open_y += result.actions_lower;
         if (!done.list->failures.empty()) {
             std::pair<Rect, Rect> boxes;
-            const auto [open, retry] = draw_action_pair(action, OPEN_TEXT, RETRY_FAILED_TEXT,
-                                                        opacity, open_focused, retry_focused,
-                                                        boxes);
+            const auto [open, retry] = draw_action_pair(
+                action, OPEN_TEXT, RETRY_FAILED_TEXT, opacity, open_focused, retry_focused, boxes);
             result.open_box = boxes.first;
             result.retry_box = boxes.second;
             result.open_clicked = open;

@@ -187,8 +187,7 @@ TEST(VideoList, ARetryOfTheFailedOnesCountsTheWholeList) {
         const JobOutcome end = feed.list.outcome();
         ASSERT_TRUE(std::holds_alternative<Success>(end));
         const ListSummary& summary = *std::get<Success>(end).list;
-        EXPECT_EQ(list_tally_text(summary),
-                  "4 / 5 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC");
+        EXPECT_EQ(list_tally_text(summary), "4 / 5 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC");
         ASSERT_EQ(summary.failures.size(), 1u);
         EXPECT_EQ(summary.failures[0].number, c.failure.number);
         EXPECT_EQ(summary.failures[0].title, c.failure.title);

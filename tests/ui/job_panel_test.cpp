@@ -319,7 +319,8 @@ TEST_F(JobPanel, AFinishedListNamesItsFailuresCopiesThemAndOffersTheirRetry) {
     driver_.app.url = "http://127.0.0.1:9/list.html";
     const std::string gone = "VID\u00C9O OU PAGE INTROUVABLE";
     job::ListSummary list{12, 8, 4, gone, "/out/Ma Playlist"};
-    list.failures = {{2, "Deux", gone, ""}, {5, "", gone, ""}, {7, "Sept", "", ""}, {9, "", "", ""}};
+    list.failures = {
+        {2, "Deux", gone, ""}, {5, "", gone, ""}, {7, "Sept", "", ""}, {9, "", "", ""}};
     list.whole_text = "8 / 12 T\u00C9L\u00C9CHARG\u00C9S\nERROR: x\nLien : y\nZovezaVorarovero 1\n";
     driver_.show(job::Done{std::nullopt, list}, driver_.t);
     const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);

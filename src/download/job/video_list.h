@@ -84,10 +84,10 @@ class VideoList {
     std::optional<unsigned> first_unfinished_;
     std::string first_failure_;
     std::string first_failure_whole_;  // its error line whole; empty for a message of ours
-    std::vector<unsigned> only_;          // see the constructor
-    bool earlier_counted_ = false;        // the videos of `only_`'s earlier run are in finished_
-    unsigned run_finished_ = 0;           // videos placed in this run
-    std::set<unsigned> placed_numbers_;   // their numbers
+    std::vector<unsigned> only_;       // see the constructor
+    bool earlier_counted_ = false;     // the videos of `only_`'s earlier run are in finished_
+    unsigned run_finished_ = 0;        // videos placed in this run
+    std::set<unsigned> placed_numbers_;       // their numbers
     std::map<unsigned, std::string> titles_;  // each begun video's title, by number
     std::vector<std::pair<std::string, std::string>> reasons_;  // message, whole line; in order
     std::string name_;

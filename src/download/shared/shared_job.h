@@ -20,10 +20,10 @@ inline constexpr std::string_view CANCEL_MARKER = "__CANCEL__";
 
 // A video of a list that failed on its own, the others going on.
 struct ListFailure {
-    unsigned number = 0;      // its place in the list (from 1): its track number, or its link's
-    std::string title;        // empty when yt-dlp never named it
-    std::string message;      // the French reason; empty when yt-dlp gave none
-    std::string whole_line;   // yt-dlp's error line whole, when the message is its words
+    unsigned number = 0;     // its place in the list (from 1): its track number, or its link's
+    std::string title;       // empty when yt-dlp never named it
+    std::string message;     // the French reason; empty when yt-dlp gave none
+    std::string whole_line;  // yt-dlp's error line whole, when the message is its words
     bool operator==(const ListFailure&) const = default;
 };
 

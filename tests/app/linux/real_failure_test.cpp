@@ -81,8 +81,7 @@ TEST_F(RealProgram, AClickOnTheErrorLineCopiesItWhole) {
     const std::string link = "https://www.youtube.com/watch?v=x";
     const std::string whole = job::classify_error(line) + "\n" + line + "\nLien : " + link +
                               "\nZovezaVorarovero 1.0.0 \u00B7 yt-dlp ";
-    EXPECT_TRUE(test::eventually(
-        [&] { return clipboard().starts_with(whole); }, 20s))
+    EXPECT_TRUE(test::eventually([&] { return clipboard().starts_with(whole); }, 20s))
         << clipboard();
 }
 
@@ -130,8 +129,8 @@ TEST_F(RealProgram, AListsFailureIsCopiedWholeAndRetriedAlone) {
     click(ImVec2(retry->centre_x(), retry->centre_y()));
     const std::vector<std::string> files{"Ma Playlist (1).mp4", "Ma Playlist (2).mp4",
                                          "Ma Playlist (3).mp4"};
-    EXPECT_TRUE(test::eventually([&] { return test::entries_of(out_ / "Ma Playlist") == files; },
-                                 120s))
+    EXPECT_TRUE(
+        test::eventually([&] { return test::entries_of(out_ / "Ma Playlist") == files; }, 120s))
         << ::testing::PrintToString(test::entries_of(out_ / "Ma Playlist"));
     // Done again, with nothing left to retry.
     EXPECT_TRUE(map_shows("status done", 120s)) << items_.text();

@@ -61,8 +61,7 @@ inline std::filesystem::path screenshot_dir() {
 // The line of the panel in letters of `size` that the headless toolkit draws in `status`, as a
 // mask to find on the real window, below `below` when given. `title` fills the job record first.
 inline test::InkMask panel_line(const job::JobStatus& status, double since = 1.0,
-                                const std::string& title = "", int size = 14,
-                                float below = 0.0f) {
+                                const std::string& title = "", int size = 14, float below = 0.0f) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });

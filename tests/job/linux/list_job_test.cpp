@@ -60,8 +60,8 @@ class ListJob : public ::testing::Test {
 
     // A retry of `only` of the list `text` into the test's folder, run to its outcome.
     std::optional<JobOutcome> retry(const std::string& text, std::vector<unsigned> only) {
-        JobRequest request{split_links(text), out_.path(), OutputFormat::Mp3, make_shared_job(),
-                           1, std::move(only)};
+        JobRequest request{split_links(text), out_.path(), OutputFormat::Mp3,
+                           make_shared_job(), 1,           std::move(only)};
         SharedJobHandle job = request.job;
         run_job(std::move(request), test::offline_job_options());
         return job->snapshot().outcome;
@@ -219,8 +219,8 @@ TEST_F(ListJob, TheFailedVideosAreNamedAndRetriedAlone) {
 
 // A list of links retried for its failed links alone: those links only are fetched.
 TEST_F(ListJob, AListOfLinksRetriesItsFailedLinksAlone) {
-    const std::string text = server_.url("a.mp4") + "\n" + server_.url("gone/b.mp4") + "\n" +
-                             server_.url("c.mp4");
+    const std::string text =
+        server_.url("a.mp4") + "\n" + server_.url("gone/b.mp4") + "\n" + server_.url("c.mp4");
     const test::JobRun first = test::run_job_to_end(text, out_.path(), OutputFormat::Mp3);
     const ListSummary list = summary_of(first);
     ASSERT_EQ(list.failures.size(), 1u);
@@ -233,7 +233,8 @@ TEST_F(ListJob, AListOfLinksRetriesItsFailedLinksAlone) {
     const std::optional<JobOutcome> outcome = retry(text, {2});
     ASSERT_TRUE(outcome && std::holds_alternative<Success>(*outcome));
     ASSERT_TRUE(std::get<Success>(*outcome).list);
-    EXPECT_EQ(list_tally_text(*std::get<Success>(*outcome).list), "3 / 3 T\u00C9L\u00C9CHARG\u00C9S");
+    EXPECT_EQ(list_tally_text(*std::get<Success>(*outcome).list),
+              "3 / 3 T\u00C9L\u00C9CHARG\u00C9S");
     EXPECT_EQ(entries_of(out_.path()), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
 }
 
