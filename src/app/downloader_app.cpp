@@ -533,7 +533,9 @@ void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapsh
         const bool copied =
             error_copied_at >= status_since && current.now - error_copied_at < ui::COPIED_NOTICE;
         std::string failures;
-        for (const std::string& line : ui::list_failure_lines(*done->list))
+        // A screen reader hears every failure, however few lines the screen has room for.
+        for (const std::string& line :
+             ui::list_failure_lines(*done->list, done->list->failures.size()))
             failures += (failures.empty() ? "" : " \u00B7 ") + line;
         const ui::Rect lines{layout.row_left, geometry.notice_y + 15.0f, layout.row_right,
                              geometry.notice_y + 5.0f + actions_lower};

@@ -26,6 +26,9 @@ constexpr std::size_t kPlaceCharactersAtMost = 40;
 // The error lines keep the screen's 32-pixel margin on either side, the margin the
 // folder line and the footer keep too.
 constexpr float kErrorLineMargins = 64.0f;
+// The open-folder action's line keeps this far above the folder line's centre: its box's half and
+// the folder line's own half, with a gap.
+constexpr float kFolderLineClearance = 26.0f;
 // "ANNULÉ" fades out over its last 0.4 s, in the four steps every fade has, and is gone when the
 // notice ends.
 constexpr double kCancelFadeOut = 0.4;
@@ -154,14 +157,22 @@ std::string list_copy_text(const job::ListSummary& summary) {
     return text;
 }
 
-std::vector<std::string> list_failure_lines(const job::ListSummary& summary) {
+std::vector<std::string> list_failure_lines(const job::ListSummary& summary,
+                                            std::size_t room) {
     std::vector<std::string> lines;
+    room = std::max<std::size_t>(room, 1);
     const std::size_t count = summary.failures.size();
-    const std::size_t named = count <= LIST_FAILURE_LINES ? count : LIST_FAILURE_LINES - 1;
+    const std::size_t named = count <= room ? count : std::max<std::size_t>(room - 1, 1);
     for (std::size_t i = 0; i < named; ++i)
         lines.push_back(job::list_failure_text(summary.failures[i]));
-    if (named < count)
-        lines.push_back("+ " + std::to_string(count - named) + " AUTRES");
+    if (named < count) {
+        const std::size_t others = count - named;
+        std::string more = "+ " + std::to_string(others) + (others == 1 ? " AUTRE" : " AUTRES");
+        if (lines.size() < room)
+            lines.push_back(std::move(more));
+        else
+            lines.back() += " \u00B7 " + more;
+    }
     // A list whose failures yt-dlp did not name by video still says why.
     if (lines.empty() && !summary.first_failure.empty())
         lines.push_back(summary.first_failure);
@@ -362,8 +373,12 @@ bool draw_list_failures(const PanelFrame& frame, const job::ListSummary& list, f
         return measure_text(frame.painter.fonts(), text, Face::Body, PANEL_DETAIL_SIZE).x;
     };
     const float room = frame.layout.screen.width() - kErrorLineMargins;
+    // As many lines as leave the actions below them clear of the folder line.
+    const float below = frame.layout.bottom_y - kFolderLineClearance - frame.geometry.open_y;
+    const auto fitting = static_cast<std::size_t>(std::max(0.0f, below / LIST_FAILURE_STEP));
     // "COPIÉ" stands on the first line for a moment; the lines keep their room meanwhile.
-    const std::vector<std::string> texts = list_failure_lines(list);
+    const std::vector<std::string> texts =
+        list_failure_lines(list, std::min(fitting, LIST_FAILURE_LINES));
     const std::size_t drawn = copied ? std::min<std::size_t>(texts.size(), 1) : texts.size();
     bool clicked = false;
     lines = texts.size();

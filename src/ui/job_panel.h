@@ -86,12 +86,14 @@ inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
 inline constexpr std::string_view COPY_MARK = "[COPIER]";
 // Under a finished list that had failures, beside the open-folder action: fetches those alone.
 inline constexpr std::string_view RETRY_FAILED_TEXT = "[RÉESSAYER LES ÉCHECS]";
-// A finished list names at most this many failures on their own lines; with more, the last line
-// says how many others there are ("+ 2 AUTRES").
+// A finished list names at most this many failures on their own lines, fewer where the window
+// is too short for them; with more, the last line says how many others there are ("+ 2 AUTRES").
 inline constexpr std::size_t LIST_FAILURE_LINES = 3;
-// The lines under a finished list's count: each failure ("2 · Ma Playlist (2) · VIDÉO OU PAGE
-// INTROUVABLE"), or as many as leave room for "+ N AUTRES".
-std::vector<std::string> list_failure_lines(const job::ListSummary& summary);
+// The lines under a finished list's count, at most `lines` (at least one): each failure ("2 · Ma
+// Playlist (2) · VIDÉO OU PAGE INTROUVABLE"), or as many as leave room for "+ N AUTRES" (on the
+// one line's end when there is only one).
+std::vector<std::string> list_failure_lines(const job::ListSummary& summary,
+                                            std::size_t lines = LIST_FAILURE_LINES);
 // Shown in the error line's place for a moment once the whole error is on the clipboard.
 inline constexpr std::string_view COPIED_TEXT = "COPI\u00C9";
 inline constexpr double COPIED_NOTICE = 1.2;

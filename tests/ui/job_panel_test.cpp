@@ -365,6 +365,30 @@ TEST_F(JobPanel, AFinishedListOfThreeFailuresNamesEachOne) {
     list.failures.push_back({5, "", "D", ""});
     EXPECT_EQ(ui::list_failure_lines(list),
               (std::vector<std::string>{"1 \u00B7 A", "3 \u00B7 B", "+ 2 AUTRES"}));
+    // A short window has room for fewer.
+    EXPECT_EQ(ui::list_failure_lines(list, 2),
+              (std::vector<std::string>{"1 \u00B7 A", "+ 3 AUTRES"}));
+    EXPECT_EQ(ui::list_failure_lines(list, 1),
+              (std::vector<std::string>{"1 \u00B7 A \u00B7 + 3 AUTRES"}));
+    list.failures.resize(2);
+    EXPECT_EQ(ui::list_failure_lines(list, 1),
+              (std::vector<std::string>{"1 \u00B7 A \u00B7 + 1 AUTRE"}));
+}
+
+// At the shortest window the failures take the lines left above the folder line, and the
+// actions under them stay clear of it.
+TEST_F(JobPanel, AFinishedListsFailuresFitTheShortestWindow) {
+    driver_.set_display({760, 500});
+    job::ListSummary list{5, 2, 3, "A", "/out"};
+    list.failures = {{1, "", "A", ""}, {3, "", "B", ""}, {4, "", "C", ""}};
+    driver_.show(job::Done{std::nullopt, list}, driver_.t);
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+    const Text actions = driver_.text_starting(quads, 13, "[OUVRIR");
+    EXPECT_LT(actions.box.bottom + 5.0f, driver_.layout().bottom_y - 7.0f);
+    const std::vector<std::string> texts = panel_texts(quads, 13);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[texts.size() - 2].find("AUTRE"), std::string::npos)
+        << ::testing::PrintToString(texts);
 }
 
 TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {

@@ -1,6 +1,6 @@
 #pragma once
-// The versions a failure's copy names: the program's and those of the tools the job ran, each
-// asked of the tool itself.
+// The versions a failure's copy names: the program's and those of the tools the job ran, ffmpeg
+// and Deno asked of the tool itself, yt-dlp's as the program knows it.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -21,8 +21,9 @@ std::string version_in_answer(std::string_view answer, std::string_view prefix);
 // "ZovezaVorarovero 1.0.0" and nothing else: the failure came before any tool was known.
 std::string program_versions_text();
 
-// Worker thread; runs each tool once. "ZovezaVorarovero 1.0.0 · yt-dlp 2025.10.22 · ffmpeg 7.1.1
-// · Deno 2.1.4"; a tool that does not answer is "?", a Deno the job went without "absent".
+// Worker thread; runs ffmpeg and Deno once. "ZovezaVorarovero 1.0.0 · yt-dlp 2025.10.22 · ffmpeg
+// 7.1.1 · Deno 2.1.4"; a tool that does not answer (a yt-dlp of neither this program's versions
+// nor PATH) is "?", a Deno the job went without "absent".
 // `stop_requested` is asked while a tool answers.
 std::string tool_versions_text(const ToolPaths& tools, const std::function<bool()>& stop_requested);
 

@@ -193,7 +193,7 @@ TEST_F(ListJob, TheFailedVideosAreNamedAndRetriedAlone) {
          {std::string("3 / 5 T\u00C9L\u00C9CHARG\u00C9S"),
           std::string("\n2 \u00B7 Ma Playlist (2) \u00B7 VID\u00C9O OU PAGE INTROUVABLE\n"),
           std::string("\nERROR: "), "\nLien : " + link + "\n",
-          std::string("\nZovezaVorarovero 1.0.0 \u00B7 yt-dlp 20"), std::string(" \u00B7 ffmpeg ")})
+          std::string("\nZovezaVorarovero 1.0.0 \u00B7 yt-dlp "), std::string(" \u00B7 ffmpeg ")})
         EXPECT_NE(copy.find(part), std::string::npos) << part << " in:\n" << copy;
     EXPECT_EQ(copy.find("ffmpeg ?"), std::string::npos) << copy;
 
