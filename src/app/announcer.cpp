@@ -42,7 +42,8 @@ std::vector<std::string> Announcer::follow(const JobView& view, double now) {
             said.push_back(view.outcome);
         else if (view.phase == Phase::Cancelled)
             said.emplace_back(ui::CANCEL_TEXT);
-    } else if (view.phase == Phase::Failed && view.copied_at > last_.copied_at) {
+    } else if ((view.phase == Phase::Failed || view.phase == Phase::Done) &&
+               view.copied_at > last_.copied_at) {
         said.emplace_back(ui::COPIED_TEXT);
     } else if (view.phase == Phase::Done && view.folder_unshown && !last_.folder_unshown) {
         said.emplace_back(ui::NO_FILE_MANAGER_TEXT);

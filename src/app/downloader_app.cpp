@@ -33,10 +33,10 @@ namespace zv::app {
 DownloaderApp::DownloaderApp(std::filesystem::path folder, job::OutputFormat format)
     : folder(std::move(folder)), format(format) {}
 
-void DownloaderApp::start_job(double now, unsigned first_video) {
+void DownloaderApp::start_job(double now, unsigned first_video, std::vector<unsigned> only) {
     format_menu_open = false;
-    if (job::start_job(url, folder, format, job, status, job_options, first_video) ==
-        job::StartResult::EmptyLink) {
+    if (job::start_job(url, folder, format, job, status, job_options, first_video,
+                       std::move(only)) == job::StartResult::EmptyLink) {
         error_flash_at = now;
         return;
     }
@@ -83,8 +83,21 @@ void DownloaderApp::pick_folder() {
 
 // The whole error, not only what the screen had room for, for a search or a report.
 void DownloaderApp::copy_error(const job::Failed& failed, double now) {
-    ImGui::SetClipboardText(ui::error_copy_text(failed).c_str());
+    copy_text(ui::error_copy_text(failed), now);
+}
+
+void DownloaderApp::copy_text(const std::string& text, double now) {
+    ImGui::SetClipboardText(text.c_str());
     error_copied_at = now;
+}
+
+// The same link, format and folder again, for the failed videos of the list alone.
+void DownloaderApp::retry_failures(const job::ListSummary& list, double now) {
+    std::vector<unsigned> numbers;
+    for (const job::ListFailure& failure : list.failures)
+        numbers.push_back(failure.number);
+    if (!numbers.empty())
+        start_job(now, 1, std::move(numbers));
 }
 
 void DownloaderApp::toggle_menu(double now, bool by_keyboard) {
@@ -340,13 +353,21 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
     }
     const bool retry = panel.retry_clicked || used(panel.retry_shown, ui::Focus::Retry, "retry");
     retry_shown = panel.retry_shown;
-    if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
-        retry_with_cookies(failed->cookies_browser, failed->resume_from, current.now);
     const bool copy = panel.error_clicked || used(panel.error_shown, ui::Focus::Error, "error");
     error_shown = panel.error_shown;
     error_wrapped = panel.error_wrapped;
+    actions_lower = panel.actions_lower;
+    open_box = panel.open_box;
+    retry_box = panel.retry_box;
     if (const auto* failed = std::get_if<job::Failed>(&status); failed && copy)
         copy_error(*failed, current.now);
+    if (const auto* done = std::get_if<job::Done>(&status); done && done->list && copy)
+        copy_text(ui::list_copy_text(*done->list), current.now);
+    // Last: a retry starts a job, and the status it read is gone.
+    if (const auto* failed = std::get_if<job::Failed>(&status); failed && retry)
+        retry_with_cookies(failed->cookies_browser, failed->resume_from, current.now);
+    else if (const auto* done = std::get_if<job::Done>(&status); done && done->list && retry)
+        retry_failures(*done->list, current.now);
     note_panel(current, snapshot);
     return snapshot;
 }
@@ -465,7 +486,7 @@ void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapsh
     const ui::ScreenLayout& layout = current.layout;
     const ui::PanelGeometry geometry = ui::panel_geometry(layout);
     // An error on two lines holds the band of its second line, and the retry moves below it.
-    const float wrapped = error_wrapped ? ui::LIST_FAILURE_STEP : 0.0f;
+    const float wrapped = actions_lower;
     const ui::Rect notice{layout.row_left, geometry.notice_y - 15.0f, layout.row_right,
                           geometry.notice_y + 15.0f + wrapped};
     const ui::Rect action_line{layout.row_left, geometry.open_y - 12.0f + wrapped,
@@ -521,9 +542,25 @@ void DownloaderApp::note_panel(const Frame& current, const job::JobState& snapsh
             browser && retry_shown)
             action("retry", job::cookie_retry_text(*browser), action_line, ui::Focus::Retry);
     }
+    if (const auto* done = std::get_if<job::Done>(&status); done && done->list) {
+        const bool copied =
+            error_copied_at >= status_since && current.now - error_copied_at < ui::COPIED_NOTICE;
+        std::string failures;
+        // A screen reader hears every failure, however few lines the screen has room for.
+        for (const std::string& line :
+             ui::list_failure_lines(*done->list, done->list->failures.size()))
+            failures += (failures.empty() ? "" : " \u00B7 ") + line;
+        const ui::Rect lines{layout.row_left, geometry.notice_y + 15.0f, layout.row_right,
+                             geometry.notice_y + 5.0f + actions_lower};
+        if (error_shown)
+            action("error", copied ? std::string(ui::COPIED_TEXT) : failures, lines,
+                   ui::Focus::Error);
+        if (retry_shown)
+            action("retry", std::string(ui::RETRY_FAILED_TEXT), retry_box, ui::Focus::Retry);
+    }
     if (open_shown)
         action("open", std::string(open_unshown ? ui::NO_FILE_MANAGER_TEXT : ui::OPEN_TEXT),
-               action_line, ui::Focus::Open);
+               open_box.empty() ? action_line : open_box, ui::Focus::Open);
 }
 
 // The menu's items under the format button, the chosen one selected.

@@ -83,6 +83,9 @@ class DownloaderApp {
     bool retry_shown = false;           // the last frame showed the retry with cookies
     bool error_shown = false;           // the last frame showed an error line
     bool error_wrapped = false;         // on two lines
+    float actions_lower = 0.0f;         // how far the panel's lines pushed its actions down
+    ui::Rect open_box{};                // the open-folder action's, when it shares its line
+    ui::Rect retry_box{};               // the list's retry of its failures', beside it
     double error_copied_at = -10.0;     // frame time the error line was last copied
     std::optional<int> menu_item;       // the menu item the arrow keys stand on
     FallbackGlyphs glyphs;              // characters of the texts shown that the fonts lack
@@ -137,7 +140,9 @@ class DownloaderApp {
     bool activated(const Frame& current, ui::Focus control) const;
 
     void note_texts(const ui::FontBook& fonts, const job::JobState& snapshot);
-    void start_job(double now, unsigned first_video = 1);
+    void start_job(double now, unsigned first_video = 1, std::vector<unsigned> only = {});
+    void retry_failures(const job::ListSummary& list, double now);
+    void copy_text(const std::string& text, double now);
     void update_status(double now);
     void retry_with_cookies(std::string_view browser, unsigned first_video, double now);
     void pick_folder();

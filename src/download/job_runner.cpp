@@ -14,6 +14,7 @@
 #include "download/job/comment_frame.h"
 #include "download/job/cover_art.h"
 #include "download/job/error_classifier.h"
+#include "download/job/failure_report.h"
 #include "download/job/finished_file.h"
 #include "download/job/job_temp_folder.h"
 #include "download/job/line_queue.h"
@@ -33,6 +34,7 @@
 #include "download/tools/tool_handover.h"
 #include "download/tools/tool_names.h"
 #include "download/tools/tool_setup.h"
+#include "download/tools/tool_versions.h"
 #include "download/tools/ytdlp_update.h"
 #include "platform/process.h"
 #include "platform/utf8_text.h"
@@ -245,10 +247,38 @@ JobOutcome list_outcome(const VideoList& list, const std::optional<ClassifiedErr
 
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                      const tools::ToolPaths& tools, const JobFolders& folders,
-                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
+                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
+                     ToolMessages& messages);
 JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
                                const tools::ToolPaths& tools, const JobFolders& folders,
-                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause);
+                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
+                               ToolMessages& messages);
+
+// Gives a failure, and a list's failed videos, the whole text a copy of them gives: the French
+// lines, yt-dlp's own lines, the links and `versions` (asked only when there is one to give).
+void add_report(JobOutcome& outcome, const JobRequest& request, const ToolMessages& messages,
+                const std::function<std::string()>& versions) {
+    std::vector<std::string> tool_lines = messages.lines();
+    if (auto* success = std::get_if<Success>(&outcome)) {
+        if (!success->list || success->list->failures.empty())
+            return;
+        ListSummary& list = *success->list;
+        list.whole_text =
+            failure_report(list_report_lines(list), tool_lines, request.links, versions());
+        return;
+    }
+    if (is_cancel(outcome))
+        return;
+    Failure& failure = std::get<Failure>(outcome);
+    // yt-dlp's line the message was read from, when it was no ERROR line of its own.
+    const auto within = [&failure](const std::string& line) {
+        return failure.whole_text.find(line) != std::string::npos;
+    };
+    if (!failure.whole_text.empty() && std::none_of(tool_lines.begin(), tool_lines.end(), within))
+        tool_lines.insert(tool_lines.begin(), failure.whole_text);
+    failure.whole_text =
+        failure_report(std::span(&failure.message, 1), tool_lines, request.links, versions());
+}
 
 // Makes the job's two working folders inside its scratch folder, or empties them: a first run
 // that failed after making its file leaves nothing for a second run to find.
@@ -262,25 +292,39 @@ Status empty_job_folders(const JobFolders& folders) {
     return Ok{};
 }
 
+// A failure before any tool is known, with the report only the program's version can end.
+JobOutcome early_failure(const Error& error, const JobRequest& request) {
+    JobOutcome outcome = ended_by(error);
+    add_report(outcome, request, {}, tools::program_versions_text);
+    return outcome;
+}
+
 // A job up to its decided outcome, in its fixed order; the first step that fails ends it.
 JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& options) {
     SharedJob& job = *request.job;
     // Before the tools: a folder that cannot take the file fails the job at once, not after
     // an installation and a whole download.
     if (Status folder = check_output_folder(request.output_folder); !folder)
-        return ended_by(folder.failure());
+        return early_failure(folder.failure(), request);
     JobProgress progress(job);
     auto tools = tools::ensure_tools(progress, options.tool_source);
     if (!tools)
-        return ended_by(tools.failure());
+        return early_failure(tools.failure(), request);
+    const auto versions = [&] {
+        return tools::tool_versions_text(tools.value(),
+                                         [&job] { return cancel_was_requested(job); });
+    };
     // No child exists yet to take a cancel pressed during the setup, so it is honoured at each
     // step from here to the child's start: nothing is made in the output folder after it.
     if (cancel_was_requested(job))
         return cancelled();
     // Removed with everything in it when this function returns, before the outcome is published.
     auto temp = JobTempFolder::create();
-    if (!temp)
-        return ended_by(temp.failure());
+    if (!temp) {
+        JobOutcome failed = ended_by(temp.failure());
+        add_report(failed, request, {}, versions);
+        return failed;
+    }
     const std::filesystem::path& scratch = temp.value().path();
     // One letter each: see title_budget.h.
     const JobFolders folders{scratch / "p", scratch / "m", request.output_folder};
@@ -288,18 +332,21 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     // The browser chosen after an earlier failure serves every later job.
     const std::optional<CookieBrowser> cookies = remembered_cookie_browser();
     ErrorCause cause = ErrorCause::Other;
+    ToolMessages messages;
     JobOutcome outcome =
-        run_ytdlp_repairing(request, options, tools.value(), folders, cookies, cause);
+        run_ytdlp_repairing(request, options, tools.value(), folders, cookies, cause, messages);
     offer_cookies(outcome, cause, cookies);
+    add_report(outcome, request, messages, versions);
     return outcome;
 }
 
 // yt-dlp run once, and once more after an update when the failure suggests one.
 JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
                                const tools::ToolPaths& tools, const JobFolders& folders,
-                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
+                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
+                               ToolMessages& messages) {
     SharedJob& job = *request.job;
-    JobOutcome outcome = run_ytdlp(request, options, tools, folders, cookies, cause);
+    JobOutcome outcome = run_ytdlp(request, options, tools, folders, cookies, cause, messages);
     // A site that changed under an outdated yt-dlp: the copy this program keeps is checked at
     // once instead of a day later, and a newer one gets one more try. Never more than one per
     // press; a copy found elsewhere is the user's to update.
@@ -313,8 +360,8 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
     if (!updated)
         return ended_by(updated.failure());
     if (updated.value() == tools::UpdateCheck::Replaced)
-        outcome =
-            run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies, cause);
+        outcome = run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies,
+                            cause, messages);
     return outcome;
 }
 
@@ -323,7 +370,8 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
 // line named when it failed.
 JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                      const tools::ToolPaths& tools, const JobFolders& folders,
-                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause) {
+                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
+                     ToolMessages& messages) {
     SharedJob& job = *request.job;
     const std::string_view analysis =
         request.links.size() > 1 ? kLinksAnalysisStage : kAnalysisStage;
@@ -348,10 +396,20 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     // videos before it.
     std::span<const std::string> links(request.links);
     unsigned playlist_from = request.first_video;
+    std::span<const unsigned> playlist_only(request.only);
+    // A retry of a list of links' failed ones hands yt-dlp those links alone.
+    std::vector<std::string> chosen;
+    for (const unsigned number : request.only) {
+        if (links.size() > 1 && number >= 1 && number <= links.size())
+            chosen.push_back(links[number - 1]);
+    }
     if (links.size() > 1) {
         links = links.subspan(std::min<std::size_t>(request.first_video, links.size()) - 1);
         playlist_from = 1;
+        playlist_only = {};
     }
+    if (!chosen.empty())
+        links = chosen;
     const std::optional<std::string> proxy = tools::ytdlp_proxy_for(links.front());
     // yt-dlp runs in the job's scratch folder and is given the paths inside it relative to it:
     // it would expand "$HOME" in a data folder's path (see ytdlp_path_argument).
@@ -368,6 +426,7 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         .links = {links.begin(), links.end()},
         .batch_file = scratch / kLinksName,
         .first_item = playlist_from,
+        .only_items = {playlist_only.begin(), playlist_only.end()},
         .output_folder = folders.made,
         .temp_folder = folders.parts,
         .working_folder = scratch,
@@ -407,12 +466,13 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 
     ChildExitWatch exit_watch(child, queue.consumer, options.launch);
     VideoList list(folders.output, static_cast<unsigned>(request.links.size()), request.first_video,
-                   request.format);
+                   request.format, request.only);
     std::optional<ClassifiedError> list_end;
     const CoverSource covers{request.format, tools.ffmpeg_path, options.cover_limits};
     LineState state =
         receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(), options.launch,
                       folders, covers, list, list_end, conversion_file);
+    messages = state.tool_messages;
 
     auto code = child.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).
@@ -443,13 +503,14 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
 
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
                       OutputFormat format, SharedJobHandle& job, JobStatus& status,
-                      const JobOptions& options, unsigned first_video) {
+                      const JobOptions& options, unsigned first_video, std::vector<unsigned> only) {
     std::vector<std::string> links = split_links(link_text);
     if (links.empty())
         return StartResult::EmptyLink;
     job = make_shared_job(options.on_change);
     status = Running{};
-    JobRequest request{std::move(links), output_folder, format, job, std::max(first_video, 1u)};
+    JobRequest request{std::move(links),          output_folder,  format, job,
+                       std::max(first_video, 1u), std::move(only)};
     Status started = options.launch([request = std::move(request), options]() mutable {
         run_job(std::move(request), options);
     });
@@ -479,7 +540,7 @@ void run_job(JobRequest request, const JobOptions& options) {
         // could write into, the tools, the temporary files and even their removal would be theirs
         // to steer, so such a job ends here and touches nothing.
         if (Result<std::filesystem::path> data = folders::prepare_data_dir(); !data) {
-            outcome = ended_by(data.failure());
+            outcome = early_failure(data.failure(), request);
         } else {
             outcome = run_until_outcome(request, options);
         }

@@ -28,6 +28,9 @@ struct JobRequest {
     SharedJobHandle job;
     // The video of a list (from 1) the job begins with: a retry goes on where a list stopped.
     unsigned first_video = 1;
+    // When not empty, the videos of the list (from 1, in their order) the job fetches alone: a
+    // retry of those that failed. A playlist's keep their index, so their track number.
+    std::vector<unsigned> only = {};
 };
 
 // Where a job gets its tools from and how it starts its threads. The program uses the defaults.
@@ -49,10 +52,12 @@ enum class StartResult {
 // a link changes nothing. Otherwise `job` is replaced by a fresh record, `status` becomes Running
 // and a detached worker runs run_job. When the worker thread cannot be created, the fresh record
 // already holds a Failure with the OS error text, which the next take_outcome turns into Failed.
-// `first_video` above 1 takes a list up from that video.
+// `first_video` above 1 takes a list up from that video; `only` fetches those videos of it alone
+// (see JobRequest).
 StartResult start_job(std::string_view link_text, const std::filesystem::path& output_folder,
                       OutputFormat format, SharedJobHandle& job, JobStatus& status,
-                      const JobOptions& options = {}, unsigned first_video = 1);
+                      const JobOptions& options = {}, unsigned first_video = 1,
+                      std::vector<unsigned> only = {});
 
 // Interface thread, on the cancel button while the job runs. Sets `cancel_requested` and, when
 // the child's pid is known, starts a detached thread running kill_process_tree with it (under

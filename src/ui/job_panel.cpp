@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "download/job/cookie_browser.h"
+#include "download/job/failure_report.h"
 #include "download/job/list_tally.h"
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
@@ -25,6 +26,9 @@ constexpr std::size_t kPlaceCharactersAtMost = 40;
 // The error lines keep the screen's 32-pixel margin on either side, the margin the
 // folder line and the footer keep too.
 constexpr float kErrorLineMargins = 64.0f;
+// The open-folder action's line keeps this far above the folder line's centre: its box's half and
+// the folder line's own half, with a gap.
+constexpr float kFolderLineClearance = 26.0f;
 // "ANNULÉ" fades out over its last 0.4 s, in the four steps every fade has, and is gone when the
 // notice ends.
 constexpr double kCancelFadeOut = 0.4;
@@ -144,6 +148,37 @@ std::string error_copy_text(const job::Failed& failed) {
     return failed.whole_text.empty() ? failed.message : failed.whole_text;
 }
 
+std::string list_copy_text(const job::ListSummary& summary) {
+    if (!summary.whole_text.empty())
+        return summary.whole_text;
+    std::string text;
+    for (const std::string& line : job::list_report_lines(summary))
+        text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> list_failure_lines(const job::ListSummary& summary,
+                                            std::size_t room) {
+    std::vector<std::string> lines;
+    room = std::max<std::size_t>(room, 1);
+    const std::size_t count = summary.failures.size();
+    const std::size_t named = count <= room ? count : std::max<std::size_t>(room - 1, 1);
+    for (std::size_t i = 0; i < named; ++i)
+        lines.push_back(job::list_failure_text(summary.failures[i]));
+    if (named < count) {
+        const std::size_t others = count - named;
+        std::string more = "+ " + std::to_string(others) + (others == 1 ? " AUTRE" : " AUTRES");
+        if (lines.size() < room)
+            lines.push_back(std::move(more));
+        else
+            lines.back() += " \u00B7 " + more;
+    }
+    // A list whose failures yt-dlp did not name by video still says why.
+    if (lines.empty() && !summary.first_failure.empty())
+        lines.push_back(summary.first_failure);
+    return lines;
+}
+
 namespace {
 
 struct PanelFrame {
@@ -207,6 +242,44 @@ bool draw_centred_action(const PanelFrame& frame, const char* id, std::string_vi
                                OPEN_ACTION_SIZE);
 }
 
+// The room "[COPIER]" takes after a line, its gap included.
+float copy_mark_room(const PanelFrame& frame) {
+    return measure_text(frame.painter.fonts(), COPY_MARK, Face::Body, OPEN_ACTION_SIZE).x +
+           4.0f * OPEN_ACTION_MARGIN;
+}
+
+// A line a click copies, centred on the line at `y`; with `marked`, "[COPIER]" follows it in the
+// actions' letters, the two centred together, and a click on either copies.
+bool draw_copy_line(const PanelFrame& frame, const char* id, std::string_view text, float opacity,
+                    bool focused, float y, int size, bool marked) {
+    if (!marked)
+        return draw_centred_action(frame, id, text, opacity, focused, y, size);
+    const FontBook& fonts = frame.painter.fonts();
+    const ImVec2 extent = measure_text(fonts, text, Face::Body, size);
+    const ImVec2 mark = measure_text(fonts, COPY_MARK, Face::Body, OPEN_ACTION_SIZE);
+    const float room = copy_mark_room(frame);
+    const float left = std::round(frame.layout.row_mid - (extent.x + room) / 2.0f);
+    const TextAction line{id,
+                          ImVec2(left, y - extent.y / 2.0f),
+                          OPEN_ACTION_MARGIN,
+                          text,
+                          size,
+                          faded_ink(opacity),
+                          true,
+                          focused};
+    const std::string mark_id = std::string(id) + "_copy";
+    const TextAction copy{mark_id.c_str(),
+                          ImVec2(left + extent.x + room - mark.x, y - mark.y / 2.0f),
+                          OPEN_ACTION_MARGIN,
+                          COPY_MARK,
+                          OPEN_ACTION_SIZE,
+                          faded_ink(opacity),
+                          true,
+                          false};
+    const bool clicked = draw_text_action(frame.painter, line);
+    return draw_text_action(frame.painter, copy) || clicked;
+}
+
 PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, double copied_at,
                         bool retry_focused, bool error_focused) {
     PanelResult result;
@@ -219,20 +292,39 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
     const bool copied = copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
     // A message too wide for the line goes on to a second one, so that the instruction that
     // ends it shows whole; the action below moves down by that line.
-    const TwoLines lines =
-        copied ? TwoLines{std::string(COPIED_TEXT), {}}
-               : fit_two_lines(error_line_text(failed),
-                               frame.layout.screen.width() - kErrorLineMargins, width);
-    result.error_clicked = draw_centred_action(frame, "error", lines.first, opacity,
-                                               error_focused, frame.geometry.notice_y,
-                                               PANEL_LINE_SIZE);
+    // "[COPIER]" ends the last line. Where it has no room there, a single line leaves it the
+    // next line, and a second line is fitted again with its room kept.
+    const float full = frame.layout.screen.width() - kErrorLineMargins;
+    TwoLines lines = copied ? TwoLines{std::string(COPIED_TEXT), {}}
+                            : fit_two_lines(error_line_text(failed), full, width);
+    bool mark_below = false;
+    if (!copied) {
+        const std::string& last = lines.second.empty() ? lines.first : lines.second;
+        if (width(last) + copy_mark_room(frame) > full) {
+            if (lines.second.empty())
+                mark_below = true;
+            else
+                lines = fit_two_lines(error_line_text(failed), full - copy_mark_room(frame), width);
+        }
+    }
+    const bool one_line = lines.second.empty();
+    result.error_clicked =
+        draw_copy_line(frame, "error", lines.first, opacity, error_focused, frame.geometry.notice_y,
+                       PANEL_LINE_SIZE, one_line && !copied && !mark_below);
     PanelFrame below = frame;
-    if (!lines.second.empty()) {
-        result.error_clicked |= draw_centred_action(
-            frame, "error_end", lines.second, opacity, error_focused,
-            frame.geometry.notice_y + LIST_FAILURE_STEP, PANEL_LINE_SIZE);
+    if (mark_below) {
+        result.error_clicked |=
+            draw_centred_action(frame, "error_copy", COPY_MARK, opacity, false,
+                                frame.geometry.notice_y + LIST_FAILURE_STEP, OPEN_ACTION_SIZE);
+    }
+    if (!one_line || mark_below) {
+        if (!one_line)
+            result.error_clicked |=
+                draw_copy_line(frame, "error_end", lines.second, opacity, error_focused,
+                               frame.geometry.notice_y + LIST_FAILURE_STEP, PANEL_LINE_SIZE, true);
         below.geometry.open_y += LIST_FAILURE_STEP;
         result.error_wrapped = true;
+        result.actions_lower = LIST_FAILURE_STEP;
     }
     result.error_shown = true;
     result.animating = opacity < 1.0f || copied;
@@ -248,8 +340,68 @@ PanelResult draw_failed(const PanelFrame& frame, const job::Failed& failed, doub
     return result;
 }
 
+// Two text actions side by side, centred together on the line of the open-folder action.
+std::pair<bool, bool> draw_action_pair(const PanelFrame& frame, std::string_view left,
+                                       std::string_view right, float opacity, bool left_focused,
+                                       bool right_focused, std::pair<Rect, Rect>& boxes) {
+    const FontBook& fonts = frame.painter.fonts();
+    const ImVec2 left_size = measure_text(fonts, left, Face::Body, OPEN_ACTION_SIZE);
+    const ImVec2 right_size = measure_text(fonts, right, Face::Body, OPEN_ACTION_SIZE);
+    const float gap = 4.0f * OPEN_ACTION_MARGIN;
+    const float start =
+        std::round(frame.layout.row_mid - (left_size.x + gap + right_size.x) / 2.0f);
+    const float top = frame.geometry.open_y - left_size.y / 2.0f;
+    const TextAction first{"open", ImVec2(start, top), OPEN_ACTION_MARGIN,
+                           left,   OPEN_ACTION_SIZE,   faded_ink(opacity),
+                           true,   left_focused};
+    const TextAction second{"retry",
+                            ImVec2(start + left_size.x + gap, top),
+                            OPEN_ACTION_MARGIN,
+                            right,
+                            OPEN_ACTION_SIZE,
+                            faded_ink(opacity),
+                            true,
+                            right_focused};
+    const bool first_clicked = draw_text_action(frame.painter, first);
+    boxes = {text_action_box(fonts, first), text_action_box(fonts, second)};
+    return {first_clicked, draw_text_action(frame.painter, second)};
+}
+
+// A finished list's failures under its count, each line a part of one copy action; the last
+// ends with the mark. Returns whether one was clicked; `lines` is how many were drawn.
+bool draw_list_failures(const PanelFrame& frame, const job::ListSummary& list, float opacity,
+                        bool copied, bool focused, std::size_t& lines) {
+    const auto width = [&](std::string_view text) {
+        return measure_text(frame.painter.fonts(), text, Face::Body, PANEL_DETAIL_SIZE).x;
+    };
+    const float room = frame.layout.screen.width() - kErrorLineMargins;
+    // As many lines as leave the actions below them clear of the folder line.
+    const float below = frame.layout.bottom_y - kFolderLineClearance - frame.geometry.open_y;
+    const auto fitting = static_cast<std::size_t>(std::max(0.0f, below / LIST_FAILURE_STEP));
+    // "COPIÉ" stands on the first line for a moment; the lines keep their room meanwhile.
+    const std::vector<std::string> texts =
+        list_failure_lines(list, std::min(fitting, LIST_FAILURE_LINES));
+    const std::size_t drawn = copied ? std::min<std::size_t>(texts.size(), 1) : texts.size();
+    bool clicked = false;
+    lines = texts.size();
+    for (std::size_t i = 0; i < drawn; ++i) {
+        const bool last = i + 1 == texts.size();
+        const bool marked = last && !copied;
+        const std::string text =
+            copied ? std::string(COPIED_TEXT)
+                   : fit_end(texts[i], room - (marked ? copy_mark_room(frame) : 0.0f), width);
+        static constexpr const char* kIds[] = {"error", "error_2", "error_3", "error_4"};
+        clicked |=
+            draw_copy_line(frame, kIds[std::min<std::size_t>(i, 3)], text, opacity, focused,
+                           frame.geometry.notice_y + LIST_FAILURE_STEP * static_cast<float>(i + 1),
+                           PANEL_DETAIL_SIZE, marked);
+    }
+    return clicked;
+}
+
 PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job::JobState& snapshot,
-                      bool open_focused, bool open_unshown) {
+                      bool open_focused, bool retry_focused, bool error_focused, double copied_at,
+                      bool open_unshown) {
     PanelResult result;
     const double elapsed = frame.now - frame.since;
     if (!reached(elapsed, FLASH_DURATION)) {
@@ -267,13 +419,34 @@ PanelResult draw_done(const PanelFrame& frame, const job::Done& done, const job:
         return result;
     draw_notice(frame, done_line_text(done, snapshot), opacity);
     PanelFrame action = frame;
-    if (done.list && !done.list->first_failure.empty()) {
-        // The first failure of the list under its count; the action moves down by a line.
-        draw_text(frame.painter,
-                  ImVec2(frame.layout.row_mid, frame.geometry.notice_y + LIST_FAILURE_STEP),
-                  Anchor::Centre, done.list->first_failure, Face::Body, PANEL_DETAIL_SIZE,
-                  faded_ink(opacity));
-        action.geometry.open_y += LIST_FAILURE_STEP;
+    if (done.list && done.list->failed > 0) {
+        // The failures under the count, a click copying them whole; the actions move down by
+        // their lines, and the failed videos can be fetched again.
+        const bool copied =
+            copied_at >= frame.since && !reached(frame.now - copied_at, COPIED_NOTICE);
+        std::size_t lines = 0;
+        result.error_clicked =
+            draw_list_failures(frame, *done.list, opacity, copied, error_focused, lines);
+        result.error_shown = lines > 0;
+        if (copied) {
+            result.animating = true;
+            result.next_step = std::min(result.next_step, copied_at + COPIED_NOTICE);
+        }
+        result.actions_lower = LIST_FAILURE_STEP * static_cast<float>(lines);
+        action.geometry.open_y += result.actions_lower;
+        if (!done.list->failures.empty()) {
+            std::pair<Rect, Rect> boxes;
+            const auto [open, retry] = draw_action_pair(
+                action, open_unshown ? NO_FILE_MANAGER_TEXT : OPEN_TEXT, RETRY_FAILED_TEXT, opacity,
+                open_focused, retry_focused, boxes);
+            result.open_box = boxes.first;
+            result.retry_box = boxes.second;
+            result.open_clicked = open;
+            result.retry_clicked = retry;
+            result.retry_shown = true;
+            result.open_shown = true;
+            return result;
+        }
     }
     result.open_clicked = draw_centred_action(
         action, "open", open_unshown ? NO_FILE_MANAGER_TEXT : OPEN_TEXT, opacity, open_focused);
@@ -309,7 +482,8 @@ PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, d
         result.next_step = next_running_step(frame.geometry.cells, bar.progress, snapshot.progress,
                                              bar_mode(snapshot.indeterminate, bar.measured), now);
     } else if (const auto* done = std::get_if<job::Done>(&status)) {
-        result = draw_done(frame, *done, snapshot, open_focused, open_unshown);
+        result = draw_done(frame, *done, snapshot, open_focused, retry_focused, error_focused,
+                           error_copied_at, open_unshown);
     } else if (const auto* failed = std::get_if<job::Failed>(&status)) {
         result = draw_failed(frame, *failed, error_copied_at, retry_focused, error_focused);
     } else if (std::holds_alternative<job::Cancelled>(status) && !cancel_notice_over(now, since)) {

@@ -54,6 +54,13 @@ struct PanelResult {
     bool error_clicked = false;  // the error line was clicked: its whole text is to be copied
     bool error_shown = false;    // the error line is on screen and usable
     bool error_wrapped = false;  // it takes a second line, and the retry is one line lower
+    // How far below its place the action line stands: the lines of an error or of a list's
+    // failures above it push it down.
+    float actions_lower = 0.0f;
+    // When the open-folder action shares its line with the retry of a list's failures: their
+    // boxes. Empty: the open-folder action stands alone, centred.
+    Rect open_box{};
+    Rect retry_box{};
 };
 
 // The line above the bar: the video's title cut to 54 characters, or the step before it is known;
@@ -88,13 +95,27 @@ inline constexpr std::string_view OPEN_TEXT = "[OUVRIR LE DOSSIER]";
 // until the action is used again or the panel shows another outcome.
 inline constexpr std::string_view NO_FILE_MANAGER_TEXT =
     "AUCUN GESTIONNAIRE DE FICHIERS POUR OUVRIR LE DOSSIER";
+// Ends the line a click copies, so that it shows it can be clicked before the pointer is there.
+inline constexpr std::string_view COPY_MARK = "[COPIER]";
+// Under a finished list that had failures, beside the open-folder action: fetches those alone.
+inline constexpr std::string_view RETRY_FAILED_TEXT = "[RÉESSAYER LES ÉCHECS]";
+// A finished list names at most this many failures on their own lines, fewer where the window
+// is too short for them; with more, the last line says how many others there are ("+ 2 AUTRES").
+inline constexpr std::size_t LIST_FAILURE_LINES = 3;
+// The lines under a finished list's count, at most `lines` (at least one): each failure ("2 · Ma
+// Playlist (2) · VIDÉO OU PAGE INTROUVABLE"), or as many as leave room for "+ N AUTRES" (on the
+// one line's end when there is only one).
+std::vector<std::string> list_failure_lines(const job::ListSummary& summary,
+                                            std::size_t lines = LIST_FAILURE_LINES);
 // Shown in the error line's place for a moment once the whole error is on the clipboard.
 inline constexpr std::string_view COPIED_TEXT = "COPI\u00C9";
 inline constexpr double COPIED_NOTICE = 1.2;
 
-// What copying the error line gives: the whole message, or yt-dlp's own whole line when the
-// message is its words.
+// What copying the error line gives: the whole report of the failure when there is one, else the
+// message.
 std::string error_copy_text(const job::Failed& failed);
+// What copying a finished list's failure lines gives: the report of its failures.
+std::string list_copy_text(const job::ListSummary& summary);
 
 // Interface thread, in the frame's update, after the outcome was taken and the snapshot made and
 // before the panel is drawn, at frame time `now`; `dt` is the frame step, already capped. Moves
@@ -110,8 +131,10 @@ void advance_panel(const ScreenLayout& layout, double now, float dt, const job::
 // `open_focused`: the open-folder action has the keyboard focus; `retry_focused`: the retry under
 // an error line has it. A failure that names a browser shows, under its line, "[RÉESSAYER AVEC
 // LES COOKIES DE ...]" where the open-folder action of a finished job stands. The error line
-// itself can be clicked (`error_focused`: it has the keyboard focus), and shows "COPIÉ" for a
-// moment after `error_copied_at` (the frame time of the last copy; one before `since`: none).
+// itself can be clicked (`error_focused`: it has the keyboard focus), ends with "[COPIER]", and
+// shows "COPIÉ" for a moment after `error_copied_at` (the frame time of the last copy; one
+// before `since`: none). A finished list's failure lines are such a line too, and
+// "[RÉESSAYER LES ÉCHECS]" stands beside its open-folder action (reported as the retry).
 // `open_unshown`: nothing could open the finished job's folder, and NO_FILE_MANAGER_TEXT stands
 // where its action stood, still usable to try again.
 PanelResult draw_job_panel(const Painter& painter, const ScreenLayout& layout, double now,

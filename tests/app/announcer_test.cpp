@@ -88,6 +88,13 @@ TEST(Announcer, SaysAnErrorAndEachCopyOfIt) {
         {2.5, ended(Phase::Failed, error, 2.0), {}},
         {3.0, ended(Phase::Failed, error, 3.0), {"COPI\u00C9"}},
     });
+    // A finished list's failures are copied the same way.
+    const std::string tally = "TERMIN\u00C9  2 / 3 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC";
+    follow({
+        {0.0, running("ANALYSE DU LIEN"), {"ANALYSE DU LIEN"}},
+        {1.0, ended(Phase::Done, tally, -10.0), {tally}},
+        {2.0, ended(Phase::Done, tally, 2.0), {"COPI\u00C9"}},
+    });
 }
 
 // The folder of a finished job that nothing could open is said once, when the notice appears,

@@ -11,8 +11,8 @@ namespace {
 // Feeds yt-dlp's lines ("!" first: a standard-error line) to a list as the worker does, and
 // notes the files it is asked to place, placing them where it is told.
 struct Feed {
-    explicit Feed(unsigned links = 1, unsigned first_video = 1)
-        : list(out.path(), links, first_video, OutputFormat::Mp3) {}
+    explicit Feed(unsigned links = 1, unsigned first_video = 1, std::vector<unsigned> only = {})
+        : list(out.path(), links, first_video, OutputFormat::Mp3, std::move(only)) {}
 
     ListStep line(std::string_view text) {
         const bool err = text.starts_with('!');
@@ -116,6 +116,83 @@ TEST(VideoList, AFailedListKeepsTheFirstFailuresWholeLineForACopy) {
     const std::string tally = "0 / 2 T\u00C9L\u00C9CHARG\u00C9S \u00B7 2 \u00C9CHECS \u00B7 ";
     EXPECT_EQ(failure.message, tally + classify_error(line));
     EXPECT_EQ(failure.whole_text, tally + line);
+}
+
+}  // namespace
+}  // namespace zv::job
+
+namespace zv::job {
+namespace {
+
+// Each video of a playlist that made no file is named by its number and title, with the reasons
+// in the order yt-dlp fetched the videos, wherever their error lines came among the others.
+TEST(VideoList, EachFailedVideoIsNamedWithItsTitleAndReason) {
+    Feed feed;
+    feed.line("__L__1|5|\"P\"");
+    feed.line("__T__\"Un\"");
+    feed.line("__F__\"/scratch/made/1.mp3\"");
+    feed.line("__L__2|5|\"P\"");
+    feed.line("__T__\"Deux\"");
+    feed.line("!ERROR: unable to download video data: HTTP Error 404: Not Found");
+    // The third video's extraction failed before its first line, and its error overtook the
+    // fourth video's lines.
+    feed.line("__L__4|5|\"P\"");
+    feed.line("__T__\"Quatre\"");
+    feed.line("!ERROR: [youtube] c: Private video. Sign in if you've been granted access");
+    feed.line("__F__\"/scratch/made/4.mp3\"");
+    feed.line("__L__5|5|\"P\"");
+    feed.line("__T__\"Cinq\"");
+    feed.line("__F__\"/scratch/made/5.mp3\"");
+    const JobOutcome end = feed.list.outcome();
+    ASSERT_TRUE(std::holds_alternative<Success>(end));
+    const ListSummary& list = *std::get<Success>(end).list;
+    EXPECT_EQ(list_tally_text(list), "3 / 5 T\u00C9L\u00C9CHARG\u00C9S \u00B7 2 \u00C9CHECS");
+    const std::vector<ListFailure> expected{
+        {2, "Deux", "VID\u00C9O OU PAGE INTROUVABLE", ""},
+        {3, "", "VID\u00C9O INDISPONIBLE OU PRIV\u00C9E", ""},
+    };
+    ASSERT_EQ(list.failures.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(list.failures[i].number, expected[i].number) << i;
+        EXPECT_EQ(list.failures[i].title, expected[i].title) << i;
+        EXPECT_EQ(list.failures[i].message, expected[i].message) << i;
+    }
+}
+
+// A retry of the failed videos alone: a playlist's keep their index, the count includes the
+// videos of the first run, and a list of links counts its links by the numbers given.
+TEST(VideoList, ARetryOfTheFailedOnesCountsTheWholeList) {
+    const struct {
+        unsigned links;
+        std::vector<unsigned> only;
+        std::vector<std::string> lines;
+        ListFailure failure;  // the one left
+    } cases[] = {
+        {1,
+         {2, 4},
+         {"__L__2|5|\"P\"", "__F__\"/scratch/made/2.mp3\"", "__L__4|5|\"P\"", "__T__\"Quatre\"",
+          "!ERROR: unable to download video data: HTTP Error 404: Not Found"},
+         {4, "Quatre", "VID\u00C9O OU PAGE INTROUVABLE", ""}},
+        {5,
+         {3, 5},
+         {"!ERROR: Unsupported URL: https://a.fr/3", "__L__NA|NA|NA", "__T__\"e\"",
+          "__F__\"/scratch/made/e.mp3\""},
+         {3, "", "LIEN NON RECONNU", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.links);
+        Feed feed(c.links, 1, c.only);
+        for (const std::string& line : c.lines)
+            feed.line(line);
+        const JobOutcome end = feed.list.outcome();
+        ASSERT_TRUE(std::holds_alternative<Success>(end));
+        const ListSummary& summary = *std::get<Success>(end).list;
+        EXPECT_EQ(list_tally_text(summary), "4 / 5 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC");
+        ASSERT_EQ(summary.failures.size(), 1u);
+        EXPECT_EQ(summary.failures[0].number, c.failure.number);
+        EXPECT_EQ(summary.failures[0].title, c.failure.title);
+        EXPECT_EQ(summary.failures[0].message, c.failure.message);
+    }
 }
 
 }  // namespace

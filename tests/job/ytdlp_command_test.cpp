@@ -271,6 +271,7 @@ TEST(YtdlpCommand, SeveralLinksGoIntoTheBatchFileAndAResumedPlaylistSkipsItsStar
         std::optional<std::string> deno;
         Arguments expected;  // from the proxy on
         const char* batch;   // the file's text; nullptr: no file
+        std::vector<unsigned> only = {};
     };
     const Case cases[] = {
         {{"a"}, 1, {}, {"--proxy", "", "--", "a"}, nullptr},
@@ -280,6 +281,9 @@ TEST(YtdlpCommand, SeveralLinksGoIntoTheBatchFileAndAResumedPlaylistSkipsItsStar
          {"--proxy", "", "--batch-file", "links.txt", "--"},
          "a\nb\n-c\n"},
         {{"a"}, 4, {}, {"--proxy", "", "--playlist-items", "4:", "--", "a"}, nullptr},
+        // A retry of a playlist's failed videos names them alone.
+        {{"a"}, 1, {}, {"--proxy", "", "--playlist-items", "2,5", "--", "a"}, nullptr, {2, 5}},
+        {{"a"}, 4, {}, {"--proxy", "", "--playlist-items", "3", "--", "a"}, nullptr, {3}},
         {{"a"},
          1,
          "/opt/de no/deno",
@@ -298,6 +302,7 @@ TEST(YtdlpCommand, SeveralLinksGoIntoTheBatchFileAndAResumedPlaylistSkipsItsStar
         YtdlpRun run = run_of(OutputFormat::Mp4, "");
         run.links = c.links;
         run.first_item = c.first_video;
+        run.only_items = c.only;
         run.deno = c.deno;
         run.proxy = "";
         run.working_folder = scratch.path();

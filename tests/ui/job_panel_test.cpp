@@ -309,6 +309,88 @@ TEST_F(JobPanel, AFinishedListShowsItsCountAndItsFirstFailure) {
     EXPECT_NEAR(middle(open), g.open_y + ui::LIST_FAILURE_STEP, 3.0f);
 }
 
+// A list that ended with failures names them under its count, as many as the panel has room for
+// and "+ N AUTRES" for the others, the last line marked as one a click copies; the copy gives
+// the whole report, and the retry of the failures stands beside the open-folder action.
+TEST_F(JobPanel, AFinishedListNamesItsFailuresCopiesThemAndOffersTheirRetry) {
+    test::TempDir data{"zv-data"};
+    test::ScopedEnv env;
+    env.data_home(data.path());
+    driver_.app.url = "http://127.0.0.1:9/list.html";
+    const std::string gone = "VID\u00C9O OU PAGE INTROUVABLE";
+    job::ListSummary list{12, 8, 4, gone, "/out/Ma Playlist"};
+    list.failures = {
+        {2, "Deux", gone, ""}, {5, "", gone, ""}, {7, "Sept", "", ""}, {9, "", "", ""}};
+    list.whole_text = "8 / 12 T\u00C9L\u00C9CHARG\u00C9S\nERROR: x\nLien : y\nZovezaVorarovero 1\n";
+    driver_.show(job::Done{std::nullopt, list}, driver_.t);
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+    // The mark and the second action are drawn on their lines' rows, which read as one line.
+    const std::vector<std::string> texts = panel_texts(quads, 13);
+    ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0], "2 \u00B7 Deux \u00B7 " + gone);
+    EXPECT_EQ(texts[1], "5 \u00B7 " + gone);
+    EXPECT_TRUE(texts[2].starts_with("+ 2 AUTRES ") && texts[2].ends_with(ui::COPY_MARK))
+        << texts[2];
+    EXPECT_TRUE(texts[3].starts_with(std::string(ui::OPEN_TEXT) + " ") &&
+                texts[3].ends_with(ui::RETRY_FAILED_TEXT))
+        << texts[3];
+    const Text others = driver_.text_starting(quads, 13, "+ 2");
+    const Text actions = driver_.text_starting(quads, 13, "[OUVRIR");
+    const ui::PanelGeometry g = geometry();
+    const auto middle = [](const Text& text) { return (text.box.top + text.box.bottom) / 2.0f; };
+    EXPECT_NEAR(middle(others), g.notice_y + 3 * ui::LIST_FAILURE_STEP, 3.0f);
+    EXPECT_NEAR(middle(actions), g.open_y + 3 * ui::LIST_FAILURE_STEP, 3.0f);
+    EXPECT_LT(actions.box.bottom, driver_.layout().bottom_y - 10);
+    // Near a line's right end: the mark, or the retry.
+    const auto right_end = [&](const Text& text) {
+        return ImVec2(text.box.right - 8.0f, middle(text));
+    };
+    const Text first = driver_.text_starting(quads, 13, "2 ");
+    for (const ImVec2 target : {test::centre_of(first.box), right_end(others)}) {
+        ImGui::SetClipboardText("");
+        driver_.click(target);
+        EXPECT_EQ(std::string(ImGui::GetClipboardText()), list.whole_text);
+        driver_.frame_at(driver_.t + ui::COPIED_NOTICE + 0.1);  // "COPIÉ" is over
+    }
+    driver_.click(right_end(actions));
+    EXPECT_TRUE(job::is_running(driver_.app.status));
+}
+
+// Three failures are all named; none is left for "+ N AUTRES".
+TEST_F(JobPanel, AFinishedListOfThreeFailuresNamesEachOne) {
+    job::ListSummary list{5, 2, 3, "A", "/out"};
+    list.failures = {{1, "", "A", ""}, {3, "", "B", ""}, {4, "", "C", ""}};
+    EXPECT_EQ(ui::list_failure_lines(list),
+              (std::vector<std::string>{"1 \u00B7 A", "3 \u00B7 B", "4 \u00B7 C"}));
+    list.failures.push_back({5, "", "D", ""});
+    EXPECT_EQ(ui::list_failure_lines(list),
+              (std::vector<std::string>{"1 \u00B7 A", "3 \u00B7 B", "+ 2 AUTRES"}));
+    // A short window has room for fewer.
+    EXPECT_EQ(ui::list_failure_lines(list, 2),
+              (std::vector<std::string>{"1 \u00B7 A", "+ 3 AUTRES"}));
+    EXPECT_EQ(ui::list_failure_lines(list, 1),
+              (std::vector<std::string>{"1 \u00B7 A \u00B7 + 3 AUTRES"}));
+    list.failures.resize(2);
+    EXPECT_EQ(ui::list_failure_lines(list, 1),
+              (std::vector<std::string>{"1 \u00B7 A \u00B7 + 1 AUTRE"}));
+}
+
+// At the shortest window the failures take the lines left above the folder line, and the
+// actions under them stay clear of it.
+TEST_F(JobPanel, AFinishedListsFailuresFitTheShortestWindow) {
+    driver_.set_display({760, 500});
+    job::ListSummary list{5, 2, 3, "A", "/out"};
+    list.failures = {{1, "", "A", ""}, {3, "", "B", ""}, {4, "", "C", ""}};
+    driver_.show(job::Done{std::nullopt, list}, driver_.t);
+    const std::vector<Quad> quads = driver_.frame_at(driver_.t + 1.0);
+    const Text actions = driver_.text_starting(quads, 13, "[OUVRIR");
+    EXPECT_LT(actions.box.bottom + 5.0f, driver_.layout().bottom_y - 7.0f);
+    const std::vector<std::string> texts = panel_texts(quads, 13);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[texts.size() - 2].find("AUTRE"), std::string::npos)
+        << ::testing::PrintToString(texts);
+}
+
 TEST_F(JobPanel, TheOpenActionTurnsInkUnderThePointer) {
     driver_.show(job::Done{fs::path("/out/a.mp4")}, driver_.t);
     driver_.app.particles.clear();
@@ -477,7 +559,9 @@ TEST_F(JobPanel, TheCookieRetryUnderTheErrorLineRunsTheJobAgain) {
     env.data_home(data.path());
     driver_.app.url = "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
     driver_.show(job::Failed{"SANS NAVIGATEUR"}, driver_.t);
-    EXPECT_EQ(panel_texts(driver_.frame_at(driver_.t + 1.0), 13), std::vector<std::string>{});
+    // Its copy mark alone, and no retry.
+    EXPECT_EQ(panel_texts(driver_.frame_at(driver_.t + 1.0), 13),
+              std::vector<std::string>{std::string(ui::COPY_MARK)});
 
     driver_.show(job::Failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", "firefox"},
                  driver_.t);

@@ -171,6 +171,7 @@ struct MarkedLineEffect {
 
     void operator()(TitleLine& line) const {
         keep_for_display(line.title, MAX_TITLE_CHARACTERS);
+        state.title = line.title;
         job.with_lock([&](JobState& s) { s.video_title.swap(line.title); });
     }
     void operator()(FileLine& line) const {
@@ -183,6 +184,7 @@ struct MarkedLineEffect {
         keep_for_display(place.title, MAX_TITLE_CHARACTERS);
         state.place = std::move(place);
         state.cover_url.clear();
+        state.title.clear();
         if (state.place.several())
             state.several_videos = true;
         ++state.videos_begun;
@@ -210,6 +212,7 @@ void handle_output_line(const OutputLine& line, OutputFormat format, LineState& 
     if (std::optional<MarkedLine> marked = read_marked_line(text)) {
         std::visit(MarkedLineEffect{format, state, job}, *marked);
     } else if (line.from_stderr) {
+        state.tool_messages.note(text);
         if (text.starts_with(kErrorPrefix)) {
             state.last_error_line = text;
             ++state.error_lines;

@@ -9,6 +9,7 @@
 #include "download/job/bar_progress.h"
 #include "download/job/conversion_progress.h"
 #include "download/job/output_format.h"
+#include "download/job/tool_messages.h"
 #include "download/job/ytdlp_protocol.h"
 #include "download/shared/shared_job.h"
 
@@ -24,6 +25,8 @@ struct LineState {
     std::optional<std::filesystem::path> final_path;  // the last file marker line wins
     std::string last_error_line;   // the last stderr line beginning with "ERROR:"
     std::string last_stderr_line;  // the last non-blank stderr line
+    ToolMessages tool_messages;    // its ERROR and WARNING lines, for the copy of a failure
+    std::string title;             // the current video's, as shown; empty until its title line
     unsigned stream_restarts = 0;  // a new stream began (the audio of an MP4 job)
     bool several_videos = false;   // the video is one of a list of more than one
     // Counted over the run, for a list job to follow its videos: videos begun (each with its

@@ -31,14 +31,37 @@ bool ends_the_list(ErrorCause cause) {
 }
 
 VideoList::VideoList(std::filesystem::path output, unsigned link_count, unsigned first_video,
-                     OutputFormat format)
+                     OutputFormat format, std::vector<unsigned> only)
     : output_(std::move(output)),
       format_(format),
       links_(link_count > 1),
       active_(link_count > 1),
       count_(link_count > 1 ? link_count : 0),
       finished_(first_video > 0 ? first_video - 1 : 0),
-      name_(links_ ? kLinksName : std::string_view()) {}
+      only_(std::move(only)),
+      name_(links_ ? kLinksName : std::string_view()) {
+    if (links_ && only_.empty()) {
+        for (unsigned number = std::max(first_video, 1u); number <= link_count; ++number)
+            only_.push_back(number);
+    }
+    // The links not tried again finished in the earlier run; a playlist's count comes with its
+    // first video.
+    if (links_) {
+        finished_ = link_count - std::min<unsigned>(link_count, only_.size());
+        earlier_counted_ = true;
+    }
+}
+
+// The number of the video begun last: a playlist's own index; a list of links counts its
+// links in their order.
+unsigned VideoList::current_number() const {
+    if (!links_ && place_.index)
+        return *place_.index;
+    const unsigned slot = run_finished_ + failed_;
+    if (slot < only_.size())
+        return only_[slot];
+    return position();
+}
 
 unsigned VideoList::position() const {
     const unsigned next = finished_ + failed_ + (video_open_ ? 1 : 0);
@@ -64,6 +87,10 @@ void VideoList::begin_video(LineState& state, SharedJob& job) {
     if (!links_) {
         if (place_.count)
             count_ = std::max(count_, *place_.count);
+        if (!earlier_counted_ && !only_.empty() && count_ > 0) {
+            finished_ = count_ - std::min<unsigned>(count_, only_.size());
+            earlier_counted_ = true;
+        }
         if (name_.empty())
             name_ = place_.title.empty() ? std::string("PLAYLIST") : place_.title;
     }
@@ -94,6 +121,7 @@ void VideoList::video_failed(std::string message, std::string whole_line) {
         first_unfinished_ = finished_ + failed_ + 1;
     ++failed_;
     video_open_ = false;
+    reasons_.emplace_back(message, whole_line);
     if (first_failure_.empty()) {
         first_failure_ = std::move(message);
         first_failure_whole_ = std::move(whole_line);
@@ -114,6 +142,8 @@ ListStep VideoList::follow(LineState& state, SharedJob& job) {
         begin_video(state, job);
         return {};
     }
+    if (video_open_ && !state.title.empty())
+        titles_.insert_or_assign(current_number(), state.title);
     if (state.files_reported != files_) {
         files_ = state.files_reported;
         if (!state.final_path)
@@ -147,6 +177,8 @@ Result<std::filesystem::path> VideoList::folder_for(const ListPlace& place) {
 }
 
 void VideoList::placed(std::filesystem::path file, SharedJob& job) {
+    placed_numbers_.insert(current_number());
+    ++run_finished_;
     ++finished_;
     video_open_ = false;
     if (!links_ && !shown_folder_)
@@ -159,6 +191,33 @@ unsigned VideoList::resume_from() const {
     return first_unfinished_.value_or(finished_ + failed_ + 1);
 }
 
+std::vector<ListFailure> VideoList::failures() const {
+    // The videos this run was to fetch: those named, else the playlist's from where it began.
+    std::vector<unsigned> wanted = only_;
+    if (wanted.empty()) {
+        const unsigned first = finished_ - run_finished_ + 1;
+        for (unsigned number = first; number <= count_; ++number)
+            wanted.push_back(number);
+    }
+    std::vector<ListFailure> failures;
+    std::size_t reason = 0;
+    for (const unsigned number : wanted) {
+        if (placed_numbers_.contains(number))
+            continue;
+        ListFailure failure;
+        failure.number = number;
+        if (const auto title = titles_.find(number); title != titles_.end())
+            failure.title = title->second;
+        if (reason < reasons_.size()) {
+            failure.message = reasons_[reason].first;
+            failure.whole_line = reasons_[reason].second;
+            ++reason;
+        }
+        failures.push_back(std::move(failure));
+    }
+    return failures;
+}
+
 JobOutcome VideoList::outcome() const {
     ListSummary summary;
     summary.count = std::max(count_, finished_ + failed_);
@@ -167,6 +226,10 @@ JobOutcome VideoList::outcome() const {
     // been counted already, so the count of the list bounds the failures.
     summary.failed = std::min(failed_ + (video_open_ ? 1u : 0u), summary.count - finished_);
     summary.first_failure = first_failure_;
+    summary.failures = failures();
+    // Every video that made no file failed, whether or not yt-dlp said why.
+    if (!summary.failures.empty())
+        summary.failed = std::min<unsigned>(summary.failures.size(), summary.count - finished_);
     summary.folder = shown_folder_.value_or(output_);
     if (finished_ == 0 && summary.failed > 0) {
         std::string message = list_tally_text(summary);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "download/job/error_classifier.h"
 #include "download/job/output_line.h"
@@ -38,9 +40,11 @@ class VideoList {
     // `link_count`: the links pasted (more than one makes this a list from the start);
     // `first_video`: the video (from 1) the run begins with, those before it having finished in
     // an earlier run. The files go into `output`, a playlist's into a folder of its own there.
-    // `format` names the first stream of each video.
+    // `format` names the first stream of each video. `only`, when not empty, names the videos
+    // (from 1, in their order) this run fetches, all others having finished before: the failed
+    // ones of an earlier run, tried again.
     VideoList(std::filesystem::path output, unsigned link_count, unsigned first_video,
-              OutputFormat format);
+              OutputFormat format, std::vector<unsigned> only = {});
 
     bool active() const { return active_; }
 
@@ -55,14 +59,18 @@ class VideoList {
     // The first video (from 1) that did not finish: a retry of the list begins there.
     unsigned resume_from() const;
 
-    // At the end of a run that nothing ended early. Success with the count, the folder to show
-    // and the last file; a Failure with the first video's message when none finished.
+    // At the end of a run that nothing ended early. Success with the count, the folder to show,
+    // the last file and each failed video (its number, title and reason; the reasons go to the
+    // videos that made no file in their order, as yt-dlp fetches them one after the other); a
+    // Failure with the first video's message when none finished.
     JobOutcome outcome() const;
 
   private:
     void begin_video(LineState& state, SharedJob& job);
     void video_failed(std::string message, std::string whole_line);
     unsigned position() const;
+    unsigned current_number() const;
+    std::vector<ListFailure> failures() const;
     void publish(SharedJob& job) const;
     Result<std::filesystem::path> folder_for(const ListPlace& place);
 
@@ -76,6 +84,12 @@ class VideoList {
     std::optional<unsigned> first_unfinished_;
     std::string first_failure_;
     std::string first_failure_whole_;  // its error line whole; empty for a message of ours
+    std::vector<unsigned> only_;       // see the constructor
+    bool earlier_counted_ = false;     // the videos of `only_`'s earlier run are in finished_
+    unsigned run_finished_ = 0;        // videos placed in this run
+    std::set<unsigned> placed_numbers_;       // their numbers
+    std::map<unsigned, std::string> titles_;  // each begun video's title, by number
+    std::vector<std::pair<std::string, std::string>> reasons_;  // message, whole line; in order
     std::string name_;
     bool video_open_ = false;  // a video began and has neither finished nor failed
     ListPlace place_;          // of the video begun last

@@ -132,9 +132,13 @@ Result<platform::Command> build_ytdlp_command(const YtdlpRun& run) {
     if (batch)
         arguments.insert(arguments.end(),
                          {"--batch-file", ytdlp_path_argument(run.batch_file, run.working_folder)});
-    if (run.first_item > 1)
-        arguments.insert(arguments.end(),
-                         {"--playlist-items", std::to_string(run.first_item) + ":"});
+    std::string items;
+    for (const unsigned item : run.only_items)
+        items += (items.empty() ? "" : ",") + std::to_string(item);
+    if (items.empty() && run.first_item > 1)
+        items = std::to_string(run.first_item) + ":";
+    if (!items.empty())
+        arguments.insert(arguments.end(), {"--playlist-items", items});
     if (run.deno)
         arguments.insert(arguments.end(),
                          {"--js-runtimes", "deno:" + platform::path_text(*run.deno)});

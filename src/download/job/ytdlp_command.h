@@ -33,6 +33,9 @@ struct YtdlpRun {
     std::filesystem::path batch_file = {};
     // Counted from 1: above 1, yt-dlp skips the playlist's videos before that one.
     unsigned first_item = 1;
+    // When given, the playlist's videos fetched alone instead (a retry of the failed ones), which
+    // keep their index and so their track number.
+    std::vector<unsigned> only_items = {};
 
     std::filesystem::path output_folder;  // yt-dlp's home path, where the file is made
     std::filesystem::path temp_folder;    // its temporary path, for the parts

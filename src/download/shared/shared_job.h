@@ -10,8 +10,18 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace zv::job {
+
+// A video of a list that failed on its own, the others going on.
+struct ListFailure {
+    unsigned number = 0;     // its place in the list (from 1): its track number, or its link's
+    std::string title;       // empty when yt-dlp never named it
+    std::string message;     // the French reason; empty when yt-dlp gave none
+    std::string whole_line;  // yt-dlp's error line whole, when the message is its words
+    bool operator==(const ListFailure&) const = default;
+};
 
 // How a list of videos (a playlist, or several links pasted at once) ended.
 struct ListSummary {
@@ -20,6 +30,9 @@ struct ListSummary {
     unsigned failed = 0;         // videos that failed on their own, the others going on
     std::string first_failure;   // the French message of the first of those; empty: none
     std::filesystem::path folder;  // where its files went: the playlist's folder, or the user's
+    std::vector<ListFailure> failures = {};  // each video that failed, in the list's order
+    // What copying the failures gives (see failure_report.h); empty without failures.
+    std::string whole_text = {};
     bool operator==(const ListSummary&) const = default;
 };
 
@@ -34,8 +47,8 @@ struct Failure {
     std::string message;  // a French message for the user
     // yt-dlp's name of the browser whose cookies may get past this failure; empty: none offered.
     std::string cookies_browser = {};
-    // What copying the message gives: yt-dlp's own whole line when the message is its words
-    // (shortened for the screen); empty: the message itself.
+    // What copying the message gives: the message with yt-dlp's own error and warning lines, the
+    // link and the tools' versions (see failure_report.h); empty: the message itself.
     std::string whole_text = {};
     // For a list ended by this failure, the first video (counted from 1) that did not finish, from
     // which a retry goes on; 1 for a single video.

@@ -36,7 +36,9 @@ TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
     test::write_firefox_cookies(home_ / "home/.mozilla/firefox/abc.default-release", "a", "b");
     const job::Failed failed{"YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT", "firefox"};
     const test::InkMask error = panel_line(failed);
-    const test::InkMask retry = panel_line(failed, 1.0, "", ui::OPEN_ACTION_SIZE);
+    // The retry's line alone, below the error line and its copy mark.
+    const test::InkMask retry = panel_line(failed, 1.0, "", ui::OPEN_ACTION_SIZE,
+                                           ui::panel_geometry(layout_).notice_y + 10.0f);
     ASSERT_GT(retry.inked(), 50);
 
     start();
@@ -59,7 +61,8 @@ TEST_F(RealProgram, OffersTheBrowsersCookiesAfterTheBotCheck) {
 }
 
 // An error in yt-dlp's own words, too long for the screen: a click on its line puts the whole
-// line on the clipboard, where another program reads it back.
+// error on the clipboard, where another program reads it back: the French line, yt-dlp's own
+// line, the link and the versions.
 TEST_F(RealProgram, AClickOnTheErrorLineCopiesItWhole) {
     const std::string line =
         "ERROR: [generic] x: Unable to follow the page's player, which asked for a script that "
@@ -75,9 +78,64 @@ TEST_F(RealProgram, AClickOnTheErrorLineCopiesItWhole) {
     ASSERT_TRUE(settles(matching(error))) << test::mismatches(last_, error) << " pixels differ";
     click(ImVec2(static_cast<float>(error.left + error.width / 2),
                  static_cast<float>(error.top + error.height / 2)));
+    const std::string link = "https://www.youtube.com/watch?v=x";
+    const std::string whole = job::classify_error(line) + "\n" + line + "\nLien : " + link +
+                              "\nZovezaVorarovero 1.0.0 \u00B7 yt-dlp ";
+    EXPECT_TRUE(test::eventually([&] { return clipboard().starts_with(whole); }, 20s))
+        << clipboard();
+}
+
+// A playlist of three whose second video is gone, with the real yt-dlp: the end names it under
+// the count; a click on its line copies the whole report, and once the video is there the retry
+// beside the open-folder action fetches it alone, under its first name.
+TEST_F(RealProgram, AListsFailureIsCopiedWholeAndRetriedAlone) {
+    for (const char* name : {"a.mp4", "c.mp4"})
+        test::make_sample_mp4(media_ / name, 1);
+    test::write_file(media_ / "list.html",
+                     "<!DOCTYPE html><html><head><title>Ma Playlist</title></head><body>"
+                     "<video src=\"a.mp4\"></video><video src=\"gone/b.mp4\"></video>"
+                     "<video src=\"c.mp4\"></video></body></html>\n");
+    const std::string link = server_.url("list.html");
+    start();
+    ASSERT_TRUE(window_);
+    type_link(link);
+    press_download();
+    ASSERT_TRUE(map_shows("status done", 120s)) << items_.text();
+    ASSERT_TRUE(map_shows("error .*")) << items_.text();
+    const std::optional<test::MapItem> failure = items_.item("error");
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(map_shows("screen still")) << items_.text();
+    EXPECT_TRUE(shows([](const test::Screenshot&) { return true; }));
+    save("list-failure");
+    click(ImVec2(failure->centre_x(), failure->centre_y()));
+    const std::vector<std::string> parts{
+        "2 / 3 T\u00C9L\u00C9CHARG\u00C9S \u00B7 1 \u00C9CHEC\n"
+        "2 \u00B7 Ma Playlist (2) \u00B7 VID\u00C9O OU PAGE INTROUVABLE\n",
+        "\nERROR: ", "\nLien : " + link + "\n", "\nZovezaVorarovero 1.0.0 \u00B7 yt-dlp "};
     EXPECT_TRUE(test::eventually(
-        [&] { return display_.run({"xclip", "-o", "-selection", "clipboard"}).out == line; }, 20s))
-        << display_.run({"xclip", "-o", "-selection", "clipboard"}).out;
+        [&] {
+            const std::string copied = clipboard();
+            return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                return copied.find(part) != std::string::npos;
+            });
+        },
+        20s))
+        << clipboard();
+
+    std::filesystem::create_directories(media_ / "gone");
+    test::make_sample_mp4(media_ / "gone" / "b.mp4", 1);
+    const std::optional<test::MapItem> retry = items_.item("retry");
+    ASSERT_TRUE(retry) << items_.text();
+    click(ImVec2(retry->centre_x(), retry->centre_y()));
+    const std::vector<std::string> files{"Ma Playlist (1).mp4", "Ma Playlist (2).mp4",
+                                         "Ma Playlist (3).mp4"};
+    EXPECT_TRUE(
+        test::eventually([&] { return test::entries_of(out_ / "Ma Playlist") == files; }, 120s))
+        << ::testing::PrintToString(test::entries_of(out_ / "Ma Playlist"));
+    // Done again, with nothing left to retry.
+    EXPECT_TRUE(map_shows("status done", 120s)) << items_.text();
+    EXPECT_TRUE(map_shows("open .*")) << items_.text();
+    EXPECT_FALSE(items_.item("retry")) << items_.text();
 }
 
 }  // namespace

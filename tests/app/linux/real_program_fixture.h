@@ -59,9 +59,9 @@ inline std::filesystem::path screenshot_dir() {
 }
 
 // The line of the panel in letters of `size` that the headless toolkit draws in `status`, as a
-// mask to find on the real window. `title` fills the job record first.
+// mask to find on the real window, below `below` when given. `title` fills the job record first.
 inline test::InkMask panel_line(const job::JobStatus& status, double since = 1.0,
-                                const std::string& title = "", int size = 14) {
+                                const std::string& title = "", int size = 14, float below = 0.0f) {
     test::AppDriver driver;
     driver.open_the_row();
     driver.app.job->with_lock([&](job::JobState& s) { s.video_title = title; });
@@ -73,7 +73,7 @@ inline test::InkMask panel_line(const job::JobStatus& status, double since = 1.0
     std::vector<test::Quad> line;
     for (const test::Quad& q : test::HeadlessScreen::glyphs_in(
              quads, *driver.screen.fonts().font(ui::Face::Body, size))) {
-        if (q.rect.top > layout.row_bottom && q.rect.bottom < layout.bottom_y - 10)
+        if (q.rect.top > std::max(layout.row_bottom, below) && q.rect.bottom < layout.bottom_y - 10)
             line.push_back(q);
     }
     const ui::Rect box = test::bounding_box(line);
@@ -260,11 +260,10 @@ class RealProgram : public ::testing::Test {
                             "sh", text})
                       .status,
                   0);
-        EXPECT_TRUE(test::eventually(
-            [&] { return display_.run({"xclip", "-o", "-selection", "clipboard"}).out == text; },
-            30s))
-            << text;
+        EXPECT_TRUE(test::eventually([&] { return clipboard() == text; }, 30s)) << text;
     }
+    // The clipboard's text as another program reads it.
+    std::string clipboard() { return display_.run({"xclip", "-o", "-selection", "clipboard"}).out; }
     // Until a line of the program's item map matches `pattern` whole (true), or the limit passes.
     bool map_shows(const std::string& pattern, std::chrono::milliseconds limit = 30s) {
         return test::eventually([&] { return items_.holds(pattern); }, limit);

@@ -58,6 +58,15 @@ class ListJob : public ::testing::Test {
         return server_.url("list.xspf");
     }
 
+    // A retry of `only` of the list `text` into the test's folder, run to its outcome.
+    std::optional<JobOutcome> retry(const std::string& text, std::vector<unsigned> only) {
+        JobRequest request{split_links(text), out_.path(), OutputFormat::Mp3,
+                           make_shared_job(), 1,           std::move(only)};
+        SharedJobHandle job = request.job;
+        run_job(std::move(request), test::offline_job_options());
+        return job->snapshot().outcome;
+    }
+
     static const ListSummary& summary_of(const test::JobRun& run) {
         static const ListSummary none;
         EXPECT_TRUE(run.finished);
@@ -154,6 +163,79 @@ TEST_F(ListJob, AMissingVideoLetsTheOthersThrough) {
     EXPECT_EQ(entries_of(out_ / "Ma Playlist"),
               (std::vector<std::string>{"Ma Playlist (1).mp4", "Ma Playlist (3).mp4"}));
     EXPECT_FALSE(std::filesystem::exists(home_.tmp()));
+}
+
+// Five videos of which the second and fourth are gone: the end names each by its number, title
+// and reason, its copy gives yt-dlp's own lines, the link and the versions, and a retry of
+// those two alone, once they are there, fetches them under the names and track numbers of the
+// first run.
+TEST_F(ListJob, TheFailedVideosAreNamedAndRetriedAlone) {
+    test::make_sample_mp4(media_ / "d.mp4", 1);
+    test::make_sample_mp4(media_ / "e.mp4", 1);
+    test::write_file(media_ / "five.html",
+                     "<!DOCTYPE html><html><head><title>Ma Playlist</title></head><body>"
+                     "<video src=\"a.mp4\"></video><video src=\"gone/b.mp4\"></video>"
+                     "<video src=\"c.mp4\"></video><video src=\"gone/d.mp4\"></video>"
+                     "<video src=\"e.mp4\"></video></body></html>\n");
+    const std::string link = server_.url("five.html");
+    const test::JobRun first = test::run_job_to_end(link, out_.path(), OutputFormat::Mp3);
+    const ListSummary list = summary_of(first);
+    EXPECT_EQ(list_tally_text(list), "3 / 5 T\u00C9L\u00C9CHARG\u00C9S \u00B7 2 \u00C9CHECS");
+    ASSERT_EQ(list.failures.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const unsigned number = i == 0 ? 2 : 4;
+        EXPECT_EQ(list.failures[i].number, number);
+        EXPECT_EQ(list.failures[i].title, "Ma Playlist (" + std::to_string(number) + ")");
+        EXPECT_EQ(list.failures[i].message, "VID\u00C9O OU PAGE INTROUVABLE");
+    }
+    const std::string& copy = list.whole_text;
+    for (const std::string& part :
+         {std::string("3 / 5 T\u00C9L\u00C9CHARG\u00C9S"),
+          std::string("\n2 \u00B7 Ma Playlist (2) \u00B7 VID\u00C9O OU PAGE INTROUVABLE\n"),
+          std::string("\nERROR: "), "\nLien : " + link + "\n",
+          std::string("\nZovezaVorarovero 1.0.0 \u00B7 yt-dlp "), std::string(" \u00B7 ffmpeg ")})
+        EXPECT_NE(copy.find(part), std::string::npos) << part << " in:\n" << copy;
+    EXPECT_EQ(copy.find("ffmpeg ?"), std::string::npos) << copy;
+
+    std::filesystem::create_directories(media_ / "gone");
+    test::make_sample_mp4(media_ / "gone" / "b.mp4", 1);
+    test::make_sample_mp4(media_ / "gone" / "d.mp4", 1);
+    const std::optional<JobOutcome> outcome = retry(link, {2, 4});
+    ASSERT_TRUE(outcome && std::holds_alternative<Success>(*outcome));
+    const auto& again = std::get<Success>(*outcome).list;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(list_tally_text(*again), "5 / 5 T\u00C9L\u00C9CHARG\u00C9S");
+    EXPECT_TRUE(again->failures.empty());
+    std::vector<std::string> files;
+    for (int i = 1; i <= 5; ++i)
+        files.push_back("Ma Playlist (" + std::to_string(i) + ").mp3");
+    EXPECT_EQ(entries_of(out_ / "Ma Playlist"), files);
+    for (const int number : {2, 4}) {
+        const auto file = out_ / "Ma Playlist" / files[number - 1];
+        EXPECT_EQ(test::probe_tag(file, "track"), std::to_string(number));
+        EXPECT_EQ(test::probe_tag(file, "album"), "Ma Playlist");
+    }
+}
+
+// A list of links retried for its failed links alone: those links only are fetched.
+TEST_F(ListJob, AListOfLinksRetriesItsFailedLinksAlone) {
+    const std::string text =
+        server_.url("a.mp4") + "\n" + server_.url("gone/b.mp4") + "\n" + server_.url("c.mp4");
+    const test::JobRun first = test::run_job_to_end(text, out_.path(), OutputFormat::Mp3);
+    const ListSummary list = summary_of(first);
+    ASSERT_EQ(list.failures.size(), 1u);
+    EXPECT_EQ(list.failures[0].number, 2u);
+    EXPECT_NE(list.whole_text.find("Liens :\n" + server_.url("a.mp4") + "\n"), std::string::npos)
+        << list.whole_text;
+    std::filesystem::create_directories(media_ / "gone");
+    test::make_sample_mp4(media_ / "gone" / "b.mp4", 1);
+    test::make_sample_mp4(media_ / "c.mp4", 2);  // a second fetch of it would differ
+    const std::optional<JobOutcome> outcome = retry(text, {2});
+    ASSERT_TRUE(outcome && std::holds_alternative<Success>(*outcome));
+    ASSERT_TRUE(std::get<Success>(*outcome).list);
+    EXPECT_EQ(list_tally_text(*std::get<Success>(*outcome).list),
+              "3 / 3 T\u00C9L\u00C9CHARG\u00C9S");
+    EXPECT_EQ(entries_of(out_.path()), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
 }
 
 // A retry after a failure that ended the list goes on from its first video that did not
