@@ -172,7 +172,8 @@ class Program:
             # Held: the toolkit reads keys once a frame and misses a quicker tap.
             self.xdotool("keydown", "ctrl+a", "sleep", "0.1", "keyup", "ctrl+a")
             self.xdotool("type", "--delay", "5", link)
-            time.sleep(0.3)
+            # The window takes about one typed key a frame; the press must come after the last.
+            self.settle()
             pressed = time.monotonic()
             self.click(860, self.row_y)
             try:

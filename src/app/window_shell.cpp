@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/shown_signals.h"
 #include "app/typed_letters.h"
 #include "app/window_fit.h"
+#include "platform/sub_buffer_copy.h"
 #include "ui/screen_area.h"
 
 namespace zv::app {
@@ -183,14 +185,69 @@ void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
     }
 }
 
-// Renders the frame just built and swaps it onto the screen.
-void present(GLFWwindow* window, const WindowEvents& events, const GlBackend& backend) {
-    glViewport(0, 0, events.fb_width, events.fb_height);
+// Narrows every command's clip rectangle of `data` to the framebuffer pixels `area`, so that
+// the renderer draws nothing outside it; false, with nothing changed, when the box cannot be
+// given in the display's units exactly (the renderer would round the clip rectangles).
+bool clip_to(ImDrawData& data, const PixelBox& area) {
+    const ImVec2 origin = data.DisplayPos;
+    const ImVec2 scale = data.FramebufferScale;
+    const ImVec4 box((area.x0 / scale.x) + origin.x, (area.y0 / scale.y) + origin.y,
+                     (area.x1 / scale.x) + origin.x, (area.y1 / scale.y) + origin.y);
+    if ((box.x - origin.x) * scale.x != area.x0 || (box.y - origin.y) * scale.y != area.y0 ||
+        (box.z - origin.x) * scale.x != area.x1 || (box.w - origin.y) * scale.y != area.y1)
+        return false;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        for (ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) {
+            cmd.ClipRect = ImVec4(std::max(cmd.ClipRect.x, box.x), std::max(cmd.ClipRect.y, box.y),
+                                  std::min(cmd.ClipRect.z, box.z), std::min(cmd.ClipRect.w, box.w));
+        }
+    }
+    return true;
+}
+
+// How the last frame reached the screen, for the next one.
+struct Presented {
+    int width = 0;  // framebuffer pixels of the last frame presented; 0 before the first
+    int height = 0;
+    bool back_kept = false;  // the back buffer holds the picture on the screen
+};
+
+// Renders the frame just built and puts it on the screen. Where the context can copy a part of
+// its back buffer, only `area` (framebuffer pixels, from the top left) is drawn again and copied,
+// and the back buffer keeps the rest of the picture, which is the same, for the next frame;
+// otherwise the whole frame is drawn and swapped. A new framebuffer size is swapped whole all the
+// same: the driver takes the window's new size at a swap. After a swap the back buffer holds no
+// known picture, so the next frame draws it whole.
+void present(GLFWwindow* window, const GlBackend& backend, platform::SubBufferCopy* copy,
+             PixelBox area, Presented& presented) {
+    ImDrawData& data = *ImGui::GetDrawData();
+    const int width = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
+    const int height = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
+    glViewport(0, 0, width, height);
     const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(ui::SCREEN_FILL);
     glClearColor(fill.x, fill.y, fill.z, fill.w);
+    const bool resized = width != presented.width || height != presented.height;
+    presented.width = width;
+    presented.height = height;
+    if (copy == nullptr || resized) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        backend.render(&data);
+        glfwSwapBuffers(window);
+        presented.back_kept = false;
+        return;
+    }
+    if (!presented.back_kept || !clip_to(data, area))
+        area = PixelBox{0, 0, width, height};
+    if (area.empty())
+        return;
+    // The toolkit's renderer keeps this scissor state for what it does not draw itself.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x0, height - area.y1, area.x1 - area.x0, area.y1 - area.y0);
     glClear(GL_COLOR_BUFFER_BIT);
-    backend.render(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
+    backend.render(&data);
+    glDisable(GL_SCISSOR_TEST);
+    copy->copy(area.x0, height - area.y1, area.x1 - area.x0, area.y1 - area.y0);
+    presented.back_kept = true;
 }
 
 // What the frame just built saw of the window, the pointer and the keys.
@@ -329,6 +386,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         return glfw_failure("the OpenGL context could not be made current");
     }
     glfwSwapInterval(1);
+    const std::unique_ptr<platform::SubBufferCopy> sub_buffer_copy =
+        platform::SubBufferCopy::for_current_context();
 
     WindowEvents events{true, true, &options};
     glfwSetWindowUserPointer(window.get(), &events);
@@ -368,6 +427,7 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
     FrameLog log = FrameLog::from_environment();
     FramePacer pacer(refresh);
     PictureOnScreen on_screen;
+    Presented presented;
     while (!glfwWindowShouldClose(window.get())) {
         if (pacer.idle()) {
             log.flush();
@@ -410,7 +470,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         // that drew characters the atlas has yet to take would show their boxes: it is never
         // shown, and the next one draws them from the atlas built anew.
         if (!drawn.glyphs_missing && on_screen.take_if_changed(*ImGui::GetDrawData())) {
-            present(window.get(), events, backend);
+            present(window.get(), backend, sub_buffer_copy.get(), on_screen.changed_area(),
+                    presented);
             log.frame_shown();
         }
         pacer.frame_drawn_next_at(frame_start, drawn.next_in > 0.0
