@@ -171,8 +171,15 @@ class Program:
             self.click(300, self.row_y)
             # Held: the toolkit reads keys once a frame and misses a quicker tap.
             self.xdotool("keydown", "ctrl+a", "sleep", "0.1", "keyup", "ctrl+a")
+            before = len(frames_in(self.log, 0.0, float("inf")))
             self.xdotool("type", "--delay", "5", link)
-            # The window takes about one typed key a frame; the press must come after the last.
+            # The window takes about one typed key a frame, and each shows: the press must come
+            # after the last. Its frames are in the log once it rests.
+            try:
+                wait_for(lambda: len(frames_in(self.log, 0.0, float("inf"))) - before >= len(link),
+                         30, "the link typed")
+            except RuntimeError:
+                continue
             self.settle()
             pressed = time.monotonic()
             self.click(860, self.row_y)

@@ -466,7 +466,8 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         signals.apply(drawn.signals, drawn.job_ended);
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
-        // before; only a picture the screen does not show yet is rendered and swapped. A frame
+        // before; only a picture the screen does not show yet is rendered, and of it only what
+        // changed where the context can put part of a frame on the screen. A frame
         // that drew characters the atlas has yet to take would show their boxes: it is never
         // shown, and the next one draws them from the atlas built anew.
         if (!drawn.glyphs_missing && on_screen.take_if_changed(*ImGui::GetDrawData())) {
