@@ -3,13 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
+#include <functional>
 #include <span>
+#include <string_view>
 
 namespace zv::app {
 namespace {
 
-constexpr std::size_t IDENTITY_BYTES = offsetof(DrawnTriangle, box);
+// What decides a triangle's pixels, without padding (the filler is always zero).
+struct TriangleBytes {
+    ImDrawVert corners[3];
+    ImVec4 clip;
+    std::uint32_t filler = 0;
+    ImTextureID texture = nullptr;
+};
+static_assert(sizeof(TriangleBytes) == 3 * sizeof(ImDrawVert) + sizeof(ImVec4) + 4 +
+                                           sizeof(ImTextureID));
+
+std::uint64_t identity_of(const TriangleBytes& t) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(&t), sizeof t));
+}
 
 bool whole(float v) {
     return std::floor(v) == v;
@@ -30,7 +44,7 @@ PixelBox within(const PixelBox& a, const PixelBox& b) {
 }
 
 bool same(const DrawnTriangle& a, const DrawnTriangle& b) {
-    return std::memcmp(&a, &b, IDENTITY_BYTES) == 0;
+    return a.identity == b.identity;
 }
 
 PixelBox box_of(std::span<const DrawnTriangle> triangles) {
@@ -60,7 +74,7 @@ bool drawn_triangles(const ImDrawData& data, std::vector<DrawnTriangle>& out) {
             const PixelBox clip_box{static_cast<int>(clip[0]), static_cast<int>(clip[1]),
                                     static_cast<int>(clip[2]), static_cast<int>(clip[3])};
             for (unsigned int e = 0; e + 2 < cmd.ElemCount; e += 3) {
-                DrawnTriangle t;
+                TriangleBytes t;
                 float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
                 for (int c = 0; c < 3; ++c) {
                     const ImDrawVert& v =
@@ -74,11 +88,11 @@ bool drawn_triangles(const ImDrawData& data, std::vector<DrawnTriangle>& out) {
                 t.clip = cmd.ClipRect;
                 t.texture = cmd.TextureId;
                 // A pixel is drawn when its centre lies inside: never outside the corners' box.
-                t.box = within({static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                const PixelBox box = within({static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
                                 static_cast<int>(std::ceil(right)),
                                 static_cast<int>(std::ceil(bottom))},
                                clip_box);
-                out.push_back(t);
+                out.push_back({identity_of(t), box});
             }
         }
     }

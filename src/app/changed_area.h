@@ -21,14 +21,13 @@ struct PixelBox {
     bool operator==(const PixelBox&) const = default;
 };
 
-// One triangle as the renderer draws it: its corners, the clip rectangle and the texture. Its
-// bytes are its identity (no padding: the filler is always zero).
+// One triangle as the renderer draws it: a 64-bit hash of its corners, clip rectangle and
+// texture (two triangles that draw differently share one by a chance of one in 2^64), and the
+// pixels it may touch: its corners' box within its clip, in the framebuffer. Kept small: the
+// window keeps those of the picture on the screen.
 struct DrawnTriangle {
-    ImDrawVert corners[3];
-    ImVec4 clip;
-    std::uint32_t filler = 0;
-    ImTextureID texture = nullptr;
-    PixelBox box;  // the pixels it may touch: its corners' box within its clip, in the framebuffer
+    std::uint64_t identity = 0;
+    PixelBox box;
 };
 
 // The triangles of `data` in drawing order, into `out` (its capacity kept). False when the

@@ -216,9 +216,10 @@ struct Presented {
 // its back buffer, only `area` (framebuffer pixels, from the top left) is drawn again and copied,
 // and the back buffer keeps the rest of the picture, which is the same, for the next frame;
 // otherwise the whole frame is drawn and swapped. A new framebuffer size is swapped whole all the
-// same: the driver takes the window's new size at a swap. After a swap the back buffer holds no
-// known picture, so the next frame draws it whole.
-void present(GLFWwindow* window, const GlBackend& backend, platform::SubBufferCopy* copy,
+// same: the driver takes the window's new size at a swap, and may have drawn this frame in the
+// old one. After a swap the back buffer holds no known picture, so the next frame draws it whole;
+// true after a resize, when the caller has the next frame presented whatever it draws.
+bool present(GLFWwindow* window, const GlBackend& backend, platform::SubBufferCopy* copy,
              PixelBox area, Presented& presented) {
     ImDrawData& data = *ImGui::GetDrawData();
     const int width = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
@@ -234,12 +235,12 @@ void present(GLFWwindow* window, const GlBackend& backend, platform::SubBufferCo
         backend.render(&data);
         glfwSwapBuffers(window);
         presented.back_kept = false;
-        return;
+        return copy != nullptr;
     }
     if (!presented.back_kept || !clip_to(data, area))
         area = PixelBox{0, 0, width, height};
     if (area.empty())
-        return;
+        return false;
     // The toolkit's renderer keeps this scissor state for what it does not draw itself.
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x0, height - area.y1, area.x1 - area.x0, area.y1 - area.y0);
@@ -248,6 +249,7 @@ void present(GLFWwindow* window, const GlBackend& backend, platform::SubBufferCo
     glDisable(GL_SCISSOR_TEST);
     copy->copy(area.x0, height - area.y1, area.x1 - area.x0, area.y1 - area.y0);
     presented.back_kept = true;
+    return false;
 }
 
 // What the frame just built saw of the window, the pointer and the keys.
@@ -471,8 +473,9 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         // that drew characters the atlas has yet to take would show their boxes: it is never
         // shown, and the next one draws them from the atlas built anew.
         if (!drawn.glyphs_missing && on_screen.take_if_changed(*ImGui::GetDrawData())) {
-            present(window.get(), backend, sub_buffer_copy.get(), on_screen.changed_area(),
-                    presented);
+            if (present(window.get(), backend, sub_buffer_copy.get(), on_screen.changed_area(),
+                        presented))
+                on_screen.forget();
             log.frame_shown();
         }
         pacer.frame_drawn_next_at(frame_start, drawn.next_in > 0.0

@@ -3,22 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace zv::app {
 namespace {
 
-// A triangle over the box, its corners at the box's corners, of colour `colour`.
-DrawnTriangle triangle(PixelBox box, ImU32 colour = 0xff000000) {
-    DrawnTriangle t;
-    const ImVec2 corners[3] = {{float(box.x0), float(box.y0)},
-                               {float(box.x1), float(box.y0)},
-                               {float(box.x1), float(box.y1)}};
-    for (int c = 0; c < 3; ++c)
-        t.corners[c] = ImDrawVert{corners[c], {0.0f, 0.0f}, colour};
-    t.clip = ImVec4(0.0f, 0.0f, 100.0f, 100.0f);
-    t.box = box;
-    return t;
+// A triangle that draws inside `box`; another `look` is another triangle there.
+DrawnTriangle triangle(PixelBox box, std::uint64_t look = 0) {
+    return {static_cast<std::uint64_t>(box.x0) << 48 | static_cast<std::uint64_t>(box.y0) << 32 |
+                static_cast<std::uint64_t>(box.x1) << 16 | static_cast<std::uint64_t>(box.y1) |
+                look << 60,
+            box};
 }
 
 const DrawnTriangle A = triangle({0, 0, 10, 10});
@@ -36,7 +32,7 @@ struct Case {
 TEST(ChangedArea, CoversWhatChangedBetweenTheFirstAndLastDifference) {
     const std::vector<Case> cases = {
         {"the same picture", {A, B, C}, {A, B, C}, {}},
-        {"one triangle recoloured", {A, B, C}, {A, triangle({20, 20, 30, 30}, 0xff00ff00), C},
+        {"one triangle recoloured", {A, B, C}, {A, triangle({20, 20, 30, 30}, 1), C},
          {20, 20, 30, 30}},
         {"one triangle moved", {A, B, C}, {A, D, C}, {20, 0, 70, 30}},
         {"one more at the end", {A, B}, {A, B, C}, {40, 40, 50, 50}},
