@@ -60,7 +60,7 @@ plain_job_command() {
         --audio-quality | --fixup | --proxy | --playlist-items)
         plain+=("$argument" "${argv[$((i + 1))]}"); i=$((i + 1)) ;;
       --newline | --no-simulate | --progress | --embed-metadata | --embed-thumbnail) ;;
-      --encoding | --print | --progress-template | --postprocessor-args | --parse-metadata | \
+      --encoding | --cache-dir | --print | --progress-template | --postprocessor-args | --parse-metadata | \
         --convert-thumbnails | --js-runtimes | --cookies-from-browser) i=$((i + 1)) ;;
       *) echo "unsorted argument of the job: $argument" >&2; exit 1 ;;
     esac

@@ -14,8 +14,8 @@ rounds:
     the X server's over the same time, against the bare clearing window (bench/bare_window) and
     the bare Dear ImGui window drawing a screen like the program's (bench/imgui_window), both at
     60 frames a second for as long, counted the same way (targets: at most 60 frames per second,
-    at most 0.6 x the bare window's CPU; the program builds a frame at the display's rate but
-    presents only those whose picture changed);
+    at most 0.3 x the bare window's CPU; the program builds a frame only when something is due
+    to change, and draws again and copies onto the screen only the box that changed);
   - for every effect (the finished job's flash, fade and confetti; the cancelled notice; the
     error's shake and fade; the menu's unfolding; the button's lift): how long after the effect's
     own end the last frame came (target: within 1 s), then frames and CPU over the next 5 s
@@ -171,8 +171,16 @@ class Program:
             self.click(300, self.row_y)
             # Held: the toolkit reads keys once a frame and misses a quicker tap.
             self.xdotool("keydown", "ctrl+a", "sleep", "0.1", "keyup", "ctrl+a")
+            before = len(frames_in(self.log, 0.0, float("inf")))
             self.xdotool("type", "--delay", "5", link)
-            time.sleep(0.3)
+            # The window takes about one typed key a frame, and each shows: the press must come
+            # after the last. Its frames are in the log once it rests.
+            try:
+                wait_for(lambda: len(frames_in(self.log, 0.0, float("inf"))) - before >= len(link),
+                         30, "the link typed")
+            except RuntimeError:
+                continue
+            self.settle()
             pressed = time.monotonic()
             self.click(860, self.row_y)
             try:
@@ -319,7 +327,7 @@ def main():
     for kind in ("bare_window", "imgui_window"):
         print(f"  program / {kind}: {median('job', 'cpu') / median(kind, 'cpu'):.2f} alone, "
               f"{median('job', 'with_x') / median(kind, 'with_x'):.2f} with the X server")
-    print("  (targets <= 60 frames/s, <= 0.6 x the bare window)")
+    print("  (targets <= 60 frames/s, <= 0.3 x the bare window)")
     for kind in ("done", "cancelled", "failed", "menu", "lift"):
         print(f"{kind:>9}: last frame {median(kind, 'late') * 1000:+.0f} ms from the effect's end "
               f"(target < +1000 ms); next {QUIET:.0f} s: {max(r[kind]['frames'] for r in all_rounds)}"

@@ -20,6 +20,8 @@ void append_all(std::vector<std::byte>& out, const ImVector<T>& values) {
     out.insert(out.end(), bytes, bytes + sizeof(T) * values.Size);
 }
 
+constexpr std::size_t HEADER_BYTES = sizeof(ImVec2) * 3;
+
 // Everything that decides the rendered pixels, field by field (the structures hold padding).
 void flatten(const ImDrawData& data, std::vector<std::byte>& out) {
     out.clear();
@@ -51,6 +53,18 @@ bool PictureOnScreen::take_if_changed(const ImDrawData& data) {
     if (valid_ && drawing_.size() == shown_.size() &&
         std::memcmp(drawing_.data(), shown_.data(), shown_.size()) == 0)
         return false;
+    const bool in_part = drawn_triangles(data, drawing_triangles_);
+    const int width = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
+    const int height = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
+    // The display's size and scale lead the flattened data: the same there, the same framebuffer.
+    const bool same_display =
+        valid_ && shown_.size() >= HEADER_BYTES && drawing_.size() >= HEADER_BYTES &&
+        std::memcmp(drawing_.data(), shown_.data(), HEADER_BYTES) == 0;
+    changed_ = same_display && in_part && shown_in_part_
+                   ? app::changed_area(shown_triangles_, drawing_triangles_, width, height)
+                   : PixelBox{0, 0, width, height};
+    shown_triangles_.swap(drawing_triangles_);
+    shown_in_part_ = in_part;
     shown_.swap(drawing_);
     valid_ = true;
     return true;

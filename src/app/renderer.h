@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/changed_area.h"
 #include "platform/result.h"
 
 struct GLFWwindow;
@@ -31,8 +32,12 @@ class Renderer {
     // The font atlas was built again: its texture is made anew.
     virtual void reload_fonts(ImGuiIO& io) = 0;
     // Draws the frame the toolkit has just rendered on `fill` and shows it, paced by the
-    // display's refresh; the framebuffer's size is in device pixels.
-    virtual void present(ImDrawData* data, int fb_width, int fb_height, ImU32 fill) = 0;
+    // display's refresh; the framebuffer's size is in device pixels. `changed` is the box
+    // (framebuffer pixels, from the top left) outside which the frame is the picture on the
+    // screen: a renderer may draw only that. True when the next frame must be shown whatever it
+    // draws (after a resize, when the screen may hold no whole picture).
+    virtual bool present(ImDrawData* data, int fb_width, int fb_height, ImU32 fill,
+                         PixelBox changed) = 0;
 };
 
 struct RendererKind {

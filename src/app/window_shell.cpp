@@ -205,14 +205,16 @@ void apply_logical_scale(const WindowEvents& events, ImGuiIO& io) {
     }
 }
 
-// Draws the frame just built, in the high-contrast colours when there are some.
-void present(Renderer& renderer, const WindowEvents& events,
-             const std::optional<ScreenColours>& colours) {
+// Draws the frame just built, in the high-contrast colours when there are some, redrawing only
+// `changed` where the renderer can; true when the next frame must be shown whatever it draws.
+bool present(Renderer& renderer, const WindowEvents& events,
+             const std::optional<ScreenColours>& colours, const PixelBox& changed) {
     ImDrawData& data = *ImGui::GetDrawData();
     if (colours)
         recolour(data, *colours);
-    renderer.present(&data, events.fb_width, events.fb_height,
-                     colours ? recoloured(ui::SCREEN_FILL, *colours) : ui::SCREEN_FILL);
+    return renderer.present(&data, events.fb_width, events.fb_height,
+                            colours ? recoloured(ui::SCREEN_FILL, *colours) : ui::SCREEN_FILL,
+                            changed);
 }
 
 // What the frame just built saw of the window, the pointer and the keys.
@@ -439,11 +441,13 @@ Status run_window_shell(const WindowOptions& options, const CreateFunction& crea
         signals.apply(drawn.signals, drawn.job_ended);
         ImGui::Render();
         // The frame is always built, so input and time move the screen's state exactly as
-        // before; only a picture the screen does not show yet is rendered and swapped. A frame
+        // before; only a picture the screen does not show yet is rendered, and of it only what
+        // changed where the context can put part of a frame on the screen. A frame
         // that drew characters the atlas has yet to take would show their boxes: it is never
         // shown, and the next one draws them from the atlas built anew.
         if (!drawn.glyphs_missing && on_screen.take_if_changed(*ImGui::GetDrawData())) {
-            present(*renderer, events, look.colours);
+            if (present(*renderer, events, look.colours, on_screen.changed_area()))
+                on_screen.forget();
             log.frame_shown();
         }
         pacer.frame_drawn_next_at(frame_start, drawn.next_in > 0.0

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,38 @@ bool same_picture(const std::vector<test::Quad>& a, const std::vector<test::Quad
     return true;
 }
 
+// Whether any of the quad's pixels lie outside `box`.
+bool reaches_outside(const test::Quad& q, const PixelBox& box) {
+    const float left = std::max(q.rect.left, q.clip.left);
+    const float top = std::max(q.rect.top, q.clip.top);
+    const float right = std::min(q.rect.right, q.clip.right);
+    const float bottom = std::min(q.rect.bottom, q.clip.bottom);
+    if (right <= left || bottom <= top)
+        return false;
+    return left < box.x0 || top < box.y0 || right > box.x1 || bottom > box.y1;
+}
+
+std::vector<test::Quad> outside(const std::vector<test::Quad>& quads, const PixelBox& box) {
+    std::vector<test::Quad> found;
+    std::copy_if(quads.begin(), quads.end(), std::back_inserter(found),
+                 [&](const test::Quad& q) { return reaches_outside(q, box); });
+    return found;
+}
+
 class PictureOnScreenRun : public ::testing::Test {
   protected:
     // One frame as the shell makes it; whether it was presented. A frame left unpresented must
-    // draw what the screen already shows.
+    // draw what the screen already shows. A frame presented is drawn again only inside its
+    // changed area: outside it the pixels stay those of the picture before, so both pictures
+    // must draw every pixel there with the same quads in the same order.
     bool frame() {
         const std::vector<test::Quad> quads = driver_.frame();
         ++frames_;
         if (shown_.take_if_changed(*ImGui::GetDrawData())) {
+            const PixelBox& box = shown_.changed_area();
+            EXPECT_TRUE(same_picture(outside(on_screen_, box), outside(quads, box)))
+                << "outside the area redrawn at t = " << driver_.t;
+            changed_pixels_ = static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
             on_screen_ = quads;
             ++presented_;
             return true;
@@ -64,6 +90,13 @@ class PictureOnScreenRun : public ::testing::Test {
             s.detail = "12.0 MiB · 1.2 MiB/s";
         });
     }
+    // A job started with the button, with the pointer at rest afterwards.
+    void start_a_job(const ui::ScreenLayout& layout) {
+        driver_.app.url = "https://www.youtube.com/watch?v=abc";
+        click(test::centre_of(layout.download_button));
+        ASSERT_TRUE(job::is_running(driver_.app.status));
+        rest_the_pointer();
+    }
     // The pointer away from every control, so hovering changes nothing.
     void rest_the_pointer() { driver_.screen.set_pointer({5.0f, 5.0f}); }
 
@@ -72,6 +105,7 @@ class PictureOnScreenRun : public ::testing::Test {
     std::vector<test::Quad> on_screen_;
     int frames_ = 0;
     int presented_ = 0;
+    long changed_pixels_ = 0;  // of the last frame presented
 };
 
 TEST_F(PictureOnScreenRun, EveryFrameTimeShowsThePictureOfThatFrame) {
@@ -132,10 +166,7 @@ TEST_F(PictureOnScreenRun, EveryFrameTimeShowsThePictureOfThatFrame) {
 TEST_F(PictureOnScreenRun, InputDuringARunningJobIsPresentedInTheNextFrame) {
     frames_until(2.5);
     const ui::ScreenLayout layout = driver_.layout();
-    driver_.app.url = "https://www.youtube.com/watch?v=abc";
-    click(test::centre_of(layout.download_button));
-    ASSERT_TRUE(job::is_running(driver_.app.status));
-    rest_the_pointer();
+    start_a_job(layout);
     set_progress(0.5f, "TÉLÉCHARGEMENT");
     frames_until(driver_.t + 1.0);
 
@@ -157,6 +188,27 @@ TEST_F(PictureOnScreenRun, InputDuringARunningJobIsPresentedInTheNextFrame) {
     EXPECT_TRUE(answered([&] { driver_.screen.set_key(ImGuiKey_Tab, true); }));
     driver_.screen.set_key(ImGuiKey_Tab, false);
     EXPECT_TRUE(answered([&] { driver_.screen.set_pointer(test::centre_of(layout.download_button)); }));
+}
+
+// While a job runs, a frame changes the panel's cells and figures: only they are drawn again,
+// never the whole window.
+TEST_F(PictureOnScreenRun, ARunningJobRedrawsOnlyWhatChangedInThePanel) {
+    frames_until(2.5);
+    const ui::ScreenLayout layout = driver_.layout();
+    start_a_job(layout);
+    frames_until(driver_.t + 0.5);
+    const long screen = 980L * 620L;
+    for (int step = 1; step <= 12; ++step) {
+        set_progress(step / 100.0f, "TÉLÉCHARGEMENT");
+        const int before = presented_;
+        while (driver_.t < 2.5 + 0.5 + step * 0.25) {
+            if (frame()) {
+                EXPECT_GT(changed_pixels_, 0);
+                EXPECT_LT(changed_pixels_ * 8, screen) << "at t = " << driver_.t;
+            }
+        }
+        EXPECT_GT(presented_, before) << "the bar never moved at step " << step;
+    }
 }
 
 }  // namespace

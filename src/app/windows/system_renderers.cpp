@@ -116,13 +116,15 @@ class D3d11Renderer final : public Renderer {
         upload_fonts(io);
     }
 
-    void present(ImDrawData* data, int fb_width, int fb_height, ImU32 fill_colour) override {
+    // Whole frames always: a swap chain's buffers hold no picture to keep between presents.
+    bool present(ImDrawData* data, int fb_width, int fb_height, ImU32 fill_colour,
+                 PixelBox) override {
         // A minimised window has no buffers to draw into.
         if (fb_width <= 0 || fb_height <= 0)
-            return;
+            return false;
         if (fb_width != width_ || fb_height != height_ || target_.get() == nullptr) {
             if (!resize(fb_width, fb_height))
-                return;
+                return false;
         }
         ID3D11RenderTargetView* target = target_.get();
         context_->OMSetRenderTargets(1, &target, nullptr);
@@ -140,6 +142,7 @@ class D3d11Renderer final : public Renderer {
         // Waits for the display's refresh, as the OpenGL swap does; the frame pacer spaces the
         // frames themselves.
         chain_->Present(1, 0);
+        return false;
     }
 
   private:
