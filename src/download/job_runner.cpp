@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "download/job/child_exit_watch.h"
@@ -254,6 +255,62 @@ JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& opti
                                const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
                                ToolMessages& messages);
 
+// A pause after a rate limit: its headline and countdown in the record, a second at a time, until
+// `wait` has passed. A cancel is looked for every tenth of a second, so that it ends the pause at
+// once (no child runs meanwhile). False when a cancel ended it.
+bool wait_out_rate_limit(SharedJob& job, std::chrono::seconds wait, std::string_view first_link) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kCancelLook = std::chrono::milliseconds(100);
+    const Clock::time_point end = Clock::now() + wait;
+    std::string stage = limit_pause_stage(first_link);
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        std::string detail = limit_pause_detail(left);
+        const bool cancelled = job.with_lock([&](JobState& s) {
+            s.stage = stage;
+            s.detail.swap(detail);
+            s.video_title.clear();
+            s.indeterminate = false;
+            return s.cancel_requested;
+        });
+        if (cancelled)
+            return false;
+        if (left <= std::chrono::milliseconds(0))
+            return true;
+        // To the moment the countdown shows one second less, looking for a cancel on the way.
+        const auto shown = std::chrono::ceil<std::chrono::seconds>(left);
+        const Clock::time_point next = end - (shown - std::chrono::seconds(1));
+        while (Clock::now() < next) {
+            if (cancel_was_requested(job))
+                return false;
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(kCancelLook, next - Clock::now()));
+        }
+    }
+}
+
+// yt-dlp run until it ends otherwise than on a rate limit, or its pauses are spent: after each
+// limit the job waits its pause and runs again, a list from the first video that did not finish.
+// A retry of chosen videos fetches them all again; those already in place are found there.
+JobOutcome run_ytdlp_pausing(JobRequest request, const JobOptions& options,
+                             const tools::ToolPaths& tools, const JobFolders& folders,
+                             const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
+                             ToolMessages& messages) {
+    for (const std::chrono::seconds wait : options.pacing.limit_waits) {
+        JobOutcome outcome =
+            run_ytdlp_repairing(request, options, tools, folders, cookies, cause, messages);
+        const auto* failure = std::get_if<Failure>(&outcome);
+        if (!failure || cause != ErrorCause::RateLimit)
+            return outcome;
+        if (request.only.empty())
+            request.first_video = std::max(failure->resume_from, 1u);
+        if (!wait_out_rate_limit(*request.job, wait, request.links.front()))
+            return cancelled();
+        cause = ErrorCause::Other;
+    }
+    return run_ytdlp_repairing(request, options, tools, folders, cookies, cause, messages);
+}
+
 // Gives a failure, and a list's failed videos, the whole text a copy of them gives: the French
 // lines, yt-dlp's own lines, the links and `versions` (asked only when there is one to give).
 void add_report(JobOutcome& outcome, const JobRequest& request, const ToolMessages& messages,
@@ -334,7 +391,7 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
     ErrorCause cause = ErrorCause::Other;
     ToolMessages messages;
     JobOutcome outcome =
-        run_ytdlp_repairing(request, options, tools.value(), folders, cookies, cause, messages);
+        run_ytdlp_pausing(request, options, tools.value(), folders, cookies, cause, messages);
     offer_cookies(outcome, cause, cookies);
     add_report(outcome, request, messages, versions);
     return outcome;
@@ -433,6 +490,8 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         .conversion_progress_file = conversion_file,
         .cookies_browser = cookies ? std::optional<std::string>(cookies->name) : std::nullopt,
         .proxy = proxy,
+        .pacing = paces_videos(request.links) ? pacing_arguments(options.pacing, request.format)
+                                              : std::vector<std::string>(),
     };
     Result<platform::Command> built = build_ytdlp_command(run);
     if (!built)

@@ -12,6 +12,7 @@
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
 #include "download/job/thread_launch.h"
+#include "download/job/video_pacing.h"
 #include "download/shared/shared_job.h"
 #include "download/tools/cover_fetch.h"
 #include "download/tools/tool_paths.h"
@@ -41,6 +42,8 @@ struct JobOptions {
     // Given to each new job record: called from the job's threads when the record changes, so
     // the interface draws only then (see SharedJob). Empty: nobody is told.
     std::function<void()> on_change;
+    // The waits between a list's videos and the pauses after a rate limit (see video_pacing.h).
+    VideoPacing pacing = {};
 };
 
 enum class StartResult {
@@ -78,7 +81,10 @@ void kill_process_tree(std::uint32_t pid);
 // (see finished_file.h). A list (several links, or a link that gives several videos) is one run
 // of yt-dlp: each video's file is put in place as soon as it is made, a video that fails on its
 // own lets the others go on, and a failure that would fail them all ends the list (see
-// video_list.h). A cancel is seen at every step until the file is in place: before
+// video_list.h). When the site answers with a rate limit, the job pauses with its countdown in
+// the record and runs yt-dlp again, a list from its first unfinished video, as often as
+// `options.pacing` has pauses; a cancel ends a pause at once. A cancel is seen at every step
+// until the file is in place: before
 // yt-dlp runs none is started, while it runs it is ended, and the output folder is left as it was.
 void run_job(JobRequest request, const JobOptions& options = {});
 

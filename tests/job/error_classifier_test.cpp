@@ -165,8 +165,16 @@ TEST(ClassifyError, RealLinesOfTodaysFailures) {
         {"ERROR: [youtube] x: Video unavailable. This content isn't available, try again later. "
          "The current session has been rate-limited by YouTube for up to an hour.",
          ErrorCause::RateLimit, "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
+        // The same screen as a yt-dlp of 2023 words it, without a word of its own.
+        {"ERROR: [youtube] x: Video unavailable. This content isn't available, try again later.",
+         ErrorCause::RateLimit, "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
         {"ERROR: [generic] a: Unable to download webpage: HTTP Error 429: Too Many Requests "
          "(caused by <HTTPError 429: Too Many Requests>)",
+         ErrorCause::RateLimit, "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
+        {"ERROR: [youtube] x: Unable to download webpage: HTTP Error 429: Too Many Requests "
+         "(caused by <HTTPError 429: 'Too Many Requests'>)",
+         ErrorCause::RateLimit, "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
+        {"ERROR: unable to download video data: HTTP Error 429: Too Many Requests",
          ErrorCause::RateLimit, "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},
         {"ERROR: unable to download video data: HTTP Error 403: Forbidden",
          ErrorCause::ForbiddenMedia, "LE SITE REFUSE D'ENVOYER LA VIDÉO (ERREUR 403)"},

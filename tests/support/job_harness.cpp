@@ -44,6 +44,8 @@ void TestDataHome::use_stand_in(const StandIn& steps) {
 job::JobOptions offline_job_options() {
     job::JobOptions options;
     options.tool_source.base_url = "https://127.0.0.1:1";
+    // No waits between videos and no pause after a rate limit: a test that wants one gives it.
+    options.pacing = job::VideoPacing::none();
     return options;
 }
 

@@ -93,6 +93,17 @@ StandIn& StandIn::and_then(const StandIn& more) {
     return *this;
 }
 
+StandIn& StandIn::when_exists(const fs::path& file, const StandIn& then) {
+    step({"if", "exists", platform::path_text(file),
+          std::to_string(decode_steps(then.steps_).size())});
+    return and_then(then);
+}
+StandIn& StandIn::when_missing(const fs::path& file, const StandIn& then) {
+    step({"if", "missing", platform::path_text(file),
+          std::to_string(decode_steps(then.steps_).size())});
+    return and_then(then);
+}
+
 std::string StandIn::encoded() const {
     return steps_;
 }

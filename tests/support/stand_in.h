@@ -63,6 +63,10 @@ class StandIn {
     // Takes the steps of `more` next; those of its steps that run always run under this one's
     // current condition instead.
     StandIn& and_then(const StandIn& more);
+    // Takes the steps of `then` (as and_then does) only when `file` exists, or only when it does
+    // not, at this point of the run: a test makes a later run of the same copy behave otherwise.
+    StandIn& when_exists(const std::filesystem::path& file, const StandIn& then);
+    StandIn& when_missing(const std::filesystem::path& file, const StandIn& then);
 
     // The steps as the stand-in reads them from the end of its copy.
     std::string encoded() const;

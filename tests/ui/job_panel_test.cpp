@@ -129,6 +129,31 @@ TEST_F(JobPanel, RunningShowsTheTitleOrStepThePercentageAndTheDetail) {
     }
 }
 
+// A job that the site limited waits with its countdown in sight: a single video's above and
+// below the bar, a list's on the line below its place.
+TEST_F(JobPanel, ARateLimitPauseShowsItsCountdown) {
+    const std::string stage = "YOUTUBE LIMITE LES T\u00C9L\u00C9CHARGEMENTS";
+    const std::string detail = "REPRISE DANS 14:32";
+    driver_.app.status = job::Running{};
+    job::JobState state;
+    state.stage = stage;
+    state.detail = detail;
+    set_record(state);
+    std::vector<Quad> quads = driver_.frame();
+    EXPECT_EQ(panel_texts(quads, 14), (std::vector<std::string>{stage, "000%"}));
+    EXPECT_EQ(panel_texts(quads, 13), std::vector<std::string>{detail});
+
+    state.list_name = "LIENS";
+    state.list_index = 2;
+    state.list_count = 3;
+    state.progress = 1.0f / 3.0f;
+    set_record(state);
+    driver_.app.shown_progress = state.progress;
+    quads = driver_.frame();
+    EXPECT_EQ(panel_texts(quads, 14), (std::vector<std::string>{"LIENS \u00B7 2 / 3", "033%"}));
+    EXPECT_EQ(panel_texts(quads, 13), std::vector<std::string>{stage + " \u00B7 " + detail});
+}
+
 // Texts in scripts drawn wide (CJK, emoji) and titles of hundreds of characters stay inside the
 // bar's width: the list's name ends before the percentage with its place whole, and the video's
 // title gives way to the figures below the bar.

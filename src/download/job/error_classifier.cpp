@@ -69,7 +69,8 @@ constexpr std::array<Rule, 29> kRules = {{
      ErrorCause::CookiesUnreadable,
      "COOKIES DU NAVIGATEUR ILLISIBLES"},
     {"not a bot", {}, ErrorCause::BotCheck, "YOUTUBE VEUT VÉRIFIER QUE VOUS N'ÊTES PAS UN ROBOT"},
-    {"http error 429|too many requests|rate-limited|rate limit",
+    {"http error 429|too many requests|rate-limited|rate limit|"
+     "content isn't available, try again later",
      {},
      ErrorCause::RateLimit,
      "TROP DE DEMANDES, RÉESSAYEZ PLUS TARD"},

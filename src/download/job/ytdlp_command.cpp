@@ -127,6 +127,7 @@ Result<platform::Command> build_ytdlp_command(const YtdlpRun& run) {
         arguments.insert(arguments.end(), {"--cookies-from-browser", *run.cookies_browser});
     if (run.proxy)
         arguments.insert(arguments.end(), {"--proxy", *run.proxy});
+    arguments.insert(arguments.end(), run.pacing.begin(), run.pacing.end());
     // The first link leaves the command line with the others: yt-dlp takes the file's links
     // before those of its command line.
     if (batch)

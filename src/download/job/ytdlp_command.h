@@ -49,6 +49,8 @@ struct YtdlpRun {
     // Handed over as "--proxy": an empty one means a direct connection, whatever yt-dlp would
     // read from the environment or the system. Nothing: yt-dlp's own choice.
     std::optional<std::string> proxy = {};
+    // yt-dlp's waits between the videos of a list (see video_pacing.h); empty: none.
+    std::vector<std::string> pacing = {};
 };
 
 // Worker thread. The command of `run`: every option ("--ignore-config" first, so that no

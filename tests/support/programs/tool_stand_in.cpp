@@ -234,12 +234,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<zv::platform::FileLock> held;
-    for (const Step& step : own_steps()) {
+    const std::vector<Step> steps = own_steps();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
         if (step.size() < 2)
             return 2;
         const char guard = step[0].empty() ? 'a' : step[0][0];
         if (guard == 'v' ? !line.asks_version : guard == 'r' ? line.asks_version : false)
             continue;
+        // "if exists|missing PATH COUNT": the COUNT steps that follow run only on that condition.
+        if (step[1] == "if" && step.size() == 5) {
+            std::error_code error;
+            const bool exists = fs::exists(zv::platform::path_from_text(step[3]), error);
+            if (exists != (step[2] == "exists"))
+                i += std::stoul(step[4]);
+            continue;
+        }
         if (const auto code = take(step, line, held))
             return *code;
     }
