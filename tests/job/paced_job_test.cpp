@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "download/job/link_list.h"
 #include "download/job_runner.h"
 #include "download/shared/data_folders.h"
 #include "platform/path_text.h"
@@ -137,6 +138,41 @@ TEST_F(PacedJob, AListGoesOnFromItsFirstUnfinishedVideo) {
                         [](const JobState& s) { return s.detail == "REPRISE DANS 0:00"; });
         EXPECT_TRUE(counted);
     }
+}
+
+// YouTube's bot check is no rate limit: the list stops at once, without a pause, and its retry
+// (with the cookies the panel offers) goes on from the first video that did not finish.
+TEST_F(PacedJob, ABotCheckInAListStopsItForTheRetryFromItsFirstUnfinishedVideo) {
+    home_.use_stand_in(
+        StandIn()
+            .record_links(links_)
+            .when_missing(first_run_,
+                          StandIn()
+                              .write(platform::path_text(first_run_), "")
+                              .and_then(video("Un", 1))
+                              .wait_for(out_.path() / "Un.mp3")
+                              .print("__L__NA|NA|NA\n__T__\"Deux\"\n")
+                              .print_error("ERROR: [youtube] b: Sign in to confirm you\u2019re not "
+                                           "a bot. Use --cookies-from-browser or --cookies\n")
+                              .exit(1))
+            .and_then(video("Deux", 1))
+            .and_then(video("Trois", 2)));
+    const test::JobRun run =
+        test::run_job_to_end(kThreeLinks, out_.path(), OutputFormat::Mp3, {}, 120s, pausing({0s}));
+    ASSERT_TRUE(run.finished);
+    const auto* failed = std::get_if<Failed>(&run.status);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->message.starts_with("YOUTUBE VEUT V\u00C9RIFIER")) << failed->message;
+    EXPECT_EQ(failed->resume_from, 2u);
+    EXPECT_EQ(test::read_file(links_), std::string(kThreeLinks) + "\n");
+
+    SharedJobHandle retry = make_shared_job();
+    run_job({split_links(kThreeLinks), out_.path(), OutputFormat::Mp3, retry, failed->resume_from},
+            pausing({0s}));
+    ASSERT_TRUE(std::holds_alternative<Success>(*retry->snapshot().outcome));
+    EXPECT_EQ(test::read_file(links_), "https://youtu.be/b\nhttps://youtu.be/c\n");
+    EXPECT_EQ(test::entries_of(out_.path()),
+              (std::vector<std::string>{"Deux.mp3", "Trois.mp3", "Un.mp3"}));
 }
 
 // A limit that does not lift: one run and one more per pause, then the job fails with it.
