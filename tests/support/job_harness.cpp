@@ -55,18 +55,31 @@ namespace {
 // that a step shorter than the test's look at the job is still seen. Shared with the job's
 // hook, which may outlive the run.
 struct StateLog {
+    // Past this many states, one that only moves the bar or its figures takes the last one's
+    // place: a tool printing millions of progress lines must not make the log the memory it
+    // measures.
+    static constexpr std::size_t kWhole = 10000;
+
     std::mutex mutex;
     std::vector<job::JobState> states;
 
     void add(job::JobState state) {
         std::lock_guard lock(mutex);
-        const auto same = [&](const job::JobState& last) {
-            return state.stage == last.stage && state.detail == last.detail &&
-                   state.progress == last.progress && state.indeterminate == last.indeterminate &&
-                   state.child_pid == last.child_pid && state.video_title == last.video_title &&
-                   state.list_index == last.list_index && state.list_count == last.list_count;
-        };
-        if (states.empty() || !same(states.back()))
+        if (states.empty()) {
+            states.push_back(std::move(state));
+            return;
+        }
+        job::JobState& last = states.back();
+        const bool same_step = state.stage == last.stage && state.child_pid == last.child_pid &&
+                               state.video_title == last.video_title &&
+                               state.list_index == last.list_index &&
+                               state.list_count == last.list_count;
+        if (same_step && state.detail == last.detail && state.progress == last.progress &&
+            state.indeterminate == last.indeterminate)
+            return;
+        if (same_step && states.size() >= kWhole)
+            last = std::move(state);
+        else
             states.push_back(std::move(state));
     }
 };
