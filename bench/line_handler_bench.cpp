@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "download/job/output_line.h"
+#include "download/job/run/output_line.h"
 #include "platform/utf8_text.h"
 
 namespace {

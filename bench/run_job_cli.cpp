@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "download/job/link_list.h"
-#include "download/job/ytdlp_command.h"
+#include "download/job/list/link_list.h"
+#include "download/job/run/ytdlp_command.h"
 #include "download/job_progress.h"
 #include "download/job_runner.h"
 #include "download/shared/data_folders.h"

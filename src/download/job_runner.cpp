@@ -10,22 +10,20 @@
 #include <thread>
 #include <utility>
 
-#include "download/job/child_exit_watch.h"
+#include "download/job/run/child_session.h"
 #include "download/job/cookie_browser.h"
-#include "download/job/comment_frame.h"
-#include "download/job/cover_art.h"
+#include "download/job/place/comment_frame.h"
+#include "download/job/place/cover_art.h"
 #include "download/job/error_classifier.h"
-#include "download/job/failure_report.h"
-#include "download/job/finished_file.h"
-#include "download/job/job_temp_folder.h"
-#include "download/job/line_queue.h"
-#include "download/job/link_list.h"
-#include "download/job/media_length.h"
-#include "download/job/output_folder_check.h"
-#include "download/job/output_line.h"
-#include "download/job/line_reader.h"
-#include "download/job/video_list.h"
-#include "download/job/ytdlp_command.h"
+#include "download/job/list/failure_report.h"
+#include "download/job/place/finished_file.h"
+#include "download/job/place/job_temp_folder.h"
+#include "download/job/list/link_list.h"
+#include "download/job/run/media_length.h"
+#include "download/job/place/output_folder_check.h"
+#include "download/job/run/output_line.h"
+#include "download/job/list/video_list.h"
+#include "download/job/run/ytdlp_command.h"
 #include "download/job_progress.h"
 #include "download/shared/data_folders.h"
 #include "download/shared/held_file_retry.h"
@@ -73,19 +71,11 @@ void end_tree_on_a_thread(std::uint32_t pid, const ThreadLauncher& launch) {
         platform::end_process_tree(pid, std::chrono::milliseconds(0));
 }
 
-// Starts one reader thread per pipe. Each owns its pipe and a producer end; the last producer
-// end is moved into the second reader, so the queue closes once both readers are done.
-Status start_readers(platform::ChildProcess& child, LineProducer producer,
-                     const ThreadLauncher& launch) {
-    Status out = launch([pipe = child.take_stdout(), ends = producer.clone()]() mutable {
-        read_output_lines(std::move(pipe), false, std::move(ends));
-    });
-    if (!out)
-        return out;
-    return launch([pipe = child.take_stderr(), ends = std::move(producer)]() mutable {
-        read_output_lines(std::move(pipe), true, std::move(ends));
-    });
-}
+// What one run of yt-dlp ended as, and what its error line named when it failed.
+struct RunOutcome {
+    JobOutcome outcome;
+    ErrorCause cause = ErrorCause::Other;
+};
 
 // What the worker needs to give a finished file its cover.
 struct CoverSource {
@@ -118,6 +108,22 @@ void move_comment(const std::optional<std::filesystem::path>& reported, const Jo
         (void)move_comment_to_comm_frame(*file);
 }
 
+// A list's videos over one run, and the failure that ends it, once one does.
+struct ListRun {
+    VideoList videos;
+    std::optional<ClassifiedError> end;
+};
+
+// What the worker handles one run's lines with.
+struct LineContext {
+    SharedJob& job;
+    const JobFolders& folders;
+    const CoverSource& covers;
+    // The file ffmpeg's conversion writes its progress into.
+    const std::filesystem::path& conversion_file;
+    const ThreadLauncher& launch;
+};
+
 // Puts a list's file in place, or names why the list must end.
 std::optional<ClassifiedError> follow_list(const ListStep& step, const JobFolders& folders,
                                            const CoverSource& covers, VideoList& list,
@@ -149,49 +155,30 @@ void read_media_length(const std::filesystem::path& parts, const std::filesystem
                            state);
 }
 
-// Handles the child's lines until the queue closes, or until the child has exited and its pipes
-// stayed open past their grace (see ChildExitWatch). The wait for a line is timed only while a
-// download runs, and wakes only when yt-dlp has been silent that long, to show the stall, or
-// where the child's exit sets a deadline; after the last stream of a video, it wakes to read
-// ffmpeg's progress from `conversion_file` (and first the file's length, when none was given).
-// In a list, each file is put in place as it is reported, and a failure that would fail every
-// video ends the child (in `list_end`).
-LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& job,
-                        ChildExitWatch& exit_watch, std::uint32_t pid, const ThreadLauncher& launch,
-                        const JobFolders& folders, const CoverSource& covers, VideoList& list,
-                        std::optional<ClassifiedError>& list_end,
-                        const std::filesystem::path& conversion_file) {
-    using Clock = std::chrono::steady_clock;
+// Handles the child's lines until its output ends (see ChildSession::next). The wait for a line
+// is timed only while a download runs, and wakes only when yt-dlp has been silent that long, to
+// show the stall; after the last stream of a video, it wakes to read ffmpeg's progress from the
+// conversion file (and first the file's length, when none was given). In a list, each file is
+// put in place as it is reported, and a failure that would fail every video ends the child.
+LineState receive_lines(ChildSession& session, const LineContext& context, ListRun& list) {
+    using Clock = ChildSession::Clock;
+    SharedJob& job = context.job;
+    const OutputFormat format = context.covers.format;
     LineState state;
     unsigned long progress_lines = 0;
     unsigned long plans = 0;
     std::optional<Clock::time_point> stall_at;
     std::optional<Clock::time_point> conversion_at;
-    const auto earliest = [](std::optional<Clock::time_point> a,
-                             std::optional<Clock::time_point> b) {
-        return a && (!b || *a < *b) ? a : b;
-    };
     while (true) {
-        const auto exit_deadline = exit_watch.deadline();
-        const auto wake_at = earliest(earliest(stall_at, conversion_at), exit_deadline);
-        LineConsumer::Received next = consumer.receive_until(wake_at);
-        if (next.closed)
+        ChildSession::Event event = session.next(earliest(stall_at, conversion_at));
+        if (event.kind == ChildSession::Event::Kind::Ended)
             return state;
-        if (next.woken) {
-            exit_watch.exited();
-            continue;
-        }
-        if (!next.line) {
+        if (event.kind == ChildSession::Event::Kind::Deadline) {
             const Clock::time_point now = Clock::now();
-            if (exit_deadline && now >= *exit_deadline) {
-                if (!exit_watch.deadline_passed())
-                    return state;
-                continue;
-            }
             if (conversion_at && now >= *conversion_at) {
                 if (state.length_wanted)
-                    read_media_length(folders.parts, covers.ffmpeg, state, job);
-                if (const auto reading = read_conversion_progress(conversion_file))
+                    read_media_length(context.folders.parts, context.covers.ffmpeg, state, job);
+                if (const auto reading = read_conversion_progress(context.conversion_file))
                     show_conversion(*reading, state, job);
                 conversion_at = now + kConversionPoll;
             }
@@ -201,18 +188,19 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
             }
             continue;
         }
-        handle_output_line(*next.line, format, state, job);
+        handle_output_line(*event.line, format, state, job);
         // After a failure that ends the list, the rest of the output only drains.
-        if (!list_end) {
-            list_end = follow_list(list.follow(state, job), folders, covers, list, job);
-            if (list_end)
-                end_tree_on_a_thread(pid, launch);
+        if (!list.end) {
+            list.end = follow_list(list.videos.follow(state, job), context.folders,
+                                   context.covers, list.videos, job);
+            if (list.end)
+                end_tree_on_a_thread(session.pid(), context.launch);
         }
         if (state.plans != plans) {
             // A new video: what an earlier conversion wrote is no reading of this one.
             plans = state.plans;
             std::error_code ignored;
-            std::filesystem::remove(conversion_file, ignored);
+            std::filesystem::remove(context.conversion_file, ignored);
         }
         if (state.progress_lines != progress_lines) {
             progress_lines = state.progress_lines;
@@ -228,31 +216,29 @@ LineState receive_lines(LineConsumer& consumer, OutputFormat format, SharedJob& 
 
 // The outcome of a list's run: the failure that ended it, or its count. A failure goes on from
 // the first video that did not finish when the list is tried again.
-JobOutcome list_outcome(const VideoList& list, const std::optional<ClassifiedError>& list_end,
-                        int exit_code, const LineState& state, const JobFolders& folders,
-                        ErrorCause& cause) {
-    std::optional<ClassifiedError> end = list_end;
+RunOutcome list_outcome(const ListRun& list, int exit_code, const LineState& state,
+                        const JobFolders& folders) {
+    std::optional<ClassifiedError> end = list.end;
     // yt-dlp failed without naming a video's failure: its last words end the list.
     if (!end && exit_code != 0 && state.error_lines == 0)
         end = classify_failure(state.last_stderr_line);
     if (!end)
-        return list.outcome();
-    cause = end->cause;
+        return {list.videos.outcome()};
+    const ErrorCause cause = end->cause;
     Failure failure{cause == ErrorCause::DiskFull ? scratch_disk_full_message(folders)
                                                   : std::move(end->message)};
     if (cause != ErrorCause::DiskFull)
         failure.whole_text = std::move(end->whole_line);
-    failure.resume_from = list.resume_from();
-    return failure;
+    failure.resume_from = list.videos.resume_from();
+    return {std::move(failure), cause};
 }
 
-JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
+RunOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                      const tools::ToolPaths& tools, const JobFolders& folders,
-                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
-                     ToolMessages& messages);
-JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
+                     const std::optional<CookieBrowser>& cookies, ToolMessages& messages);
+RunOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
                                const tools::ToolPaths& tools, const JobFolders& folders,
-                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
+                               const std::optional<CookieBrowser>& cookies,
                                ToolMessages& messages);
 
 // A pause after a rate limit: its headline and countdown in the record, a second at a time, until
@@ -292,23 +278,20 @@ bool wait_out_rate_limit(SharedJob& job, std::chrono::seconds wait, std::string_
 // yt-dlp run until it ends otherwise than on a rate limit, or its pauses are spent: after each
 // limit the job waits its pause and runs again, a list from the first video that did not finish.
 // A retry of chosen videos fetches them all again; those already in place are found there.
-JobOutcome run_ytdlp_pausing(JobRequest request, const JobOptions& options,
+RunOutcome run_ytdlp_pausing(JobRequest request, const JobOptions& options,
                              const tools::ToolPaths& tools, const JobFolders& folders,
-                             const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
-                             ToolMessages& messages) {
+                             const std::optional<CookieBrowser>& cookies, ToolMessages& messages) {
     for (const std::chrono::seconds wait : options.pacing.limit_waits) {
-        JobOutcome outcome =
-            run_ytdlp_repairing(request, options, tools, folders, cookies, cause, messages);
-        const auto* failure = std::get_if<Failure>(&outcome);
-        if (!failure || cause != ErrorCause::RateLimit)
-            return outcome;
+        RunOutcome run = run_ytdlp_repairing(request, options, tools, folders, cookies, messages);
+        const auto* failure = std::get_if<Failure>(&run.outcome);
+        if (!failure || run.cause != ErrorCause::RateLimit)
+            return run;
         if (request.only.empty())
             request.first_video = std::max(failure->resume_from, 1u);
         if (!wait_out_rate_limit(*request.job, wait, request.links.front()))
-            return cancelled();
-        cause = ErrorCause::Other;
+            return {cancelled(), ErrorCause::Other};
     }
-    return run_ytdlp_repairing(request, options, tools, folders, cookies, cause, messages);
+    return run_ytdlp_repairing(request, options, tools, folders, cookies, messages);
 }
 
 // Gives a failure, and a list's failed videos, the whole text a copy of them gives: the French
@@ -388,47 +371,43 @@ JobOutcome run_until_outcome(const JobRequest& request, const JobOptions& option
 
     // The browser chosen after an earlier failure serves every later job.
     const std::optional<CookieBrowser> cookies = remembered_cookie_browser();
-    ErrorCause cause = ErrorCause::Other;
     ToolMessages messages;
-    JobOutcome outcome =
-        run_ytdlp_pausing(request, options, tools.value(), folders, cookies, cause, messages);
-    offer_cookies(outcome, cause, cookies);
-    add_report(outcome, request, messages, versions);
-    return outcome;
+    RunOutcome run = run_ytdlp_pausing(request, options, tools.value(), folders, cookies, messages);
+    offer_cookies(run.outcome, run.cause, cookies);
+    add_report(run.outcome, request, messages, versions);
+    return std::move(run.outcome);
 }
 
 // yt-dlp run once, and once more after an update when the failure suggests one.
-JobOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
+RunOutcome run_ytdlp_repairing(const JobRequest& request, const JobOptions& options,
                                const tools::ToolPaths& tools, const JobFolders& folders,
-                               const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
+                               const std::optional<CookieBrowser>& cookies,
                                ToolMessages& messages) {
     SharedJob& job = *request.job;
-    JobOutcome outcome = run_ytdlp(request, options, tools, folders, cookies, cause, messages);
+    RunOutcome first = run_ytdlp(request, options, tools, folders, cookies, messages);
     // A site that changed under an outdated yt-dlp: the copy this program keeps is checked at
     // once instead of a day later, and a newer one gets one more try. Never more than one per
     // press; a copy found elsewhere is the user's to update.
-    if (!std::holds_alternative<Failure>(outcome) || !newer_ytdlp_may_help(cause) ||
+    if (!std::holds_alternative<Failure>(first.outcome) || !newer_ytdlp_may_help(first.cause) ||
         !tools::is_installed_ytdlp(tools.ytdlp_path)) {
-        return outcome;
+        return first;
     }
     job.with_lock([](JobState& s) { s.video_title.clear(); });
     JobProgress progress(job);
     auto updated = tools::check_ytdlp_now(tools.ytdlp_path, progress, options.tool_source);
     if (!updated)
-        return ended_by(updated.failure());
+        return {ended_by(updated.failure()), first.cause};
     if (updated.value() == tools::UpdateCheck::Replaced)
-        outcome = run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies,
-                            cause, messages);
-    return outcome;
+        return run_ytdlp(request, options, tools::with_current_ytdlp(tools), folders, cookies,
+                         messages);
+    return first;
 }
 
 // One run of yt-dlp, from "ANALYSE DU LIEN" ("ANALYSE DES LIENS" for several) to its decided
-// outcome. `cause` is what its error
-// line named when it failed.
-JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
+// outcome.
+RunOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
                      const tools::ToolPaths& tools, const JobFolders& folders,
-                     const std::optional<CookieBrowser>& cookies, ErrorCause& cause,
-                     ToolMessages& messages) {
+                     const std::optional<CookieBrowser>& cookies, ToolMessages& messages) {
     SharedJob& job = *request.job;
     const std::string_view analysis =
         request.links.size() > 1 ? kLinksAnalysisStage : kAnalysisStage;
@@ -440,10 +419,10 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
         return s.cancel_requested;
     });
     if (cancelled_before_analysis)
-        return cancelled();
+        return {cancelled()};
 
     if (Status emptied = empty_job_folders(folders); !emptied)
-        return ended_by(emptied.failure());
+        return {ended_by(emptied.failure())};
     // yt-dlp's home path is the job's own folder: it never sees the user's folder, so nothing
     // there can be taken for its input, converted away or overwritten. The worker puts the file
     // in place afterwards. yt-dlp looks for its helpers in the tools folder first, so only in one
@@ -495,13 +474,13 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     };
     Result<platform::Command> built = build_ytdlp_command(run);
     if (!built)
-        return ended_by(built.failure());
+        return {ended_by(built.failure())};
     const platform::Command& command = built.value();
     auto started = start_when_released(command, [&job] { return cancel_was_requested(job); });
     if (!started) {
         if (auto refused = refused_program_message(started.failure(), command.program))
-            return Failure{std::move(*refused)};
-        return Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"};
+            return {Failure{std::move(*refused)}};
+        return {Failure{"Impossible de lancer yt-dlp (" + started.error() + ")"}};
     }
     platform::ChildProcess child = std::move(started).value();
     // A cancel pressed after the check above found no pid to kill. Reading the request in the
@@ -512,50 +491,43 @@ JobOutcome run_ytdlp(const JobRequest& request, const JobOptions& options,
     });
     if (cancelled_before_pid) {
         (void)child.stop();
-        return cancelled();
+        return {cancelled()};
     }
 
-    LineQueue queue = make_line_queue();
-    if (Status readers = start_readers(child, std::move(queue.producer), options.launch);
-        !readers) {
-        // Without both readers nobody would drain the child's output, so it is ended here.
-        (void)child.stop();
-        return ended_by(readers.failure());
-    }
-
-    ChildExitWatch exit_watch(child, queue.consumer, options.launch);
-    VideoList list(folders.output, static_cast<unsigned>(request.links.size()), request.first_video,
-                   request.format, request.only);
-    std::optional<ClassifiedError> list_end;
+    Result<ChildSession> started_session = ChildSession::start(std::move(child), options.launch);
+    if (!started_session)
+        return {ended_by(started_session.failure())};
+    ChildSession& session = started_session.value();
+    ListRun list{VideoList(folders.output, static_cast<unsigned>(request.links.size()),
+                           request.first_video, request.format, request.only),
+                 std::nullopt};
     const CoverSource covers{request.format, tools.ffmpeg_path, options.cover_limits};
-    LineState state =
-        receive_lines(queue.consumer, request.format, job, exit_watch, child.pid(), options.launch,
-                      folders, covers, list, list_end, conversion_file);
+    const LineContext context{job, folders, covers, conversion_file, options.launch};
+    LineState state = receive_lines(session, context, list);
     messages = state.tool_messages;
 
-    auto code = child.wait();
+    auto code = session.wait();
     // Reaped: its id may go to another process, and a second run may follow (after an update).
     job.with_lock([](JobState& s) { s.child_pid.reset(); });
     if (!code)
-        return ended_by(code.failure());
+        return {ended_by(code.failure())};
     // A cancel wins over whatever the child's exit says: a killed child exits non-zero, and one
     // that finished anyway still was not wanted. Its file is still in the scratch folder, which
     // goes with everything in it.
     if (cancel_was_requested(job))
-        return cancelled();
-    if (list.active())
-        return list_outcome(list, list_end, code.value(), state, folders, cause);
+        return {cancelled()};
+    if (list.videos.active())
+        return list_outcome(list, code.value(), state, folders);
     if (code.value() != 0) {
         ClassifiedError error = classify_failure(
             state.last_error_line.empty() ? state.last_stderr_line : state.last_error_line);
-        cause = error.cause;
-        if (cause == ErrorCause::DiskFull)
+        if (error.cause == ErrorCause::DiskFull)
             error.message = scratch_disk_full_message(folders);
-        return Failure{std::move(error.message), {}, std::move(error.whole_line)};
+        return {Failure{std::move(error.message), {}, std::move(error.whole_line)}, error.cause};
     }
     add_cover(state.final_path, state.cover_url, folders, covers, job);
     move_comment(state.final_path, folders, covers.format);
-    return place_finished_file(state.final_path, folders, job);
+    return {place_finished_file(state.final_path, folders, job)};
 }
 
 }  // namespace

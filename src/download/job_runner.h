@@ -11,8 +11,8 @@
 
 #include "download/job/job_status.h"
 #include "download/job/output_format.h"
-#include "download/job/thread_launch.h"
-#include "download/job/video_pacing.h"
+#include "download/job/run/thread_launch.h"
+#include "download/job/run/video_pacing.h"
 #include "download/shared/shared_job.h"
 #include "download/tools/cover_fetch.h"
 #include "download/tools/tool_paths.h"

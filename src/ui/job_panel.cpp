@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "download/job/cookie_browser.h"
-#include "download/job/failure_report.h"
-#include "download/job/list_tally.h"
+#include "download/job/list/failure_report.h"
+#include "download/job/list/list_tally.h"
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
 #include "ui/animation_steps.h"

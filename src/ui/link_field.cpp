@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "download/job/link_list.h"
+#include "download/job/list/link_list.h"
 #include "ui/palette.h"
 #include "ui/pointer_shape.h"
 

@@ -3,7 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "download/job/link_list.h"
+#include "download/job/list/link_list.h"
 
 namespace zv::ui {
 namespace {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "download/job/error_classifier.h"
-#include "download/job/line_queue.h"
-#include "download/job/line_splitter.h"
-#include "download/job/output_line.h"
-#include "download/job/line_reader.h"
-#include "download/job/ytdlp_protocol.h"
+#include "download/job/run/line_queue.h"
+#include "download/job/run/line_splitter.h"
+#include "download/job/run/output_line.h"
+#include "download/job/run/line_reader.h"
+#include "download/job/run/ytdlp_protocol.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "platform/utf8_text.h"

@@ -1,4 +1,4 @@
-#include "download/job/bar_progress.h"
+#include "download/job/run/bar_progress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The MP3 comment moved from ffmpeg's TXXX frame into COMM, on small hand-made tags.
-#include "download/job/comment_frame.h"
+#include "download/job/place/comment_frame.h"
 
 #include <gtest/gtest.h>
 

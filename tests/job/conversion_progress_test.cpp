@@ -1,4 +1,4 @@
-#include "download/job/conversion_progress.h"
+#include "download/job/run/conversion_progress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "download/job/failure_report.h"
+#include "download/job/list/failure_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "download/job/tool_messages.h"
+#include "download/job/run/tool_messages.h"
 
 namespace zv::job {
 namespace {

@@ -1,4 +1,4 @@
-#include "download/job/json_string.h"
+#include "download/job/run/json_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download/job/line_queue.h"
+#include "download/job/run/line_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download/job/line_reader.h"
+#include "download/job/run/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download/job/line_splitter.h"
+#include "download/job/run/line_splitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download/job/link_list.h"
+#include "download/job/list/link_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download/job/media_length.h"
+#include "download/job/run/media_length.h"
 
 #include <gtest/gtest.h>
 

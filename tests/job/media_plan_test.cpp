@@ -1,4 +1,4 @@
-#include "download/job/media_plan.h"
+#include "download/job/run/media_plan.h"
 
 #include <gtest/gtest.h>
 

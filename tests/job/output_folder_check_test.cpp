@@ -1,6 +1,6 @@
 // The output folder's check where every system agrees: missing folders are made, a file in the
 // folder's place is refused. What rights and mounts do is in the system folders.
-#include "download/job/output_folder_check.h"
+#include "download/job/place/output_folder_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "download/job/output_line.h"
+#include "download/job/run/output_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "download/job/line_splitter.h"
+#include "download/job/run/line_splitter.h"
 #include "download/job/shown_text.h"
 #include "platform/path_text.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "download/job/link_list.h"
+#include "download/job/list/link_list.h"
 #include "download/job_runner.h"
 #include "download/shared/data_folders.h"
 #include "platform/path_text.h"

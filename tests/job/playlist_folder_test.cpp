@@ -1,4 +1,4 @@
-#include "download/job/playlist_folder.h"
+#include "download/job/place/playlist_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The names the program gives in the user's folder, by the rules of both systems whichever it
 // runs on: a disk may go from one to the other, and the Windows build runs this same code.
-#include "download/job/portable_name.h"
+#include "download/job/place/portable_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "download/job/finished_file.h"
+#include "download/job/place/finished_file.h"
 #include "platform/path_text.h"
 #include "platform/utf8_text.h"
 #include "support/repeated_text.h"

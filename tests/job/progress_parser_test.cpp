@@ -1,4 +1,4 @@
-#include "download/job/progress_parser.h"
+#include "download/job/run/progress_parser.h"
 
 #include <gtest/gtest.h>
 

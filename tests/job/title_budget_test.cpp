@@ -1,7 +1,7 @@
 // The title's bytes in yt-dlp's file names are cut so that its longest partial name in the
 // scratch folder stays within what a program that is not long-path aware may use (259
 // characters on Windows, as a long user name under C:\Users reaches them).
-#include "download/job/title_budget.h"
+#include "download/job/place/title_budget.h"
 
 #include <gtest/gtest.h>
 

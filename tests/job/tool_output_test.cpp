@@ -2,7 +2,7 @@
 // started because the output folder cannot be made: faults the real tool cannot be made to show.
 #include <gtest/gtest.h>
 
-#include "download/job/output_folder_check.h"
+#include "download/job/place/output_folder_check.h"
 #include "download/job_runner.h"
 #include "download/tools/tool_names.h"
 #include "support/fake_tool.h"

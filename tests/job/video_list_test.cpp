@@ -1,8 +1,8 @@
-#include "download/job/video_list.h"
+#include "download/job/list/video_list.h"
 
 #include <gtest/gtest.h>
 
-#include "download/job/list_tally.h"
+#include "download/job/list/list_tally.h"
 #include "support/temp_dir.h"
 
 namespace zv::job {

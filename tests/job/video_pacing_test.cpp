@@ -1,4 +1,4 @@
-#include "download/job/video_pacing.h"
+#include "download/job/run/video_pacing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download/job/ytdlp_command.h"
+#include "download/job/run/ytdlp_command.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "download/job/ytdlp_protocol.h"
+#include "download/job/run/ytdlp_protocol.h"
 #include "download/shared/data_folders.h"
 #include "platform/path_text.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "download/job/ytdlp_protocol.h"
+#include "download/job/run/ytdlp_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "download/job/cookie_browser.h"
-#include "download/job/output_folder_check.h"
+#include "download/job/place/output_folder_check.h"
 #include "download/job_runner.h"
 #include "platform/process.h"
 #include "support/fake_tool.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <set>
 
-#include "download/job/link_list.h"
-#include "download/job/list_tally.h"
+#include "download/job/list/link_list.h"
+#include "download/job/list/list_tally.h"
 #include "download/job_runner.h"
 #include "support/job_harness.h"
 #include "support/linux/sample_media.h"

@@ -1,4 +1,4 @@
-#include "download/job/output_folder_check.h"
+#include "download/job/place/output_folder_check.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "download/job/ytdlp_command.h"
+#include "download/job/run/ytdlp_command.h"
 
 #include <gtest/gtest.h>
 

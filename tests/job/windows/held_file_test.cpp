@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "download/job/finished_file.h"
+#include "download/job/place/finished_file.h"
 #include "download/shared/held_file_retry.h"
 #include "platform/process.h"
 #include "support/child_output.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "download/job/ytdlp_command.h"
+#include "download/job/run/ytdlp_command.h"
 #include "download/tools/ytdlp_store.h"
 #include "platform/command_output.h"
 #include "support/executable_file.h"
