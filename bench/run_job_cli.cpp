@@ -33,7 +33,9 @@ double own_cpu_ms() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: run_job_cli [--command | --watch N] LINK FOLDER mp4|mp3|wav|best|2160|1440|720|480|original\n");
+    std::fprintf(stderr,
+                 "usage: run_job_cli [--command | --watch N] LINK FOLDER "
+                 "mp4|mp3|wav|best|2160|1440|720|480|original\n");
     return 2;
 }
 

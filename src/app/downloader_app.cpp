@@ -577,13 +577,13 @@ void DownloaderApp::note_menu(const Frame& current) {
         const float top = menu.top + ui::MENU_ITEM_HEIGHT * static_cast<float>(i);
         const bool stands = menu_item && *menu_item == static_cast<int>(i);
         ScreenItem entry{
-            access_node("menu_" + std::string(job::format_label(item)), AccessRole::MenuItem,
-                        std::string(job::format_label(item)),
-                        {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT},
-                        control_states(true, stands) | platform::Selectable |
-                            (static_cast<int>(i) == job::menu_row(format) ? platform::Selected
-                                                                           : 0u),
-                        "format"),
+            access_node(
+                "menu_" + std::string(job::format_label(item)), AccessRole::MenuItem,
+                std::string(job::format_label(item)),
+                {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT},
+                control_states(true, stands) | platform::Selectable |
+                    (static_cast<int>(i) == job::menu_row(format) ? platform::Selected : 0u),
+                "format"),
             ""};
         note_control(std::move(entry));
     }

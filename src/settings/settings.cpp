@@ -105,7 +105,7 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
     if (!folders::prepare_data_dir())
         return;
     std::string content = std::string(kDirKey) + shown + "\n" + std::string(kFormatKey) +
-                                std::string(job::format_word(format)) + "\n";
+                          std::string(job::format_word(format)) + "\n";
     if (const std::string_view choice = job::choice_word(format); !choice.empty())
         content += std::string(kChoiceKey) + std::string(choice) + "\n";
     (void)platform::write_whole_file(config_path(), content);

@@ -155,8 +155,8 @@ TEST_F(SettingsTest, LaterChoicesRoundTripBesideTheirNearestFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         save_settings(existing_, c.format);
-        EXPECT_EQ(test::read_file(config()), "dir=" + platform::path_text(existing_) + "\n" +
-                                                 c.lines);
+        EXPECT_EQ(test::read_file(config()),
+                  "dir=" + platform::path_text(existing_) + "\n" + c.lines);
         EXPECT_EQ(load_settings().format, c.format);
     }
 }

@@ -26,20 +26,19 @@ inline constexpr std::array<OutputFormat, 3> kAllFormats = {OutputFormat::Mp4, O
 
 // The format menu's rows: the original three, then the audio kept as served. The MP4 row holds
 // every video height (see kVideoHeights).
-inline constexpr std::array<OutputFormat, 4> kMenuRows = {OutputFormat::Mp4, OutputFormat::Mp3,
-                                                          OutputFormat::Wav,
-                                                          OutputFormat::OriginalAudio};
+inline constexpr std::array<OutputFormat, 4> kMenuRows = {
+    OutputFormat::Mp4, OutputFormat::Mp3, OutputFormat::Wav, OutputFormat::OriginalAudio};
 
 // The MP4 row's heights, from the smallest bound to none.
 inline constexpr std::array<OutputFormat, 6> kVideoHeights = {
-    OutputFormat::Mp4Upto480, OutputFormat::Mp4Upto720, OutputFormat::Mp4,
+    OutputFormat::Mp4Upto480,  OutputFormat::Mp4Upto720,  OutputFormat::Mp4,
     OutputFormat::Mp4Upto1440, OutputFormat::Mp4Upto2160, OutputFormat::Mp4Best};
 
 // Every choice: the videos, then audio.
 inline constexpr std::array<OutputFormat, 9> kMenuFormats = {
-    OutputFormat::Mp4Best,     OutputFormat::Mp4Upto2160, OutputFormat::Mp4Upto1440,
-    OutputFormat::Mp4,         OutputFormat::Mp4Upto720,  OutputFormat::Mp4Upto480,
-    OutputFormat::Mp3,         OutputFormat::Wav,         OutputFormat::OriginalAudio};
+    OutputFormat::Mp4Best, OutputFormat::Mp4Upto2160, OutputFormat::Mp4Upto1440,
+    OutputFormat::Mp4,     OutputFormat::Mp4Upto720,  OutputFormat::Mp4Upto480,
+    OutputFormat::Mp3,     OutputFormat::Wav,         OutputFormat::OriginalAudio};
 
 constexpr bool is_audio(OutputFormat format) {
     return format == OutputFormat::Mp3 || format == OutputFormat::Wav ||
@@ -164,7 +163,8 @@ constexpr std::optional<OutputFormat> format_from_word(std::string_view word) {
 // nothing for a word this copy does not know, so that the base format serves.
 constexpr std::optional<OutputFormat> choice_from_word(std::string_view word, OutputFormat base) {
     for (OutputFormat format : kMenuFormats) {
-        if (!word.empty() && choice_word(format) == word && format_word(format) == format_word(base))
+        if (!word.empty() && choice_word(format) == word &&
+            format_word(format) == format_word(base))
             return format;
     }
     return std::nullopt;
@@ -173,7 +173,8 @@ constexpr std::optional<OutputFormat> choice_from_word(std::string_view word, Ou
 // The menu row of `format`, from 0: every video is on the MP4 row.
 constexpr int menu_row(OutputFormat format) {
     for (std::size_t i = 0; i < kMenuRows.size(); ++i) {
-        if (kMenuRows[i] == format) return static_cast<int>(i);
+        if (kMenuRows[i] == format)
+            return static_cast<int>(i);
     }
     return 0;
 }
@@ -183,7 +184,8 @@ constexpr int menu_row(OutputFormat format) {
 constexpr OutputFormat stepped_height(OutputFormat format, int steps) {
     int place = 2;
     for (std::size_t i = 0; i < kVideoHeights.size(); ++i) {
-        if (kVideoHeights[i] == format) place = static_cast<int>(i);
+        if (kVideoHeights[i] == format)
+            place = static_cast<int>(i);
     }
     place += steps;
     place = place < 0 ? 0 : (place > 5 ? 5 : place);

@@ -37,10 +37,9 @@ void append_video_selection(std::vector<std::string>& arguments, OutputFormat fo
     }
     const std::string under = "[height<=" + std::to_string(bound) + "]";
     const std::string res = "res:" + std::to_string(bound);
-    arguments.insert(arguments.end(),
-                     {"-f", "bv*" + under + "+ba/b" + under + "/bv*+ba/b", "-S",
-                      bound > 1080 ? res + ",vcodec:h264,acodec:m4a"
-                                   : "vcodec:h264," + res + ",acodec:m4a"});
+    arguments.insert(arguments.end(), {"-f", "bv*" + under + "+ba/b" + under + "/bv*+ba/b", "-S",
+                                       bound > 1080 ? res + ",vcodec:h264,acodec:m4a"
+                                                    : "vcodec:h264," + res + ",acodec:m4a"});
 }
 
 void append_format_tail(std::vector<std::string>& arguments, OutputFormat format) {

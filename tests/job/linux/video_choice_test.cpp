@@ -30,7 +30,7 @@ TEST_F(VideoChoice, EachHeightGivesTheTallestVideoUnderIt) {
         const char* codec;
     };
     const Case cases[] = {
-        {OutputFormat::Mp4Best, 2160, "vp9"},    {OutputFormat::Mp4Upto2160, 2160, "vp9"},
+        {OutputFormat::Mp4Best, 2160, "vp9"},     {OutputFormat::Mp4Upto2160, 2160, "vp9"},
         {OutputFormat::Mp4Upto1440, 1440, "vp9"}, {OutputFormat::Mp4, 1080, "h264"},
         {OutputFormat::Mp4Upto720, 720, "h264"},  {OutputFormat::Mp4Upto480, 360, "h264"},
     };

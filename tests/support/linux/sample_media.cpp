@@ -140,8 +140,8 @@ struct Rendition {
     const char* codec;  // the manifest's codecs string
 };
 
-constexpr Rendition kRenditions[] = {{1080, "avc1.640028"}, {720, "avc1.64001f"},
-                                     {360, "avc1.64001e"},  {2160, "vp09.00.51.08"},
+constexpr Rendition kRenditions[] = {{1080, "avc1.640028"},   {720, "avc1.64001f"},
+                                     {360, "avc1.64001e"},    {2160, "vp09.00.51.08"},
                                      {1440, "vp09.00.50.08"}, {720, "vp09.00.31.08"}};
 
 std::string rendition_file(const Rendition& r) {
@@ -149,9 +149,8 @@ std::string rendition_file(const Rendition& r) {
     return (vp9 ? "vp9-" : "h264-") + std::to_string(r.height) + (vp9 ? ".webm" : ".mp4");
 }
 
-std::string representation(const std::string& id, const std::string& mime,
-                           const std::string& codec, const std::string& size_attributes,
-                           const std::filesystem::path& file) {
+std::string representation(const std::string& id, const std::string& mime, const std::string& codec,
+                           const std::string& size_attributes, const std::filesystem::path& file) {
     return "<Representation id=\"" + id + "\" mimeType=\"" + mime + "\" codecs=\"" + codec +
            "\" bandwidth=\"100000\"" + size_attributes + "><BaseURL yt:contentLength=\"" +
            std::to_string(std::filesystem::file_size(file)) + "\">" + file.filename().string() +
@@ -168,7 +167,13 @@ void make_height_dash(const std::filesystem::path& folder) {
         const int width = r.height * 16 / 9;
         const std::filesystem::path file = folder / rendition_file(r);
         std::vector<std::string> arguments = {
-            "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+            "-hide_banner",
+            "-loglevel",
+            "error",
+            "-y",
+            "-f",
+            "lavfi",
+            "-i",
             "testsrc=duration=1:rate=2:size=" + std::to_string(width) + "x" +
                 std::to_string(r.height)};
         if (vp9) {
@@ -180,14 +185,15 @@ void make_height_dash(const std::filesystem::path& folder) {
         }
         arguments.push_back(file.string());
         run_tool("/usr/bin/ffmpeg", arguments);
-        video += representation(rendition_file(r), vp9 ? "video/webm" : "video/mp4", r.codec,
-                                " width=\"" + std::to_string(width) + "\" height=\"" +
-                                    std::to_string(r.height) + "\"",
-                                file);
+        video += representation(
+            rendition_file(r), vp9 ? "video/webm" : "video/mp4", r.codec,
+            " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(r.height) + "\"",
+            file);
     }
     const auto tone = [&](const std::vector<std::string>& codec, const std::string& name) {
-        std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error", "-y", "-f",
-                                              "lavfi", "-i", "sine=frequency=440:duration=1"};
+        std::vector<std::string> arguments = {
+            "-hide_banner", "-loglevel", "error", "-y",
+            "-f",           "lavfi",     "-i",    "sine=frequency=440:duration=1"};
         arguments.insert(arguments.end(), codec.begin(), codec.end());
         arguments.push_back((folder / name).string());
         run_tool("/usr/bin/ffmpeg", arguments);
@@ -213,9 +219,9 @@ void make_height_dash(const std::filesystem::path& folder) {
 
 std::string audio_stream_checksum(const std::filesystem::path& file) {
     try {
-        return run_tool("/usr/bin/ffmpeg", {"-hide_banner", "-loglevel", "error", "-i",
-                                            file.string(), "-map", "0:a:0", "-c", "copy", "-f",
-                                            "md5", "-"});
+        return run_tool("/usr/bin/ffmpeg",
+                        {"-hide_banner", "-loglevel", "error", "-i", file.string(), "-map", "0:a:0",
+                         "-c", "copy", "-f", "md5", "-"});
     } catch (const std::exception&) {
         return {};
     }
@@ -266,8 +272,8 @@ namespace {
 // `stream` names when one does ("a:0"); empty when ffprobe cannot read the file.
 std::string probe_entries(const std::filesystem::path& file, const std::string& entries,
                           const std::string& stream = {}) {
-    std::vector<std::string> arguments = {"-v", "error", "-show_entries", entries, "-of",
-                                          "default=nw=1:nk=1", file.string()};
+    std::vector<std::string> arguments = {
+        "-v", "error", "-show_entries", entries, "-of", "default=nw=1:nk=1", file.string()};
     if (!stream.empty())
         arguments.insert(arguments.begin() + 2, {"-select_streams", stream});
     try {
