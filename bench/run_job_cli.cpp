@@ -33,7 +33,9 @@ double own_cpu_ms() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: run_job_cli [--command | --watch N] LINK FOLDER mp4|mp3|wav\n");
+    std::fprintf(stderr,
+                 "usage: run_job_cli [--command | --watch N] LINK FOLDER "
+                 "mp4|mp3|wav|best|2160|1440|720|480|original\n");
     return 2;
 }
 
@@ -68,7 +70,12 @@ int main(int argc, char** argv) {
     }
     if (argc - first != 3)
         return usage();
-    const auto format = job::format_from_word(argv[first + 2]);
+    // A later choice by its settings word, which names it alone.
+    auto format = job::format_from_word(argv[first + 2]);
+    for (const job::OutputFormat choice : job::kMenuFormats) {
+        if (!format && job::choice_word(choice) == argv[first + 2])
+            format = choice;
+    }
     if (!format)
         return usage();
 

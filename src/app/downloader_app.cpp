@@ -105,7 +105,7 @@ void DownloaderApp::toggle_menu(double now, bool by_keyboard) {
     format_menu_toggled_at = now;
     menu_item.reset();
     if (format_menu_open && by_keyboard)
-        menu_item = static_cast<int>(format);
+        menu_item = job::menu_row(format);
 }
 
 ui::FieldFocus DownloaderApp::move_focus(const ui::FocusKeys& keys,
@@ -138,8 +138,8 @@ void DownloaderApp::move_in_menu() {
     const int step = (pressed(ImGuiKey_DownArrow) ? 1 : 0) - (pressed(ImGuiKey_UpArrow) ? 1 : 0);
     if (step == 0)
         return;
-    const int last = static_cast<int>(job::kAllFormats.size()) - 1;
-    menu_item = std::clamp(menu_item ? *menu_item + step : static_cast<int>(format), 0, last);
+    const int last = static_cast<int>(job::kMenuRows.size()) - 1;
+    menu_item = std::clamp(menu_item ? *menu_item + step : job::menu_row(format), 0, last);
 }
 
 // The texts whose characters nobody chose: the link, the title, the file and folder names, and
@@ -375,10 +375,10 @@ job::JobState DownloaderApp::draw_panel(Frame& current) {
 // The format menu, on its own layer, while it is open.
 void DownloaderApp::draw_menu(Frame& current) {
     // A screen reader chooses an item as a click on it would, the menu being open.
-    for (const job::OutputFormat item : job::kAllFormats) {
+    for (const job::OutputFormat row : job::kMenuRows) {
         if (format_menu_open && !current.running &&
-            asked(current, "menu_" + std::string(job::format_label(item)))) {
-            format = item;
+            asked(current, "menu_" + std::string(job::format_label(row)))) {
+            format = row == job::OutputFormat::Mp4 && !job::is_audio(format) ? format : row;
             format_menu_open = false;
             settings::save_settings(folder, format);
         }
@@ -392,6 +392,10 @@ void DownloaderApp::draw_menu(Frame& current) {
     current.moving |= menu.unfolding;
     if (menu.unfolding)
         current.next.at(ui::next_tick(current.now, format_menu_toggled_at, ui::MENU_UNFOLD_STEP));
+    if (menu.stepped) {
+        format = *menu.stepped;
+        settings::save_settings(folder, format);
+    }
     if (menu.chosen) {
         format = *menu.chosen;
         format_menu_open = false;
@@ -568,17 +572,18 @@ void DownloaderApp::note_menu(const Frame& current) {
     if (!report_items)
         return;
     const ui::Rect menu = ui::menu_rect(current.layout);
-    for (std::size_t i = 0; i < job::kAllFormats.size(); ++i) {
-        const job::OutputFormat item = job::kAllFormats[i];
+    for (std::size_t i = 0; i < job::kMenuRows.size(); ++i) {
+        const job::OutputFormat item = job::kMenuRows[i];
         const float top = menu.top + ui::MENU_ITEM_HEIGHT * static_cast<float>(i);
         const bool stands = menu_item && *menu_item == static_cast<int>(i);
         ScreenItem entry{
-            access_node("menu_" + std::string(job::format_label(item)), AccessRole::MenuItem,
-                        std::string(job::format_label(item)),
-                        {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT},
-                        control_states(true, stands) | platform::Selectable |
-                            (item == format ? platform::Selected : 0u),
-                        "format"),
+            access_node(
+                "menu_" + std::string(job::format_label(item)), AccessRole::MenuItem,
+                std::string(job::format_label(item)),
+                {menu.left, top, menu.right, top + ui::MENU_ITEM_HEIGHT},
+                control_states(true, stands) | platform::Selectable |
+                    (static_cast<int>(i) == job::menu_row(format) ? platform::Selected : 0u),
+                "format"),
             ""};
         note_control(std::move(entry));
     }

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::string_view kDirKey = "dir=";
 constexpr std::string_view kFormatKey = "fmt=";
+// A later choice (a video height, the audio as served), beside the nearest original format on
+// the "fmt=" line: an older copy knows neither the key nor its words and goes by "fmt=" alone.
+constexpr std::string_view kChoiceKey = "choice=";
 
 // A saved folder counts only while this system can use it as it is named (an existing folder,
 // links followed); otherwise the default one serves and the folder line says why. A path with a
@@ -41,8 +44,10 @@ bool file_can_hold(std::string_view text) {
            !text.ends_with('\r');
 }
 
-void apply_line(std::string_view line, Settings& settings) {
-    if (line.starts_with(kDirKey)) {
+void apply_line(std::string_view line, Settings& settings, std::string_view& choice) {
+    if (line.starts_with(kChoiceKey)) {
+        choice = line.substr(kChoiceKey.size());
+    } else if (line.starts_with(kDirKey)) {
         apply_folder(line.substr(kDirKey.size()), settings);
     } else if (line.starts_with(kFormatKey)) {
         if (auto format = job::format_from_word(line.substr(kFormatKey.size()))) {
@@ -67,6 +72,7 @@ Settings load_settings() {
         return settings;
 
     std::string_view text = content.value();
+    std::string_view choice;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -78,8 +84,12 @@ Settings load_settings() {
             if (line.ends_with('\r'))
                 line.remove_suffix(1);
         }
-        apply_line(line, settings);
+        apply_line(line, settings, choice);
     }
+    // A choice this copy does not know, or one that does not go with the format, leaves the
+    // format as "fmt=" gives it.
+    if (auto chosen = job::choice_from_word(choice, settings.format))
+        settings.format = *chosen;
     return settings;
 }
 
@@ -94,8 +104,10 @@ void save_settings(const std::filesystem::path& folder, job::OutputFormat format
     // Never into a data folder that someone else could read back or replace the file in.
     if (!folders::prepare_data_dir())
         return;
-    const std::string content = std::string(kDirKey) + shown + "\n" + std::string(kFormatKey) +
-                                std::string(job::format_word(format)) + "\n";
+    std::string content = std::string(kDirKey) + shown + "\n" + std::string(kFormatKey) +
+                          std::string(job::format_word(format)) + "\n";
+    if (const std::string_view choice = job::choice_word(format); !choice.empty())
+        content += std::string(kChoiceKey) + std::string(choice) + "\n";
     (void)platform::write_whole_file(config_path(), content);
 }
 

@@ -24,7 +24,8 @@ std::filesystem::path config_path();
 // is until the next choice is saved.
 Settings load_settings();
 
-// Interface thread, when the user picks a format or a folder. Writes "dir=…\nfmt=…\n" in place;
+// Interface thread, when the user picks a format or a folder. Writes "dir=…\nfmt=…\n" in place,
+// and "choice=…\n" after them for a later choice (see choice_word);
 // every failure is ignored. Writes nothing when the data folder is refused, or when the file
 // could not give `folder` back exactly (a line feed or NUL in its name, a carriage return at its
 // end): the caller keeps using the folder, it is only not remembered.

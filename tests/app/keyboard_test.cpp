@@ -88,11 +88,13 @@ TEST_F(Keyboard, TheMenuOpensWithSpaceMovesWithTheArrowsAndChoosesWithEnter) {
     driver_.press(ImGuiKey_Space);
     ASSERT_TRUE(driver_.app.format_menu_open);
     EXPECT_EQ(driver_.app.menu_item, 0);  // on the current format
-    driver_.frame(0.1);                   // all three items unfolded
+    driver_.frame(0.15);                  // all four rows unfolded
+    driver_.press(ImGuiKey_DownArrow);
     driver_.press(ImGuiKey_DownArrow);
     driver_.press(ImGuiKey_DownArrow);
     driver_.press(ImGuiKey_DownArrow);  // stays on the last item
-    EXPECT_EQ(driver_.app.menu_item, 2);
+    EXPECT_EQ(driver_.app.menu_item, 3);
+    driver_.press(ImGuiKey_UpArrow);
     driver_.press(ImGuiKey_UpArrow);
     driver_.press(ImGuiKey_Enter);
     EXPECT_FALSE(driver_.app.format_menu_open);
@@ -106,6 +108,40 @@ TEST_F(Keyboard, TheMenuOpensWithSpaceMovesWithTheArrowsAndChoosesWithEnter) {
     EXPECT_FALSE(driver_.app.format_menu_open);
     EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp3);
     EXPECT_EQ(driver_.app.focus, Focus::Format);
+}
+
+// On the MP4 row the side arrows step the video's height, kept at once with the menu left
+// open, within the list's ends; Enter then chooses the height shown. Audio's rows have none.
+TEST_F(Keyboard, TheSideArrowsOnTheMp4RowStepTheHeight) {
+    tab();
+    driver_.press(ImGuiKey_Space);
+    ASSERT_TRUE(driver_.app.format_menu_open);
+    driver_.frame(0.15);
+    driver_.press(ImGuiKey_LeftArrow);
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp4Upto720);
+    EXPECT_TRUE(driver_.app.format_menu_open);
+    EXPECT_EQ(test::read_file(data_ / "ZovezaVorarovero/config.txt"),
+              "dir=/home/user/Vidéos\nfmt=mp4\nchoice=720\n");
+    driver_.press(ImGuiKey_LeftArrow);
+    driver_.press(ImGuiKey_LeftArrow);  // stays on the smallest
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp4Upto480);
+    for (int i = 0; i < 6; ++i)
+        driver_.press(ImGuiKey_RightArrow);  // up to the tallest, and no further
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp4Best);
+    driver_.press(ImGuiKey_LeftArrow);
+    driver_.press(ImGuiKey_Enter);
+    EXPECT_FALSE(driver_.app.format_menu_open);
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp4Upto2160);
+    EXPECT_EQ(test::read_file(data_ / "ZovezaVorarovero/config.txt"),
+              "dir=/home/user/Vidéos\nfmt=mp4\nchoice=2160\n");
+
+    // From an audio row, the arrows change nothing.
+    driver_.press(ImGuiKey_Space);
+    driver_.frame(0.15);
+    driver_.press(ImGuiKey_DownArrow);
+    driver_.press(ImGuiKey_RightArrow);
+    driver_.press(ImGuiKey_Enter);
+    EXPECT_EQ(driver_.app.format, job::OutputFormat::Mp3);
 }
 
 TEST_F(Keyboard, EnterOnTheButtonStartsTheJobAndThenCancelsIt) {

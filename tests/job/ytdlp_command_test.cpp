@@ -184,6 +184,43 @@ TEST(YtdlpCommand, EachFormatAsksForItsStreamsAndConversion) {
     }
 }
 
+// The later choices: each height bounds the selection and falls back to the smallest above
+// when nothing is under it, H.264 first up to 1080 lines and the height first above; the audio
+// as served asks for AAC, then Opus, extracted without a target codec, so it is copied.
+TEST(YtdlpCommand, LaterChoicesAskForTheirHeightOrTheServedAudio) {
+    struct Case {
+        OutputFormat format;
+        const char* selection;
+        const char* sort;
+    };
+    const Case videos[] = {
+        {OutputFormat::Mp4Best, "bv*+ba/b", "res,vcodec:h264,acodec:m4a"},
+        {OutputFormat::Mp4Upto2160, "bv*[height<=2160]+ba/b[height<=2160]/bv*+ba/b",
+         "res:2160,vcodec:h264,acodec:m4a"},
+        {OutputFormat::Mp4Upto1440, "bv*[height<=1440]+ba/b[height<=1440]/bv*+ba/b",
+         "res:1440,vcodec:h264,acodec:m4a"},
+        {OutputFormat::Mp4Upto720, "bv*[height<=720]+ba/b[height<=720]/bv*+ba/b",
+         "vcodec:h264,res:720,acodec:m4a"},
+        {OutputFormat::Mp4Upto480, "bv*[height<=480]+ba/b[height<=480]/bv*+ba/b",
+         "vcodec:h264,res:480,acodec:m4a"},
+    };
+    for (const Case& c : videos) {
+        SCOPED_TRACE(format_label(c.format));
+        const Arguments video = options_of(build(c.format, "x"));
+        EXPECT_EQ(value_of(video, "-f"), c.selection);
+        EXPECT_EQ(value_of(video, "-S"), c.sort);
+        EXPECT_EQ(value_of(video, "--merge-output-format"), "mp4");
+        EXPECT_FALSE(has(video, "-x"));
+    }
+    const Arguments audio = options_of(build(OutputFormat::OriginalAudio, "x"));
+    EXPECT_EQ(value_of(audio, "-f"), "ba[acodec^=mp4a]/ba[acodec=opus]/ba/b");
+    EXPECT_TRUE(has(audio, "-x"));
+    EXPECT_EQ(value_of(audio, "--audio-format"), "best");
+    EXPECT_FALSE(has(audio, "--audio-quality"));
+    EXPECT_FALSE(has(audio, "--merge-output-format"));
+    EXPECT_TRUE(has(audio, "before_dl:__C__%(thumbnail|)j"));  // M4A takes a cover
+}
+
 // The progress lines yt-dlp prints by the template are what the progress parser reads: each
 // field in its place.
 TEST(YtdlpCommand, ProgressTemplateGivesLinesTheParserReads) {

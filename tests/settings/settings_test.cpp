@@ -136,6 +136,57 @@ TEST_F(SettingsTest, SaveCreatesTheDataFolderAndWritesTwoLines) {
     EXPECT_EQ(settings.format, OutputFormat::Mp3);
 }
 
+// Each later choice is saved as its nearest original format, which an older copy reads alone,
+// and its own word on a line of its own, and comes back as it was.
+TEST_F(SettingsTest, LaterChoicesRoundTripBesideTheirNearestFormat) {
+    struct Case {
+        OutputFormat format;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {OutputFormat::Mp4Best, "fmt=mp4\nchoice=best\n"},
+        {OutputFormat::Mp4Upto2160, "fmt=mp4\nchoice=2160\n"},
+        {OutputFormat::Mp4Upto1440, "fmt=mp4\nchoice=1440\n"},
+        {OutputFormat::Mp4Upto720, "fmt=mp4\nchoice=720\n"},
+        {OutputFormat::Mp4Upto480, "fmt=mp4\nchoice=480\n"},
+        {OutputFormat::OriginalAudio, "fmt=mp3\nchoice=original\n"},
+        {OutputFormat::Mp4, "fmt=mp4\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        save_settings(existing_, c.format);
+        EXPECT_EQ(test::read_file(config()),
+                  "dir=" + platform::path_text(existing_) + "\n" + c.lines);
+        EXPECT_EQ(load_settings().format, c.format);
+    }
+}
+
+// A choice this copy does not know, or one that does not go with the format beside it, leaves
+// that format; without a format line the choice goes with MP4's default.
+TEST_F(SettingsTest, AnUnknownChoiceFallsBackToItsFormat) {
+    struct Case {
+        const char* text;
+        OutputFormat format;
+    };
+    const Case cases[] = {
+        {"fmt=mp4\nchoice=4320\n", OutputFormat::Mp4},
+        {"fmt=mp3\nchoice=flac\n", OutputFormat::Mp3},
+        {"fmt=wav\nchoice=720\n", OutputFormat::Wav},
+        {"fmt=mp4\nchoice=original\n", OutputFormat::Mp4},
+        {"choice=720\n", OutputFormat::Mp4Upto720},
+        {"choice=original\n", OutputFormat::Mp4},
+        {"choice=720\nfmt=mp4\n", OutputFormat::Mp4Upto720},
+        {"fmt=mp4\nchoice=720\nchoice=\n", OutputFormat::Mp4},
+        {"fmt=mp4\nchoice=720\r\n", OutputFormat::Mp4Upto720},
+        {"fmt=mp4\nchoice=720 \n", OutputFormat::Mp4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::write_file(config(), c.text);
+        EXPECT_EQ(load_settings().format, c.format);
+    }
+}
+
 TEST_F(SettingsTest, SaveReplacesEverythingThatWasThere) {
     test::write_file(config(), "dir=/somewhere/far/away/and/long\nfmt=wav\nextra=kept?\n# more\n");
     save_settings(other_, OutputFormat::Mp4);

@@ -307,9 +307,11 @@ TEST_F(Controls, TheMenuUnfoldsOneItemEveryFortyMilliseconds) {
     EXPECT_TRUE(driver_.again);
     EXPECT_EQ(menu_height(driver_.frame_at(opened + 0.045)), 88.0f);
     EXPECT_TRUE(driver_.again);
-    quads = driver_.frame_at(opened + 0.085);
-    EXPECT_EQ(menu_height(quads), 132.0f);
-    const std::vector<std::string> labels = {"MP4", "MP3", "WAV"};
+    EXPECT_EQ(menu_height(driver_.frame_at(opened + 0.085)), 132.0f);
+    EXPECT_TRUE(driver_.again);
+    quads = driver_.frame_at(opened + 0.125);
+    EXPECT_EQ(menu_height(quads), 176.0f);
+    const std::vector<std::string> labels = {"MP4", "MP3", "WAV", "NATIF"};
     std::vector<std::string> shown;
     for (const auto& text : driver_.texts(quads, 16)) {
         if (text.layer == "menu")

@@ -44,6 +44,33 @@ TEST_F(RealProgram, TypesALinkPicksMp3AndGetsTheFile) {
     EXPECT_EQ(test::probe_format(out_ / "sample.mp3"), "mp3");
 }
 
+// A height chosen by keys on the menu's MP4 row is remembered and gives a file of that height.
+TEST_F(RealProgram, AHeightChosenByKeysGivesAVideoThatTall) {
+    test::make_height_dash(media_ / "dash");
+    start();
+    ASSERT_TRUE(window_);
+    type_link(server_.url("dash/heights.mpd"));
+    click(test::centre_of(layout_.format_button));
+    const ui::Rect menu = ui::menu_rect(layout_);
+    ASSERT_TRUE(shows([&](const test::Screenshot& shot) {
+        return shot.value(static_cast<int>(menu.left), static_cast<int>(menu.bottom) - 10) < 24;
+    })) << "the menu did not open";
+    hold_key("Down");  // onto the current row, MP4
+    hold_key("Left");  // one height down: 720P
+    const fs::path config = data_.bin().parent_path() / "config.txt";
+    ASSERT_TRUE(test::eventually([&] {
+        return test::read_file(config).ends_with("fmt=mp4\nchoice=720\n");
+    })) << test::read_file(config);
+    hold_key("Return");
+    ASSERT_TRUE(map_shows("format .*closed")) << items_.text();
+
+    press_download();
+    const test::InkMask done = panel_line(job::Done{out_ / "heights.mp4"});
+    EXPECT_TRUE(shows(matching(done))) << test::mismatches(last_, done) << " pixels differ";
+    EXPECT_EQ(test::entries_of(out_), std::vector<std::string>{"heights.mp4"});
+    EXPECT_EQ(test::video_height(out_ / "heights.mp4"), 720);
+}
+
 // The folder already holds this link's MP4 and another video's MP3 of the same title: the MP3 of
 // this link takes neither away, and the done line names the file this job made.
 TEST_F(RealProgram, KeepsWhatTheFolderHeldAndNamesItsOwnFile) {

@@ -87,6 +87,14 @@ TEST_P(EachFormat, DirectLinkGivesAFileOfThatKind) {
             ASSERT_EQ(streams.size(), 1u);
             EXPECT_TRUE(streams[0].codec.starts_with("pcm_")) << streams[0].codec;
             break;
+        case OutputFormat::OriginalAudio:
+            // The MP4's AAC track, in an M4A file of its own.
+            EXPECT_EQ(file.extension(), ".m4a");
+            ASSERT_EQ(streams.size(), 1u);
+            EXPECT_EQ(streams[0].codec, "aac");
+            break;
+        default:
+            ADD_FAILURE() << "no case for " << format_label(format);
     }
     // The title line arrived before the end; the bar was full or finalising at the end.
     EXPECT_EQ(run.frames.back().video_title, "sample");
@@ -94,7 +102,8 @@ TEST_P(EachFormat, DirectLinkGivesAFileOfThatKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EachFormat,
-                         ::testing::Values(OutputFormat::Mp4, OutputFormat::Mp3, OutputFormat::Wav),
+                         ::testing::Values(OutputFormat::Mp4, OutputFormat::Mp3, OutputFormat::Wav,
+                                           OutputFormat::OriginalAudio),
                          [](const auto& info) { return std::string(format_label(info.param)); });
 
 TEST_F(RealJob, DashManifestShowsVideoThenAudioAndMergesBoth) {

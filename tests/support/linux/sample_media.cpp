@@ -133,6 +133,100 @@ std::uintmax_t make_sized_dash(const std::filesystem::path& folder) {
     return video_size + audio_size;
 }
 
+namespace {
+
+struct Rendition {
+    int height;
+    const char* codec;  // the manifest's codecs string
+};
+
+constexpr Rendition kRenditions[] = {{1080, "avc1.640028"},   {720, "avc1.64001f"},
+                                     {360, "avc1.64001e"},    {2160, "vp09.00.51.08"},
+                                     {1440, "vp09.00.50.08"}, {720, "vp09.00.31.08"}};
+
+std::string rendition_file(const Rendition& r) {
+    const bool vp9 = std::string_view(r.codec).starts_with("vp09");
+    return (vp9 ? "vp9-" : "h264-") + std::to_string(r.height) + (vp9 ? ".webm" : ".mp4");
+}
+
+std::string representation(const std::string& id, const std::string& mime, const std::string& codec,
+                           const std::string& size_attributes, const std::filesystem::path& file) {
+    return "<Representation id=\"" + id + "\" mimeType=\"" + mime + "\" codecs=\"" + codec +
+           "\" bandwidth=\"100000\"" + size_attributes + "><BaseURL yt:contentLength=\"" +
+           std::to_string(std::filesystem::file_size(file)) + "\">" + file.filename().string() +
+           "</BaseURL></Representation>\n";
+}
+
+}  // namespace
+
+void make_height_dash(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::string video;
+    for (const Rendition& r : kRenditions) {
+        const bool vp9 = std::string_view(r.codec).starts_with("vp09");
+        const int width = r.height * 16 / 9;
+        const std::filesystem::path file = folder / rendition_file(r);
+        std::vector<std::string> arguments = {
+            "-hide_banner",
+            "-loglevel",
+            "error",
+            "-y",
+            "-f",
+            "lavfi",
+            "-i",
+            "testsrc=duration=1:rate=2:size=" + std::to_string(width) + "x" +
+                std::to_string(r.height)};
+        if (vp9) {
+            arguments.insert(arguments.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime",
+                                               "-cpu-used", "8", "-b:v", "200k"});
+        } else {
+            arguments.insert(arguments.end(),
+                             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+        }
+        arguments.push_back(file.string());
+        run_tool("/usr/bin/ffmpeg", arguments);
+        video += representation(
+            rendition_file(r), vp9 ? "video/webm" : "video/mp4", r.codec,
+            " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(r.height) + "\"",
+            file);
+    }
+    const auto tone = [&](const std::vector<std::string>& codec, const std::string& name) {
+        std::vector<std::string> arguments = {
+            "-hide_banner", "-loglevel", "error", "-y",
+            "-f",           "lavfi",     "-i",    "sine=frequency=440:duration=1"};
+        arguments.insert(arguments.end(), codec.begin(), codec.end());
+        arguments.push_back((folder / name).string());
+        run_tool("/usr/bin/ffmpeg", arguments);
+    };
+    tone({"-c:a", "aac", "-b:a", "64k"}, "aac.m4a");
+    tone({"-c:a", "libopus", "-b:a", "48k"}, "opus.webm");
+    const std::string aac = representation("aac", "audio/mp4", "mp4a.40.2",
+                                           " audioSamplingRate=\"44100\"", folder / "aac.m4a");
+    const std::string opus = representation("opus", "audio/webm", "opus",
+                                            " audioSamplingRate=\"48000\"", folder / "opus.webm");
+    const auto manifest = [&](const std::string& audio) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" "
+               "xmlns:yt=\"http://youtube.com/yt/2012/10/10\" type=\"static\" "
+               "mediaPresentationDuration=\"PT1.0S\" minBufferTime=\"PT1S\"><Period>\n"
+               "<AdaptationSet contentType=\"video\">\n" +
+               video + "</AdaptationSet>\n<AdaptationSet contentType=\"audio\">\n" + audio +
+               "</AdaptationSet>\n</Period></MPD>\n";
+    };
+    write_file(folder / "heights.mpd", manifest(aac + opus));
+    write_file(folder / "opus.mpd", manifest(opus));
+}
+
+std::string audio_stream_checksum(const std::filesystem::path& file) {
+    try {
+        return run_tool("/usr/bin/ffmpeg",
+                        {"-hide_banner", "-loglevel", "error", "-i", file.string(), "-map", "0:a:0",
+                         "-c", "copy", "-f", "md5", "-"});
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 void write_audio_page(const std::filesystem::path& page, const std::string& media_url,
                       int seconds) {
     const std::string html =
@@ -174,19 +268,27 @@ std::vector<StreamInfo> probe_streams(const std::filesystem::path& file) {
 
 namespace {
 
-// One field of ffprobe's "format" section (or "format_tags=name"); empty when ffprobe cannot
-// read the file.
-std::string probe_format_field(const std::filesystem::path& file, const std::string& field) {
+// What ffprobe shows of `entries` ("format=duration", "stream_tags=title"...), of the stream
+// `stream` names when one does ("a:0"); empty when ffprobe cannot read the file.
+std::string probe_entries(const std::filesystem::path& file, const std::string& entries,
+                          const std::string& stream = {}) {
+    std::vector<std::string> arguments = {
+        "-v", "error", "-show_entries", entries, "-of", "default=nw=1:nk=1", file.string()};
+    if (!stream.empty())
+        arguments.insert(arguments.begin() + 2, {"-select_streams", stream});
     try {
-        const std::string entries = field.starts_with("format_tags=") ? field : "format=" + field;
-        std::string out = run_tool("/usr/bin/ffprobe", {"-v", "error", "-show_entries", entries,
-                                                        "-of", "default=nw=1:nk=1", file.string()});
+        std::string out = run_tool("/usr/bin/ffprobe", arguments);
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// One field of ffprobe's "format" section (or "format_tags=name").
+std::string probe_format_field(const std::filesystem::path& file, const std::string& field) {
+    return probe_entries(file, field.starts_with("format_tags=") ? field : "format=" + field);
 }
 
 }  // namespace
@@ -202,6 +304,15 @@ std::string probe_tag(const std::filesystem::path& file, const std::string& name
 double probe_duration(const std::filesystem::path& file) {
     const std::string seconds = probe_format_field(file, "duration");
     return seconds.empty() ? 0.0 : std::stod(seconds);
+}
+
+int video_height(const std::filesystem::path& file) {
+    return std::atoi(probe_entries(file, "stream=height", "v:0").c_str());
+}
+
+std::string probe_audio_tag(const std::filesystem::path& file, const std::string& name) {
+    const std::string tag = probe_tag(file, name);
+    return tag.empty() ? probe_entries(file, "stream_tags=" + name, "a:0") : tag;
 }
 
 std::string video_checksum(const std::filesystem::path& file) {

@@ -26,6 +26,20 @@ void make_sample_dash(const std::filesystem::path& folder);
 // with their sizes, as YouTube's manifests do: yt-dlp knows both sizes before it downloads.
 // Returns the sum of the two sizes in bytes.
 std::uintmax_t make_sized_dash(const std::filesystem::path& folder);
+// Video in several heights and two codecs, as whole files in `folder`, and two manifests naming
+// them: H.264 at 1080, 720 and 360 lines, VP9 at 2160, 1440 and 720 (so nothing at 480 and only
+// VP9 above 1080). heights.mpd adds AAC and Opus audio, opus.mpd the Opus alone. Each stream is
+// one second of two pictures, so even the tallest are made in a moment.
+void make_height_dash(const std::filesystem::path& folder);
+// The height of `file`'s first video stream, as ffprobe reads it; 0 when it has none.
+int video_height(const std::filesystem::path& file);
+// The tag `name` of `file`, in its container or else in its first audio stream, where Ogg keeps
+// them; empty when it has none.
+std::string probe_audio_tag(const std::filesystem::path& file, const std::string& name);
+// The MD5 of `file`'s first audio stream's packets, copied as they are: equal for two files
+// that hold the same encoded audio, whatever their container. Empty when ffmpeg cannot read it.
+std::string audio_stream_checksum(const std::filesystem::path& file);
+
 // An HTML page at `page` whose structured data names `media_url` as its audio, `seconds` long,
 // so that yt-dlp knows the length before the download.
 void write_audio_page(const std::filesystem::path& page, const std::string& media_url,

@@ -64,7 +64,8 @@ class WorkFiles {
 
 bool embed_cover(const fs::path& file, std::string_view picture, OutputFormat format,
                  const fs::path& ffmpeg, const std::function<bool()>& cancelled) {
-    if (format == OutputFormat::Wav)
+    // Neither WAV nor Ogg's Opus takes a picture through ffmpeg's muxers.
+    if (format == OutputFormat::Wav || file.extension() == ".opus")
         return false;
     const PictureKind kind = picture_kind(picture);
     if (kind == PictureKind::None)

@@ -81,7 +81,10 @@ double BarProgress::conversion_seconds() const {
             return *duration_ / kMp3RealTimes;
         case OutputFormat::Wav:
             return *duration_ / kWavRealTimes;
-        case OutputFormat::Mp4:
+        // The audio kept as served is copied into its own container, as a merge copies.
+        case OutputFormat::OriginalAudio:
+            return total_bytes() / kMergeBytesPerSecond;
+        default:
             return sizes_.size() > 1 ? total_bytes() / kMergeBytesPerSecond : 0.0;
     }
     return 0.0;

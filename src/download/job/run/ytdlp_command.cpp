@@ -17,14 +17,42 @@
 namespace zv::job {
 namespace {
 
+// The video's format selection and sort for a choice of MP4: the best video under the bound
+// with the best audio, or the best single file under it; with nothing under it, the smallest
+// above ("res:N" sorts that way). Up to 1080 lines H.264 comes before the height, as players take
+// it everywhere and sites serve it that high; above, sites serve VP9 or AV1 alone, so the height
+// comes first there and the codec only parts streams of one height. Either way M4A audio first,
+// all merged into MP4.
+// MP4 itself keeps the selection it always had, H.264 first and then the tallest: sites serve
+// H.264 up to 1080 lines, which its label names.
+void append_video_selection(std::vector<std::string>& arguments, OutputFormat format) {
+    const int bound = height_bound(format);
+    if (format == OutputFormat::Mp4) {
+        arguments.insert(arguments.end(), {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a"});
+        return;
+    }
+    if (bound == 0) {
+        arguments.insert(arguments.end(), {"-f", "bv*+ba/b", "-S", "res,vcodec:h264,acodec:m4a"});
+        return;
+    }
+    const std::string under = "[height<=" + std::to_string(bound) + "]";
+    const std::string res = "res:" + std::to_string(bound);
+    arguments.insert(arguments.end(), {"-f", "bv*" + under + "+ba/b" + under + "/bv*+ba/b", "-S",
+                                       bound > 1080 ? res + ",vcodec:h264,acodec:m4a"
+                                                    : "vcodec:h264," + res + ",acodec:m4a"});
+}
+
 void append_format_tail(std::vector<std::string>& arguments, OutputFormat format) {
     const std::string word(format_word(format));
     switch (format) {
         case OutputFormat::Mp4:
-            // The best video with the best audio, or the best single file; H.264 first, then
-            // resolution, then M4A audio, merged into MP4.
-            arguments.insert(arguments.end(), {"-f", "bv*+ba/b", "-S", "vcodec:h264,res,acodec:m4a",
-                                               "--merge-output-format", word});
+        case OutputFormat::Mp4Best:
+        case OutputFormat::Mp4Upto2160:
+        case OutputFormat::Mp4Upto1440:
+        case OutputFormat::Mp4Upto720:
+        case OutputFormat::Mp4Upto480:
+            append_video_selection(arguments, format);
+            arguments.insert(arguments.end(), {"--merge-output-format", word});
             break;
         // The audio is encoded anew, so repairing its container first (the M4A and MOOV
         // fix-ups) is work the encoding undoes.
@@ -35,6 +63,12 @@ void append_format_tail(std::vector<std::string>& arguments, OutputFormat format
         case OutputFormat::Wav:
             arguments.insert(arguments.end(),
                              {"-f", "ba/b", "-x", "--audio-format", word, "--fixup", "never"});
+            break;
+        // The stream as served: AAC, else Opus, else the best there is. The extraction copies
+        // it into its own container (M4A, .opus) rather than encoding it.
+        case OutputFormat::OriginalAudio:
+            arguments.insert(arguments.end(), {"-f", "ba[acodec^=mp4a]/ba[acodec=opus]/ba/b", "-x",
+                                               "--audio-format", "best"});
             break;
     }
 }
