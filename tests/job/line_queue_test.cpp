@@ -118,6 +118,13 @@ TEST(LineQueue, KeepsOnlyTheNewestOfProgressLinesInARow) {
         {{title, title, file, error, error},
          {title.text, title.text, file.text, error.text, error.text}},
         {{p1, {false, "__P_2"}, {false, " __P__3"}, p2}, {p1.text, "__P_2", " __P__3", p2.text}},
+        // A worker behind still sees a stream's last line and the next stream's first.
+        {{{false, "__P__10|100|NA|NA|NA"},
+          {false, "__P__100|100|NA|NA|NA"},
+          {false, "__P__5|50|NA|NA|NA"},
+          {false, "__P__20|50|NA|NA|NA"},
+          {false, "__P__40|50|NA|NA|NA"}},
+         {"__P__100|100|NA|NA|NA", "__P__5|50|NA|NA|NA", "__P__40|50|NA|NA|NA"}},
     };
     for (const Case& c : cases) {
         auto [consumer, producer] = make_line_queue();

@@ -2,8 +2,11 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "download/job/run/progress_parser.h"
 #include "download/job/run/ytdlp_protocol.h"
 
 namespace zv::job {
@@ -14,7 +17,9 @@ struct LineQueueState {
     std::condition_variable arrived;
     std::condition_variable room;  // the consumer took the queued lines, or went
     std::deque<OutputLine> lines;
-    std::size_t kept_lines = 0;  // of `lines`, those that are not progress lines
+    std::size_t kept_lines = 0;  // of `lines`, those no newer line may replace
+    bool back_replaceable = false;  // the last of `lines` is a progress line a newer one replaces
+    std::optional<double> last_downloaded;  // of the last progress line sent
     int producers = 0;
     bool consumer_gone = false;
     bool woken = false;
@@ -70,18 +75,38 @@ void LineProducer::drop() {
 
 bool LineProducer::send(OutputLine line) {
     const bool progress = is_progress_line(line);
+    // A stream's last line (all its bytes in) and the next stream's first (fewer bytes than the
+    // line before) stay whatever follows them: the worker tells the streams apart by them, also
+    // when it falls behind and no other line stands between two streams.
+    bool replaceable = false;
+    std::optional<double> downloaded;
+    if (progress) {
+        const std::optional<ProgressSample> sample =
+            parse_progress_sample(std::string_view(line.text).substr(PROGRESS_MARKER.size()));
+        downloaded = sample ? sample->downloaded : std::nullopt;
+        const bool complete = downloaded && sample->total && *downloaded >= *sample->total;
+        replaceable = !complete;
+    }
     {
         std::unique_lock lock(state_->mutex);
         detail::LineQueueState& queue = *state_;
-        if (progress) {
+        const bool starts_stream =
+            downloaded && queue.last_downloaded && *downloaded < *queue.last_downloaded;
+        if (progress)
+            queue.last_downloaded = downloaded;
+        if (progress && !starts_stream) {
             // Only a progress line directly behind is replaced: one before a title, file or error
             // line stays, so the worker still sees where one stream ended and the next began.
-            if (!queue.consumer_gone && !queue.lines.empty() &&
-                is_progress_line(queue.lines.back())) {
+            if (!queue.consumer_gone && !queue.lines.empty() && queue.back_replaceable) {
                 queue.lines.back() = std::move(line);
+                queue.back_replaceable = replaceable;
+                if (!replaceable)
+                    ++queue.kept_lines;
                 return true;  // the consumer was woken for the line replaced
             }
-        } else {
+        }
+        replaceable = replaceable && !starts_stream;
+        if (!replaceable) {
             queue.room.wait(
                 lock, [&] { return queue.consumer_gone || queue.kept_lines < MAX_PENDING_LINES; });
             ++queue.kept_lines;
@@ -89,6 +114,7 @@ bool LineProducer::send(OutputLine line) {
         if (queue.consumer_gone)
             return false;
         queue.lines.push_back(std::move(line));
+        queue.back_replaceable = progress && replaceable;
     }
     state_->arrived.notify_one();
     return true;
